@@ -1,0 +1,110 @@
+#pragma once
+
+#include "foundation/PackedArgb.h"
+#include "foundation/PixelRegion.h"
+#include "foundation/SxSmartPtr.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+/** The working colour image: width x height pixels of four bytes alpha, red, green, blue
+    (straight alpha), rows top to bottom with a stride of exactly width x 4 bytes.
+*/
+class SxImageRgbaBytes : public SxSmartPtr
+{
+public:
+    /** An empty image: 0 x 0, no pixels. */
+    SxImageRgbaBytes();
+
+    /** A transparent black image; a negative size gives an empty image. */
+    SxImageRgbaBytes (int width, int height);
+
+    /** A copy of all pixels with a swap name of its own. */
+    SxImageRgbaBytes (const SxImageRgbaBytes& other);
+
+    SxImageRgbaBytes& operator= (const SxImageRgbaBytes&) = delete;
+    ~SxImageRgbaBytes() override;
+
+    /** A new heap image made with the copy constructor; the caller holds its reference. */
+    SxImageRgbaBytes* clone() const;
+
+    int getWidth() const noexcept { return width; }
+    int getHeight() const noexcept { return height; }
+    bool isEmpty() const noexcept { return pixels == nullptr || width <= 0 || height <= 0; }
+
+    /** width x height x 4, computed in 64 bits. */
+    size_t getByteCount() const noexcept { return byteCountFor (width, height); }
+    static size_t byteCountFor (int width, int height) noexcept;
+
+    uint8_t* getPixels() noexcept { return pixels; }
+    const uint8_t* getPixels() const noexcept { return pixels; }
+    uint8_t* getRowPointer (int y) noexcept { return pixels + (size_t) y * (size_t) width * 4; }
+    const uint8_t* getRowPointer (int y) const noexcept { return pixels + (size_t) y * (size_t) width * 4; }
+
+    bool ownsData() const noexcept { return ownedPixels != nullptr; }
+    bool isSwappedOut() const noexcept { return swappedOut; }
+    const juce::String& getSwapName() const noexcept { return swapName; }
+
+    /** The pixel at (x, y), or 0 outside the image. */
+    PackedArgb getPixel (int x, int y) const noexcept;
+
+    /** Copies the pixel's four bytes into the buffer when (x, y) is inside; else leaves it. */
+    void getPixel (uint8_t* buffer, int x, int y) const noexcept;
+
+    /** (x, y) must lie inside the image. */
+    void setPixel (PackedArgb value, int x, int y) noexcept;
+
+    void getRow (uint8_t* buffer, int y) const noexcept;
+    void putRow (const uint8_t* buffer, int y) noexcept;
+    void getColumn (uint32_t* column, int x) const noexcept;
+    void putColumn (const uint32_t* column, int x) noexcept;
+
+    void clear() noexcept;
+    void fill (PackedArgb value) noexcept;
+
+    /** Fills the region, clipped to the image and edges included. */
+    void fillRegion (const PixelRegion* region, PackedArgb value) noexcept;
+
+    /** Copies all pixels of a same-sized image, else the pixels both images share. */
+    void copyPixelsFrom (const SxImageRgbaBytes& other) noexcept;
+
+    // Persistence -----------------------------------------------------------------------
+    void writeToPropertySet (SxPropertySet& set, const juce::String& keyPrefix, bool raw) const override;
+
+    /** A new image from a set, or nullptr; the caller holds its reference. */
+    static SxImageRgbaBytes* readFromPropertySet (const SxPropertySet& set, const juce::String& keyPrefix, bool raw);
+
+    /** A new image from the older project layout's image stream, or nullptr. */
+    static SxImageRgbaBytes* readFromStream (juce::InputStream& stream);
+
+    /** Writes the image to a swap file in the product's folder; true when everything was written. */
+    bool writeSwapFile (const juce::String& fileName) const;
+
+    /** Replaces the pixels by the swap file's; true only when every pixel byte was read. */
+    bool readSwapFile (const juce::String& fileName, bool deleteAfter);
+
+    static void deleteSwapFile (const juce::String& fileName);
+    static juce::File swapFileFor (const juce::String& fileName);
+
+    /** Swap files and compressed images keep sizes in 16-bit fields. */
+    static constexpr int maxStoredDimension = 32767;
+
+protected:
+    /** Drops the pixels and takes a new zero-filled array of this size (empty for size 0). */
+    void allocate (int newWidth, int newHeight);
+
+    /** Takes over a pixel array of exactly width x height x 4 bytes. */
+    void adoptPixels (std::unique_ptr<uint8_t[]> data, int newWidth, int newHeight) noexcept;
+
+    /** Wraps pixels the image does not own (bridges to other bitmaps). */
+    void useExternalPixels (uint8_t* data, int newWidth, int newHeight) noexcept;
+
+private:
+    std::unique_ptr<uint8_t[]> ownedPixels;
+    uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    bool swappedOut = false;
+    juce::String swapName;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace testsupport
+{
+/** The bytes of a memory block, for comparing against expected byte tables. */
+std::vector<uint8_t> bytesOf (const juce::MemoryBlock& block);
+
+/** The bytes of a file; empty when it cannot be read. */
+std::vector<uint8_t> bytesOf (const juce::File& file);
+
+/** A folder under the system's temporary folder, deleted with everything in it. */
+class TemporaryFolder
+{
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    const juce::File& get() const { return folder; }
+
+private:
+    juce::File folder;
+};
+} // namespace testsupport
