@@ -113,29 +113,30 @@ void sharpenWithLineBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes&
     forEachBand (groups, [&] (int begin, int end) {
         const size_t lineBytes = (size_t) height * 4;
         std::vector<uint8_t> gathered (lineBytes * columnsPerGroup);
-        std::vector<uint8_t> filtered (lineBytes);
+        std::vector<uint8_t> filtered (lineBytes * columnsPerGroup);
         std::vector<uint8_t> scratch (lineBytes);
         for (int group = begin; group < end; ++group)
         {
             const int firstX = group * columnsPerGroup;
             const int columns = std::min (columnsPerGroup, width - firstX);
+            const size_t offset = (size_t) firstX * 4;
             for (int y = 0; y < height; ++y)
             {
-                const uint8_t* pixel = destination.getRowPointer (y) + (size_t) firstX * 4;
+                const uint8_t* pixel = destination.getRowPointer (y) + offset;
                 for (int c = 0; c < columns; ++c)
                     std::memcpy (&gathered[lineBytes * (size_t) c + (size_t) y * 4], pixel + c * 4, 4);
             }
             for (int c = 0; c < columns; ++c)
+                blur (&gathered[lineBytes * (size_t) c], &filtered[lineBytes * (size_t) c], scratch.data(), height);
+            for (int y = 0; y < height; ++y)
             {
-                blur (&gathered[lineBytes * (size_t) c], filtered.data(), scratch.data(), height);
-                const size_t offset = (size_t) (firstX + c) * 4;
-                for (int y = 0; y < height; ++y)
+                uint8_t* out = destination.getRowPointer (y) + offset;
+                const uint8_t* in = original.getRowPointer (y) + offset;
+                for (int c = 0; c < columns; ++c)
                 {
-                    uint8_t* out = destination.getRowPointer (y) + offset;
-                    const uint8_t* in = original.getRowPointer (y) + offset;
-                    const uint8_t* blurred = &filtered[(size_t) y * 4];
+                    const uint8_t* blurred = &filtered[lineBytes * (size_t) c + (size_t) y * 4];
                     for (int b = 0; b < 4; ++b)
-                        out[b] = unsharp (in[b], blurred[b]);
+                        out[c * 4 + b] = unsharp (in[c * 4 + b], blurred[b]);
                 }
             }
         }
