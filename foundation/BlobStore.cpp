@@ -1,5 +1,6 @@
 #include "foundation/BlobStore.h"
 
+#include "foundation/ImageFormats.h"
 #include "foundation/ProductServices.h"
 
 #include <sqlite3.h>
@@ -126,5 +127,5 @@ juce::Image blobStoreLoadImage (const juce::String& key, const juce::String& tab
     const auto value = blobStoreReadValue (key, tableName, fileName);
     if (value.isEmpty())
         return {};
-    return juce::ImageFileFormat::loadFrom (value.getData(), value.getSize());
+    return imageFormats::loadFrom (value.getData(), value.getSize());
 }

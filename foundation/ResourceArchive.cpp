@@ -1,5 +1,6 @@
 #include "foundation/ResourceArchive.h"
 
+#include "foundation/ImageFormats.h"
 #include "foundation/PackedArgb.h"
 #include "foundation/ProductServices.h"
 #include "foundation/SxImageAlphaByte.h"
@@ -296,7 +297,7 @@ juce::Image ResourceArchive::loadImage (const juce::String& category, const juce
     int size = 0;
     if (! readEntry (category, name, bytes, size) || size == 0)
         return {};
-    return juce::ImageFileFormat::loadFrom (bytes.get(), (size_t) size);
+    return imageFormats::loadFrom (bytes.get(), (size_t) size);
 }
 
 SxImageAlphaByte* ResourceArchive::loadGrayImage (const juce::String& category, const juce::String& name)

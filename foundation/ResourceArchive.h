@@ -45,7 +45,9 @@ public:
     static bool readEntry (const juce::String& category, const juce::String& name,
                            std::unique_ptr<uint8_t[]>& bytes, int& size);
 
-    /** The entry decoded as a picture; a null image when it is missing or does not decode. */
+    /** The entry decoded through the program's image format lookup; a null image when it is
+        missing or does not decode.
+    */
     static juce::Image loadImage (const juce::String& category, const juce::String& name);
 
     /** The entry decoded and reduced to grey ((R + G + B) / 3 of the straight-alpha colours);

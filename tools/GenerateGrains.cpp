@@ -12,6 +12,7 @@
 // dozen textures stay near 5 MB. Coarser grain is made smaller with a proportionally smaller
 // radius, since stretching loses nothing of it.
 
+#include "foundation/JPEGFileFormat.h"
 #include "foundation/ParallelBands.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -222,7 +223,7 @@ juce::Image greyImage (const uint8_t* bytes, int width, int height, int stride)
 
 bool writeJpeg (const juce::Image& image, float quality, const juce::File& file)
 {
-    juce::JPEGImageFormat format;
+    JPEGFileFormat format;
     format.setQuality (quality);
     juce::FileOutputStream stream (file);
     if (! stream.openedOk() || ! stream.setPosition (0) || ! stream.truncate().wasOk())
