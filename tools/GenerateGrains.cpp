@@ -234,6 +234,33 @@ bool writeJpeg (const juce::Image& image, float quality, const juce::File& file)
     return stream.getStatus().wasOk();
 }
 
+/** The middle shown x shown pixels of a size x size grain, enlarged bilinearly to the
+    thumbnail's size.
+*/
+std::vector<uint8_t> enlargedMiddle (const std::vector<uint8_t>& grain, int size, int shown)
+{
+    const int corner = (size - shown) / 2;
+    const float step = (float) shown / (float) thumbnailSize;
+    std::vector<uint8_t> out ((size_t) thumbnailSize * thumbnailSize);
+    for (int y = 0; y < thumbnailSize; ++y)
+    {
+        const float fy = std::max (0.0f, ((float) y + 0.5f) * step - 0.5f);
+        const int y0 = std::min ((int) fy, shown - 1), y1 = std::min (y0 + 1, shown - 1);
+        const float ty = fy - (float) y0;
+        for (int x = 0; x < thumbnailSize; ++x)
+        {
+            const float fx = std::max (0.0f, ((float) x + 0.5f) * step - 0.5f);
+            const int x0 = std::min ((int) fx, shown - 1), x1 = std::min (x0 + 1, shown - 1);
+            const float tx = fx - (float) x0;
+            const auto at = [&] (int px, int py) { return (float) grain[(size_t) (corner + py) * (size_t) size + (size_t) (corner + px)]; };
+            const float top = at (x0, y0) + (at (x1, y0) - at (x0, y0)) * tx;
+            const float bottom = at (x0, y1) + (at (x1, y1) - at (x0, y1)) * tx;
+            out[(size_t) y * thumbnailSize + (size_t) x] = (uint8_t) std::lround (top + (bottom - top) * ty);
+        }
+    }
+    return out;
+}
+
 /** Writes one texture and its thumbnail. A coarse grain is made at a smaller size with a
     proportionally smaller radius: stretched over a photo it looks the same, in far fewer bytes.
 */
@@ -247,11 +274,10 @@ bool writeGrain (const GrainCharacter& character, uint64_t seed, const juce::Fil
     // The thumbnail shows the middle of the grain at the scale of a full-size texture, so the
     // chooser compares the textures as they will look on the same photo.
     const int shown = std::max (8, (int) std::lround ((float) thumbnailSize * scale));
-    const int corner = (size - shown) / 2;
-    const auto crop = image.getClippedImage ({ corner, corner, shown, shown })
-                          .rescaled (thumbnailSize, thumbnailSize, juce::Graphics::highResamplingQuality);
+    const auto crop = enlargedMiddle (bytes, size, shown);
+    const auto thumbnailImage = greyImage (crop.data(), thumbnailSize, thumbnailSize, thumbnailSize);
 
-    return writeJpeg (image, textureQuality, texture) && writeJpeg (crop, thumbnailQuality, thumbnail);
+    return writeJpeg (image, textureQuality, texture) && writeJpeg (thumbnailImage, thumbnailQuality, thumbnail);
 }
 
 juce::String grainName (int index)
