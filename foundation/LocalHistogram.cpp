@@ -86,11 +86,6 @@ double tailCorrection (double alpha, double omega, double stopDifference) noexce
     return h.real();
 }
 
-int16_t saturate16 (int64_t value) noexcept
-{
-    return (int16_t) std::min<int64_t> (32767, std::max<int64_t> (-32768, value));
-}
-
 int32_t shiftRowSum (uint32_t sum, int rowShift) noexcept
 {
     // The running sums wrap in unsigned arithmetic; every complete box sum fits in 32 bits.
@@ -147,6 +142,19 @@ void boxFilterRows (int32_t* sumsCos, int32_t* sumsSin, const uint8_t* luminance
     }
 }
 
+/** Adds both parts of a term to one pixel's field value. The box means shifted right by 16
+    stay within 2^15 and the multipliers within 16320, so the products and the rounding half
+    fit 32 bits, and the sum equals the 64-bit one.
+*/
+inline int16_t addTermToPixel (int16_t value, int32_t boxCos, int32_t boxSin, int32_t multiplierCos,
+                               int32_t multiplierSin, int32_t half, int shift) noexcept
+{
+    const int32_t withCos = value + ((half + (boxCos >> 16) * multiplierCos) >> shift);
+    const int32_t afterCos = std::min (32767, std::max (-32768, withCos));
+    const int32_t withSin = afterCos + ((half + (boxSin >> 16) * multiplierSin) >> shift);
+    return (int16_t) std::min (32767, std::max (-32768, withSin));
+}
+
 /** Column sums of the shifted row sums over boxes of 2 halfHeight + 1 rows, each box mean
     multiplied into the field by the pixel's own grey level, for columns [begin, end).
 */
@@ -155,10 +163,10 @@ void boxFilterColumnsIntoField (int16_t* field, const uint8_t* luminance, const 
                                 int height, int halfHeight, const SeriesTermTables& tables, int begin,
                                 int end) noexcept
 {
-    const int64_t* multiplierCos = tables.multiplier[0];
-    const int64_t* multiplierSin = tables.multiplier[1];
+    const int32_t* multiplierCos = tables.multiplier[0];
+    const int32_t* multiplierSin = tables.multiplier[1];
     const int shift = tables.shift;
-    const int64_t half = (int64_t) 1 << (shift - 1);
+    const int32_t half = (int32_t) 1 << (shift - 1);
     const int lastCentre = height - 1 - halfHeight;
     const size_t stride = (size_t) width;
 
@@ -177,6 +185,9 @@ void boxFilterColumnsIntoField (int16_t* field, const uint8_t* luminance, const 
 
     for (int y = 0; y < height; ++y)
     {
+        const uint8_t* l = luminance + (size_t) y * stride;
+        int16_t* e = field + (size_t) y * stride;
+
         // Rows nearer the top or bottom than the half-height keep the first or last complete box.
         if (y > halfHeight && y <= lastCentre)
         {
@@ -186,21 +197,19 @@ void boxFilterColumnsIntoField (int16_t* field, const uint8_t* luminance, const 
             const int32_t* leaveSin = sumsSin + (size_t) (y - halfHeight - 1) * stride;
             for (int x = begin; x < end; ++x)
             {
-                columnCos[x] += (uint32_t) enterCos[x] - (uint32_t) leaveCos[x];
-                columnSin[x] += (uint32_t) enterSin[x] - (uint32_t) leaveSin[x];
+                const uint32_t boxCos = columnCos[x] + (uint32_t) enterCos[x] - (uint32_t) leaveCos[x];
+                const uint32_t boxSin = columnSin[x] + (uint32_t) enterSin[x] - (uint32_t) leaveSin[x];
+                columnCos[x] = boxCos;
+                columnSin[x] = boxSin;
+                e[x] = addTermToPixel (e[x], (int32_t) boxCos, (int32_t) boxSin, multiplierCos[l[x]],
+                                       multiplierSin[l[x]], half, shift);
             }
         }
-
-        const uint8_t* l = luminance + (size_t) y * stride;
-        int16_t* e = field + (size_t) y * stride;
-        for (int x = begin; x < end; ++x)
+        else
         {
-            const uint8_t own = l[x];
-            const int64_t meanCos = (int32_t) columnCos[x] >> 16;
-            const int64_t meanSin = (int32_t) columnSin[x] >> 16;
-            const int64_t withCos = e[x] + ((half + meanCos * multiplierCos[own]) >> shift);
-            const int16_t afterCos = saturate16 (withCos);
-            e[x] = saturate16 (afterCos + ((half + meanSin * multiplierSin[own]) >> shift));
+            for (int x = begin; x < end; ++x)
+                e[x] = addTermToPixel (e[x], (int32_t) columnCos[x], (int32_t) columnSin[x], multiplierCos[l[x]],
+                                       multiplierSin[l[x]], half, shift);
         }
     }
 }
@@ -316,8 +325,8 @@ bool makeSeriesTermTables (SeriesTermTables& tables, float frequency, double coe
         const double sine = std::sin (angle);
         tables.field[0][i] = (int32_t) (cosine * fieldScale + 0.5);
         tables.field[1][i] = (int32_t) (sine * fieldScale + 0.5);
-        tables.multiplier[0][i] = (int64_t) (sine * multiplierScale + 0.5);
-        tables.multiplier[1][i] = (int64_t) (-cosine * multiplierScale + 0.5);
+        tables.multiplier[0][i] = (int32_t) (sine * multiplierScale + 0.5);
+        tables.multiplier[1][i] = (int32_t) (-cosine * multiplierScale + 0.5);
     }
     return true;
 }

@@ -63,7 +63,7 @@ EqualisationCoefficients computeEqualisationCoefficients (const LocalEqualisatio
 struct SeriesTermTables
 {
     int32_t field[2][256];      // box-filtered value per grey level
-    int64_t multiplier[2][256]; // factor per grey level of the pixel itself
+    int32_t multiplier[2][256]; // factor per grey level of the pixel itself, |value| <= 16320
     int rowShift = 0;           // right shift of the row sums; negative means a left shift
     int shift = 0;              // right shift of the products, 1 ... 31
 };

@@ -197,7 +197,7 @@ TEST (AddSeriesTerm, IntegerPipelineEqualsDirectBoxSums)
             for (int i = 0; i < 256; ++i)
             {
                 tables.field[part][i] = (int32_t) (random() % (1u << 21)) - (1 << 20);
-                tables.multiplier[part][i] = (int64_t) (random() % 60000) - 30000;
+                tables.multiplier[part][i] = (int32_t) (random() % 32641) - 16320;
             }
         const int w = c.width, h = c.height;
         std::vector<uint8_t> l ((size_t) (w * h));
