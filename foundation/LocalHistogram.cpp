@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <limits>
 
 namespace
 {
@@ -35,7 +34,9 @@ double gammaOfOnePlus (double a) noexcept
     return 1.0 + sum;
 }
 
-/** The integral over [0, 1] of x^alpha sin(pi x / 2), by its power series. */
+/** The integral over [0, 1] of x^alpha sin(pi x / 2), by a series in (pi / 2)^2 that holds at
+    this frequency, where sin is 1 and cos is 0 at the interval's end.
+*/
 double firstTermIntegral (double alpha) noexcept
 {
     const double q = (double) (piFloat / 2.0f * (piFloat / 2.0f));
