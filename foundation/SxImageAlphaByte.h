@@ -42,6 +42,10 @@ public:
     /** (x, y) must lie inside the image. */
     void setPixel (uint8_t value, int x, int y) noexcept { pixels[(size_t) y * (size_t) width + (size_t) x] = value; }
 
+    /** Sets rows trunc(top) .. trunc(bottom) and columns trunc(left) .. trunc(right), inclusive
+        and limited to the image (defined with the compositing operations). */
+    void fillRegion (const PixelRegion& region, uint8_t value) noexcept;
+
     void writeToPropertySet (SxPropertySet& set, const juce::String& keyPrefix, bool raw) const override;
 
     /** A new image from a set, or nullptr; the caller holds its reference. */
