@@ -31,10 +31,11 @@ void mixChannelsToGray (SxImageRgbaBytes& destination, const SxImageRgbaBytes& s
         uint8_t* out = destination.getRowPointer (y) + (size_t) span.left * 4;
         const int insideEnd = y < sourceHeight ? std::max (span.left, std::min (span.right, sourceWidth)) : span.left;
         const uint8_t* in = y < sourceHeight ? source.getRowPointer (y) + (size_t) span.left * 4 : nullptr;
+        const auto mixPixel = mix; // a local copy keeps the weights out of reach of the byte stores
         int x = span.left;
         for (; x < insideEnd; ++x, out += 4, in += 4)
-            mix (out, in[argb::redByte], in[argb::greenByte], in[argb::blueByte], in[argb::alphaByte]);
-        for (; x < span.right; ++x, out += 4)
-            mix (out, 0, 0, 0, 0);
+            mixPixel (out, in[argb::redByte], in[argb::greenByte], in[argb::blueByte], in[argb::alphaByte]);
+        for (const int end = span.right; x < end; ++x, out += 4)
+            mixPixel (out, 0, 0, 0, 0);
     });
 }

@@ -15,6 +15,18 @@ inline int divideBy255Rounded (int t) noexcept
     return (t + ((t + 128) >> 8) + 128) >> 8;
 }
 
+/** 1 / a in single precision for every alpha, so the per-pixel division becomes a lookup. */
+struct Reciprocals
+{
+    float of[256] {};
+    constexpr Reciprocals() noexcept
+    {
+        for (int a = 1; a < 256; ++a)
+            of[a] = 1.0f / (float) a;
+    }
+};
+constexpr Reciprocals reciprocals;
+
 /** The over operator on one destination pixel for a source pixel of alpha sa. */
 inline void compositePixel (uint8_t* d, int sa, int sr, int sg, int sb) noexcept
 {
@@ -31,7 +43,7 @@ inline void compositePixel (uint8_t* d, int sa, int sr, int sg, int sb) noexcept
 
     const int d2 = divideBy255Rounded (d[argb::alphaByte] * (255 - sa));
     const int a = sa + d2;
-    const float reciprocal = 1.0f / (float) a;
+    const float reciprocal = reciprocals.of[a];
     d[argb::alphaByte] = (uint8_t) a;
     d[argb::redByte] = (uint8_t) (int) ((float) (sr * sa + d[argb::redByte] * d2) * reciprocal);
     d[argb::greenByte] = (uint8_t) (int) ((float) (sg * sa + d[argb::greenByte] * d2) * reciprocal);
@@ -55,7 +67,7 @@ void compositeOver (SxImageRgbaBytes& destination, const SxImageRgbaBytes& sourc
     forEachRowOf (span, [&] (int y) {
         uint8_t* d = destination.getRowPointer (y) + (size_t) span.left * 4;
         const uint8_t* s = source.getRowPointer (y) + (size_t) span.left * 4;
-        for (int x = span.left; x < span.right; ++x, d += 4, s += 4)
+        for (int x = span.left, end = span.right; x < end; ++x, d += 4, s += 4)
             compositePixel (d, s[argb::alphaByte], s[argb::redByte], s[argb::greenByte], s[argb::blueByte]);
     });
 }
@@ -74,7 +86,7 @@ void compositeThroughMask (SxImageRgbaBytes& destination, const SxImageRgbaBytes
         uint8_t* d = destination.getRowPointer (y) + (size_t) span.left * 4;
         const uint8_t* s = source.getRowPointer (y) + (size_t) span.left * 4;
         const uint8_t* m = mask.getRowPointer (y) + span.left;
-        for (int x = span.left; x < span.right; ++x, d += 4, s += 4, ++m)
+        for (int x = span.left, end = span.right; x < end; ++x, d += 4, s += 4, ++m)
         {
             int w = *m * s[argb::alphaByte];
             if (w < 255)
@@ -107,8 +119,10 @@ void fillThroughMask (SxImageRgbaBytes& destination, PackedArgb colour, const Sx
     forEachRowOf (span, [&] (int y) {
         uint8_t* d = destination.getRowPointer (y) + (size_t) span.left * 4;
         const uint8_t* m = mask.getRowPointer (y) + span.left;
-        for (int x = span.left; x < span.right; ++x, d += 4, ++m)
-            compositePixel (d, (int) ((float) *m * alphaScale), r, g, b);
+        const float scale = alphaScale;
+        const int red = r, green = g, blue = b;
+        for (int x = span.left, end = span.right; x < end; ++x, d += 4, ++m)
+            compositePixel (d, (int) ((float) *m * scale), red, green, blue);
     });
 }
 
@@ -126,7 +140,8 @@ void flattenOntoColor (SxImageRgbaBytes& image, PackedArgb background) noexcept
 
     forEachRowOf (PixelSpan { 0, 0, image.getWidth(), image.getHeight() }, [&] (int y) {
         uint8_t* p = image.getRowPointer (y);
-        for (int x = 0; x < image.getWidth(); ++x, p += 4)
+        const int backgroundAlpha = ba;
+        for (int x = 0, end = image.getWidth(); x < end; ++x, p += 4)
         {
             const int m = p[argb::alphaByte];
             if (m == 255)
@@ -136,9 +151,9 @@ void flattenOntoColor (SxImageRgbaBytes& image, PackedArgb background) noexcept
                 std::memcpy (p, backgroundBytes, 4);
                 continue;
             }
-            const int o = divideBy255Rounded ((255 - m) * ba);
+            const int o = divideBy255Rounded ((255 - m) * backgroundAlpha);
             const int a = m + o;
-            const float reciprocal = 1.0f / (float) a;
+            const float reciprocal = reciprocals.of[a];
             p[argb::alphaByte] = (uint8_t) a;
             for (int c = argb::redByte; c <= argb::blueByte; ++c)
                 p[c] = (uint8_t) (int) ((float) (p[c] * m + o * backgroundBytes[c]) * reciprocal);
@@ -157,7 +172,7 @@ void multiplyAlpha (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, cons
     forEachRowOf (span, [&] (int y) {
         uint8_t* p = image.getRowPointer (y) + (size_t) span.left * 4;
         const uint8_t* o = other.getRowPointer (y) + (size_t) span.left * 4;
-        for (int x = span.left; x < span.right; ++x, p += 4, o += 4)
+        for (int x = span.left, end = span.right; x < end; ++x, p += 4, o += 4)
             p[argb::alphaByte] = (uint8_t) (int) ((float) p[argb::alphaByte] * ((float) o[argb::alphaByte] / 255.0f));
     });
 }
@@ -175,8 +190,9 @@ void blendWith (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, const Pi
         uint8_t* p = image.getRowPointer (y) + (size_t) span.left * 4;
         const uint8_t* o = other.getRowPointer (y) + (size_t) span.left * 4;
         const int bytes = span.width() * 4;
+        const float toward = amount, stay = keep;
         for (int i = 0; i < bytes; ++i)
-            p[i] = (uint8_t) clampToByte ((int) ((float) o[i] * amount + (float) p[i] * keep));
+            p[i] = (uint8_t) clampToByte ((int) ((float) o[i] * toward + (float) p[i] * stay));
     });
 }
 
@@ -195,7 +211,7 @@ void applyScreenBlend (SxImageRgbaBytes& destination, const SxImageRgbaBytes& so
         uint8_t* d = destination.getRowPointer (y);
         const uint8_t* s = source.getRowPointer (y);
         const uint8_t* o = overlay.getRowPointer (y);
-        for (int x = 0; x < span.right; ++x, d += 4, s += 4, o += 4)
+        for (int x = 0, end = span.right; x < end; ++x, d += 4, s += 4, o += 4)
         {
             const int oa = o[argb::alphaByte];
             const float a = (float) oa / 255.0f;

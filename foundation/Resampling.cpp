@@ -163,9 +163,10 @@ void scaleNearest (const Pixels& destination, const Pixels& source, const PixelS
             return;
         }
         const uint8_t* in = source.row (sy);
-        for (int i = 0; i < span.width(); ++i, out += 4)
+        const int* columns = sourceColumn.data();
+        for (int i = 0, end = span.width(); i < end; ++i, out += 4)
         {
-            const int sx = sourceColumn[(size_t) i];
+            const int sx = columns[i];
             if (sx < 0)
                 std::memset (out, 0, 4);
             else
@@ -186,8 +187,10 @@ void scaleBilinear (const Pixels& destination, const Pixels& source, const Pixel
         const uint8_t* topRow = source.row (row.first);
         const uint8_t* bottomRow = source.row (row.second);
         uint8_t* out = destination.row (y) + (size_t) span.left * 4;
-        for (int i = 0; i < span.width(); ++i, out += 4)
-            bilinearPixel (out, topRow, bottomRow, columns[(size_t) i], row.weight);
+        const BilinearTap* taps = columns.data();
+        const float rowWeight = row.weight;
+        for (int i = 0, end = span.width(); i < end; ++i, out += 4)
+            bilinearPixel (out, topRow, bottomRow, taps[i], rowWeight);
     });
 }
 
@@ -219,14 +222,14 @@ void scaleAreaAverage (const Pixels& destination, const Pixels& source, const Pi
             {
                 const uint8_t* in = source.row (r) + (size_t) sumBegin * 4;
                 uint32_t* sums = columnSums.data();
-                for (int i = 0; i < sumWidth * 4; ++i)
+                for (int i = 0, end = sumWidth * 4; i < end; ++i)
                     sums[i] += in[i];
             }
 
             uint8_t* out = destination.row (y) + (size_t) span.left * 4;
-            for (int i = 0; i < span.width(); ++i, out += 4)
+            for (int i = 0, end = span.width(); i < end; ++i, out += 4)
             {
-                const auto& box = columns[(size_t) i];
+                const auto box = columns[(size_t) i];
                 const int64_t count = box.count * rows.count;
                 if (count <= 0)
                 {

@@ -82,7 +82,7 @@ void adjustBrightnessContrast (SxImageRgbaBytes& destination, const SxImageRgbaB
     forEachRowOf (span, [&] (int y) {
         const uint8_t* in = source.getRowPointer (y) + (size_t) span.left * 4;
         uint8_t* out = destination.getRowPointer (y) + (size_t) span.left * 4;
-        for (int x = span.left; x < span.right; ++x, in += 4, out += 4)
+        for (int x = span.left, end = span.right; x < end; ++x, in += 4, out += 4)
         {
             const uint8_t alpha = in[argb::alphaByte];
             const uint8_t red = levels[in[argb::redByte]];
