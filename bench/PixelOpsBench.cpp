@@ -160,9 +160,10 @@ static void BM_Sample (benchmark::State& state)
     benchmark::DoNotOptimize (sum);
     state.SetItemsProcessed ((int64_t) state.iterations() * size.width * ((size.height + 15) / 16));
 }
-static void BM_Resize (benchmark::State& state)
+/** Runs an operation that replaces the image's pixels on a fresh copy of the photo each pass. */
+template <typename Operation>
+void onFreshCopy (benchmark::State& state, Operation operation)
 {
-    // The working copy of a loaded photo: the picture scaled to 1301 pixels across.
     const auto size = sizes[state.range (0)];
     const auto original = photo (size.width, size.height, 5);
     for (auto _ : state)
@@ -170,25 +171,23 @@ static void BM_Resize (benchmark::State& state)
         state.PauseTiming();
         SxImageRgbaBytes image (*original);
         state.ResumeTiming();
-        image.resize (1301, 1301 * size.height / size.width, 4);
+        operation (image);
         benchmark::ClobberMemory();
     }
     countPixels (state, size.width, size.height);
 }
+
+static void BM_Resize (benchmark::State& state)
+{
+    // The working copy of a loaded photo: the picture scaled to 1301 pixels across.
+    onFreshCopy (state, [] (SxImageRgbaBytes& image) {
+        image.resize (1301, 1301 * image.getHeight() / image.getWidth(), 4);
+    });
+}
 static void BM_CropToRegion (benchmark::State& state)
 {
     // A 400 x 400 thumbnail: the whole picture aspect-filled into the square.
-    const auto size = sizes[state.range (0)];
-    const auto original = photo (size.width, size.height, 6);
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        SxImageRgbaBytes image (*original);
-        state.ResumeTiming();
-        image.cropToRegion ({ 0, 0, 399, 399 }, 4);
-        benchmark::ClobberMemory();
-    }
-    countPixels (state, size.width, size.height);
+    onFreshCopy (state, [] (SxImageRgbaBytes& image) { image.cropToRegion ({ 0, 0, 399, 399 }, 4); });
 }
 
 #define PIXEL_BENCHMARK(name) BENCHMARK (name)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime()
