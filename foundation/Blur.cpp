@@ -1,5 +1,6 @@
 #include "foundation/Blur.h"
 
+#include "foundation/Compositing.h"
 #include "foundation/ParallelBands.h"
 
 #include <algorithm>
@@ -219,30 +220,6 @@ void copyAlphaPixels (const SxImageAlphaByte& source, SxImageAlphaByte& destinat
         std::memcpy (destination.getRowPointer (y), source.getRowPointer (y), rowBytes);
 }
 
-/** Every channel := trunc(other x amount + own x (1 - amount)) in single precision, clamped,
-    over the area both images share.
-*/
-void blendTowards (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, float amount)
-{
-    const int width = std::min (image.getWidth(), other.getWidth());
-    const int height = std::min (image.getHeight(), other.getHeight());
-    if (width <= 0 || height <= 0)
-        return;
-    const float keep = 1.0f - amount;
-    forEachBand (height, [&] (int begin, int end) {
-        for (int y = begin; y < end; ++y)
-        {
-            uint8_t* own = image.getRowPointer (y);
-            const uint8_t* theirs = other.getRowPointer (y);
-            for (int i = 0; i < width * 4; ++i)
-            {
-                const float mixed = (float) theirs[i] * amount + (float) own[i] * keep;
-                own[i] = mixed >= 255.0f ? 255 : (mixed > 0.0f ? (uint8_t) (int) mixed : 0);
-            }
-        }
-    });
-}
-
 /** Every byte := (t x w8 + d x (256 - w8) + 127) >> 8 over the area both images share. */
 void blendTowardsFixedPoint (SxImageAlphaByte& image, const SxImageAlphaByte& other, int weight)
 {
@@ -374,7 +351,7 @@ void blurImage (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, f
     else
         boxBlur (input, destination, whole);
     boxBlur (input, wider, ceiling);
-    blendTowards (destination, wider, weight);
+    blendWith (destination, wider, nullptr, weight);
 }
 
 void blurAlphaImage (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius)

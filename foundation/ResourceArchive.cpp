@@ -156,58 +156,6 @@ bool readFileRange (const juce::File& file, int64_t location, int64_t size,
     return true;
 }
 
-/** The framework picture's straight-alpha colours: premultiplied ARGB is divided back by alpha
-    (truncating, capped at 255), RGB is opaque and a single channel is opaque grey.
-*/
-SxImageRgbaBytes colourOf (const juce::Image& image)
-{
-    SxImageRgbaBytes colour (image.getWidth(), image.getHeight());
-    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < data.height; ++y)
-    {
-        uint8_t* out = colour.getRowPointer (y);
-        for (int x = 0; x < data.width; ++x, out += 4)
-        {
-            const uint8_t* pixel = data.getPixelPointer (x, y);
-            uint8_t a = 255, r = 0, g = 0, b = 0;
-            switch (data.pixelFormat)
-            {
-                case juce::Image::ARGB:
-                {
-                    const auto& argb = *reinterpret_cast<const juce::PixelARGB*> (pixel);
-                    a = argb.getAlpha();
-                    const auto straight = [a] (int c) { return (uint8_t) std::min (255, c * 255 / a); };
-                    if (a == 0)
-                        break;
-                    r = a == 255 ? argb.getRed() : straight (argb.getRed());
-                    g = a == 255 ? argb.getGreen() : straight (argb.getGreen());
-                    b = a == 255 ? argb.getBlue() : straight (argb.getBlue());
-                    break;
-                }
-                case juce::Image::RGB:
-                {
-                    const auto& rgb = *reinterpret_cast<const juce::PixelRGB*> (pixel);
-                    r = rgb.getRed();
-                    g = rgb.getGreen();
-                    b = rgb.getBlue();
-                    break;
-                }
-                case juce::Image::SingleChannel:
-                    r = g = b = *pixel;
-                    break;
-                case juce::Image::UnknownFormat:
-                default:
-                    a = 0;
-                    break;
-            }
-            out[argb::alphaByte] = a;
-            out[argb::redByte] = r;
-            out[argb::greenByte] = g;
-            out[argb::blueByte] = b;
-        }
-    }
-    return colour;
-}
 } // namespace
 
 //==============================================================================
@@ -305,5 +253,5 @@ SxImageAlphaByte* ResourceArchive::loadGrayImage (const juce::String& category, 
     const auto image = loadImage (category, name);
     if (! image.isValid())
         return nullptr;
-    return new SxImageAlphaByte (colourOf (image));
+    return new SxImageAlphaByte (SxImageRgbaBytes (image));
 }
