@@ -5,6 +5,7 @@
 #include "foundation/Compositing.h"
 #include "foundation/EmbeddedResources.h"
 #include "foundation/Grain.h"
+#include "foundation/ParallelBands.h"
 #include "foundation/Random.h"
 #include "foundation/ResourceArchive.h"
 #include "foundation/Sharpen.h"
@@ -457,7 +458,22 @@ void BlackWhite::finishChain (RenderParameters& renderParameters)
     applySpotlightMask (renderParameters);
     applySoftenOrSharpen (renderParameters);
     applyGrainOverlay (renderParameters);
-    multiplyAlpha (*outputBuffer, *renderParameters.inputImage, nullptr);
+
+    // The steps before work on the picture's colours and may have moved its alpha (the
+    // spotlight overlay raises it, the filters spread it); the result takes the input's alpha
+    // whole instead of multiplying it in a second time.
+    auto& out = *outputBuffer;
+    const int height = out.getHeight(), width = out.getWidth();
+    forEachBand (height, [&out, width] (int begin, int end)
+    {
+        for (int y = begin; y < end; ++y)
+        {
+            uint8_t* pixel = out.getRowPointer (y);
+            for (int x = 0; x < width; ++x, pixel += 4)
+                pixel[argb::alphaByte] = 255;
+        }
+    });
+    multiplyAlpha (out, *renderParameters.inputImage, nullptr);
 }
 
 void BlackWhite::applySoftenOrSharpen (const RenderParameters& renderParameters)
