@@ -7,6 +7,7 @@
 // at the photo's own size with the final-render grain fitting. Without a preset the style draws
 // random settings; --seed fixes the random generator first, for a repeatable picture.
 
+#include "foundation/Random.h"
 #include "layers/EffectStackRenderer.h"
 #include "tools/ToolSupport.h"
 
@@ -31,7 +32,7 @@ int main (int argc, char** argv)
         else if (arg == "--full")
             full = true;
         else if (arg == "--seed" && i + 1 < argc)
-            juce::Random::getSystemRandom().setSeed (juce::String (argv[++i]).getLargeIntValue());
+            seedRandomGenerator (juce::String (argv[++i]).getLargeIntValue());
         else
         {
             std::fprintf (stderr, "unknown option %s\n", argv[i]);

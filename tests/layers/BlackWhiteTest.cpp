@@ -452,3 +452,39 @@ TEST (AlphaRegionCopy, ModesOnSmallImages)
     // Hostile regions neither crash nor write outside.
     EXPECT_EQ (copy (2, 2, { NAN, 0, INFINITY, 4 }, { 0, 0, 1e30f, -1e30f }, 3).size(), 4u);
 }
+
+TEST (BlackWhitePresets, EveryStyleInstallsItsTwentyBuiltInPresets)
+{
+    const std::pair<std::function<std::unique_ptr<BlackWhite>()>, const char*> series[] = {
+        { [] { return std::make_unique<BlackWhite>(); }, "B W" },
+        { [] { return std::make_unique<MurovelBlackWhite>(); }, "Murovel" },
+        { [] { return std::make_unique<MurovelInfrared>(); }, "Infrared" },
+    };
+    for (const auto& [make, prefix] : series)
+    {
+        auto effect = make();
+        const auto folder = effect->getEffectPresetFolder();
+        folder.deleteRecursively();
+        EXPECT_FALSE (effect->hasEffectPresets());
+
+        effect->installEmbeddedPresets();
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.pre"), 20) << prefix;
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.jpg"), 20) << prefix;
+        EXPECT_TRUE (effect->hasEffectPresets());
+
+        // Each preset carries every key of the style and loads into it.
+        const auto first = folder.getChildFile (juce::String (prefix) + " 01.pre");
+        const auto xml = juce::parseXML (first);
+        ASSERT_NE (xml, nullptr) << prefix;
+        EXPECT_EQ (xml->getTagName(), "plist");
+        SxPropertySet preset;
+        preset.restoreFromXml (*xml);
+        for (const char* key : { "toneColorAlpha", "grainFileName", "brightnessStrength", "blueColorOutsideStrength" })
+            EXPECT_TRUE (preset.containsKey (key)) << prefix << " " << key;
+        EXPECT_TRUE (ResourceArchive::getEntryNames (BlackWhite::grainGroup, false).contains (preset.getValue ("grainFileName")));
+
+        const auto thumbnail = juce::ImageFileFormat::loadFrom (folder.getChildFile (juce::String (prefix) + " 20.jpg"));
+        EXPECT_EQ (thumbnail.getWidth(), 400) << prefix;
+        EXPECT_EQ (thumbnail.getHeight(), 400) << prefix;
+    }
+}
