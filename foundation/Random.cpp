@@ -12,17 +12,33 @@ std::mutex& sharedGeneratorLock()
     return lock;
 }
 
+/** The framework's system generator ignores seeding, so a seeded run draws from a generator
+    of its own instead. */
+juce::Random*& sharedGenerator()
+{
+    static juce::Random* generator = &juce::Random::getSystemRandom();
+    return generator;
+}
+
 juce::int64 seedFromSharedGenerator()
 {
     std::lock_guard<std::mutex> lock (sharedGeneratorLock());
-    return juce::Random::getSystemRandom().nextInt64();
+    return sharedGenerator()->nextInt64();
 }
 } // namespace
 
 float randomFloat()
 {
     std::lock_guard<std::mutex> lock (sharedGeneratorLock());
-    return juce::Random::getSystemRandom().nextFloat();
+    return sharedGenerator()->nextFloat();
+}
+
+void seedRandomGenerator (long long seed)
+{
+    static juce::Random seeded;
+    std::lock_guard<std::mutex> lock (sharedGeneratorLock());
+    seeded.setSeed (seed);
+    sharedGenerator() = &seeded;
 }
 
 float threadRandomFloat() noexcept

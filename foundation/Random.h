@@ -8,6 +8,11 @@
 */
 float randomFloat();
 
+/** Makes randomFloat repeatable from here on: it draws from a generator started at the seed
+    (tools that must give the same output on every run; the program never seeds).
+*/
+void seedRandomGenerator (long long seed);
+
 /** A float from the calling thread's own generator, 0 <= value < 1, without a lock.
 
     For renders that draw once per pixel: each thread's generator is seeded once from the

@@ -99,6 +99,7 @@ public:
         ARGB framework image; images of other formats are left alone.
     */
     void copyToJuceImage (juce::Image& target, const PixelRegion* region, bool sendChange) const;
+
     // Resampling and region copies (defined in Resampling.cpp) --------------------------
     /** Copies the source region one to one so that its top left lands at the position,
         clipped to both images; the source may be this image. */

@@ -1,0 +1,134 @@
+#include "foundation/Random.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "layers/AlphaRegionCopy.h"
+#include "layers/BlackWhite.h"
+#include "layers/EffectStackRenderer.h"
+#include "layers/MurovelBlackWhite.h"
+#include "layers/MurovelInfrared.h"
+#include "layers/SpotlightEllipse.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace
+{
+/** A smooth picture with texture, like a photo: broad gradients plus fine noise. */
+SxImageRgbaBytes photoLikePicture (int width, int height)
+{
+    SxImageRgbaBytes picture (width, height);
+    std::mt19937 random (7);
+    for (int y = 0; y < height; ++y)
+    {
+        uint8_t* p = picture.getRowPointer (y);
+        for (int x = 0; x < width; ++x, p += 4)
+        {
+            const double u = (double) x / width, v = (double) y / height;
+            const int base = (int) (90.0 * std::sin (u * 7.0) * std::cos (v * 5.0) + 120.0 + 40.0 * u);
+            p[0] = 255;
+            p[1] = (uint8_t) std::clamp (base + 30 + (int) (random() % 25) - 12, 0, 255);
+            p[2] = (uint8_t) std::clamp (base + (int) (random() % 25) - 12, 0, 255);
+            p[3] = (uint8_t) std::clamp (base - 25 + (int) (random() % 25) - 12, 0, 255);
+        }
+    }
+    return picture;
+}
+
+std::unique_ptr<BlackWhite> makeStyle (int style)
+{
+    switch (style)
+    {
+        case 0: return std::make_unique<BlackWhite>();
+        case 1: return std::make_unique<MurovelBlackWhite>();
+        default: return std::make_unique<MurovelInfrared>();
+    }
+}
+
+/** Spotlights spread over the picture: the first in the middle, the others to the sides. */
+SpotlightList spotlightsFor (int count, int width, int height)
+{
+    SpotlightList list;
+    const float w = (float) width, h = (float) height;
+    const float centres[3][2] = { { 0.5f, 0.5f }, { 0.25f, 0.4f }, { 0.75f, 0.6f } };
+    for (int i = 0; i < count; ++i)
+    {
+        SpotlightEllipse e;
+        e.centre = DocumentPoint::of (centres[i][0] * w, centres[i][1] * h);
+        e.radii = DocumentPoint::of (0.22f * w, 0.3f * h);
+        e.angle = 0.3 * i;
+        list.push_back (e);
+    }
+    return list;
+}
+
+/** Arguments: style (0 Zezor & Vurud, 1 Murovel B&W, 2 Infrared), long side (1301 preview,
+    6000 full size), spotlight count, grain on (1) or off (0). Soften/sharpen is set to a
+    moderate sharpen, the costlier of its two directions.
+*/
+void BM_RenderStyle (benchmark::State& state)
+{
+    const int style = (int) state.range (0);
+    const bool full = state.range (1) == 6000;
+    const int width = full ? 6000 : 1301, height = full ? 4000 : 867;
+
+    auto photo = photoLikePicture (width, height);
+    auto effect = makeStyle (style);
+    auto& p = effect->getParameters();
+    p.red = 0.3f;
+    p.green = 0.3f;
+    p.blue = 0.4f;
+    p.contrast = 0.6f;
+    p.softenSharpen = 0.3f;
+    p.darkenBrighten = 0.1f;
+    p.toneStrength = 0.3f;
+    p.grainStrength = state.range (3) != 0 ? 0.4f : 0.0f;
+    p.grainFileName = state.range (3) != 0 ? "Grain-03" : "";
+    effect->setUsesPrivateSpotlights (true);
+    effect->getSpotlights() = spotlightsFor ((int) state.range (2), width, height);
+
+    EffectStackRenderer renderer (photo, *effect);
+    for (auto _ : state)
+    {
+        auto picture = renderer.render (full);
+        benchmark::DoNotOptimize (picture.get());
+    }
+    state.SetLabel (effect->getTypeName().toStdString());
+}
+
+void renderArguments (benchmark::internal::Benchmark* b)
+{
+    for (int style = 0; style < 3; ++style)
+        for (int size : { 1301, 6000 })
+            for (int spotlights : { 0, 1, 3 })
+                for (int grain : { 0, 1 })
+                    b->Args ({ style, size, spotlights, grain });
+}
+BENCHMARK (BM_RenderStyle)->Apply (renderArguments)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderEllipseMask (benchmark::State& state)
+{
+    const int width = (int) state.range (0), height = width * 2 / 3;
+    SxImageAlphaByte mask (width, height);
+    auto e = spotlightsFor (1, width, height).front();
+    e.angle = 0.2;
+    for (auto _ : state)
+        renderEllipseMask (e, mask, false, false);
+}
+BENCHMARK (BM_RenderEllipseMask)->Arg (1301)->Arg (6000)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+void BM_CopyAlphaRegion (benchmark::State& state)
+{
+    const int width = (int) state.range (0), height = width * 2 / 3;
+    const int mode = (int) state.range (1);
+    SxImageAlphaByte grain (1800, 1800), fitted (width, height);
+    for (auto _ : state)
+    {
+        PixelRegion s { 0.0f, 0.0f, 1800.0f, 1800.0f };
+        PixelRegion d { 0.0f, 0.0f, (float) width, (float) height };
+        copyAlphaRegion (fitted, grain, s, d, mode);
+    }
+}
+BENCHMARK (BM_CopyAlphaRegion)->Args ({ 1301, 3 })->Args ({ 6000, 1 })->Unit (benchmark::kMillisecond)->UseRealTime();
+} // namespace

@@ -1,0 +1,142 @@
+#include "layers/AlphaRegionCopy.h"
+
+#include "foundation/ParallelBands.h"
+#include "foundation/SxImageAlphaByte.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+/** Truncation toward zero that keeps hostile values (not finite, huge) away from int overflow. */
+int truncated (float v) noexcept
+{
+    return std::isfinite (v) ? (int) std::clamp (v, -1.0e9f, 1.0e9f) : 0;
+}
+
+void truncateInPlace (PixelRegion& r) noexcept
+{
+    r.left = (float) truncated (r.left);
+    r.top = (float) truncated (r.top);
+    r.right = (float) truncated (r.right);
+    r.bottom = (float) truncated (r.bottom);
+}
+
+/** The source span [first, last) that destination index i covers in area-average mode. */
+struct Span
+{
+    int first = 0;
+    float limit = 0.0f;
+};
+
+Span areaSpan (int i, float destinationStart, float destinationExtent, float sourceStart, float sourceExtent,
+               int sourceSize) noexcept
+{
+    const float v0 = ((float) i - destinationStart) * sourceExtent / destinationExtent + sourceStart;
+    float v1 = ((float) (i + 1) - destinationStart) * sourceExtent / destinationExtent + sourceStart;
+    if (! (v1 > v0))
+        v1 = v0 + 1.0f;
+    v1 = std::min (v1, (float) sourceSize);
+    return { truncated (v0), v1 };
+}
+
+void copyAreaAverage (SxImageAlphaByte& destination, const SxImageAlphaByte& source, const PixelRegion& s,
+                      const PixelRegion& d, int x0, int x1, int y0, int y1)
+{
+    const int sourceWidth = source.getWidth(), sourceHeight = source.getHeight();
+    const float spanX = s.right - s.left, spanY = s.bottom - s.top;
+    const float extentX = d.right - d.left, extentY = d.bottom - d.top;
+
+    // The column spans depend only on x: worked out once instead of once per row.
+    std::vector<Span> columns ((size_t) (x1 - x0 + 1));
+    for (int x = x0; x <= x1; ++x)
+        columns[(size_t) (x - x0)] = areaSpan (x, d.left, extentX, s.left, spanX, sourceWidth);
+
+    forEachBand (y1 - y0 + 1, [&] (int begin, int end)
+    {
+        for (int y = y0 + begin; y < y0 + end; ++y)
+        {
+            const Span rows = areaSpan (y, d.top, extentY, s.top, spanY, sourceHeight);
+            if (! ((float) rows.first < rows.limit))
+                continue;
+
+            uint8_t* out = destination.getRowPointer (y);
+            for (int x = x0; x <= x1; ++x)
+            {
+                const Span cols = columns[(size_t) (x - x0)];
+                int sum = 0, count = 0;
+                for (int sy = rows.first; (float) sy < rows.limit; ++sy)
+                {
+                    const bool rowInside = sy >= 0 && sy < sourceHeight;
+                    const uint8_t* in = rowInside ? source.getRowPointer (sy) : nullptr;
+                    for (int sx = cols.first; (float) sx < cols.limit; ++sx)
+                    {
+                        if (in != nullptr && sx >= 0 && sx < sourceWidth)
+                            sum += in[sx];
+                        ++count;
+                    }
+                }
+                out[x] = count == 0 ? (uint8_t) 0 : (uint8_t) (int) ((1.0f / (float) count) * (float) sum);
+            }
+        }
+    });
+}
+} // namespace
+
+void copyAlphaRegion (SxImageAlphaByte& destination, const SxImageAlphaByte& source, PixelRegion& s,
+                      PixelRegion& d, int mode)
+{
+    truncateInPlace (s);
+    truncateInPlace (d);
+
+    const int sw = truncated (s.right - s.left), sh = truncated (s.bottom - s.top);
+    const int dw = truncated (d.right - d.left), dh = truncated (d.bottom - d.top);
+    if (sw == dw && sh == dh)
+    {
+        blitAlphaRegion (destination, source, { s.left, s.top, s.left + (float) sw, s.top + (float) sh }, d.left, d.top);
+        return;
+    }
+
+    if (mode == 4)
+        mode = d.right - d.left > s.right - s.left ? 1 : 3;
+    if (mode < 0 || mode > 3 || destination.isEmpty())
+        return;
+
+    const int x0 = std::max (truncated (d.left), 0), x1 = std::min (truncated (d.right), destination.getWidth() - 1);
+    const int y0 = std::max (truncated (d.top), 0), y1 = std::min (truncated (d.bottom), destination.getHeight() - 1);
+    if (x0 > x1 || y0 > y1)
+        return;
+
+    if (mode == 3)
+    {
+        copyAreaAverage (destination, source, s, d, x0, x1, y0, y1);
+        return;
+    }
+
+    const float spanX = s.right - s.left, spanY = s.bottom - s.top;
+    const float divisorX = (float) std::max (dw, 1), divisorY = (float) std::max (dh, 1);
+
+    forEachBand (y1 - y0 + 1, [&] (int begin, int end)
+    {
+        for (int y = y0 + begin; y < y0 + end; ++y)
+        {
+            uint8_t* out = destination.getRowPointer (y);
+            for (int x = x0; x <= x1; ++x)
+            {
+                if (mode == 0)
+                {
+                    const float fx = spanX * ((float) x - d.left) / divisorX + s.left;
+                    const float fy = spanY * ((float) y - d.top) / divisorY + s.top;
+                    out[x] = source.getPixel (truncated (fx), truncated (fy));
+                }
+                else
+                {
+                    const float fx = spanX * ((float) x - d.left) * (1.0f / divisorX) + s.left;
+                    const float fy = spanY * ((float) y - d.top) * (1.0f / divisorY) + s.top;
+                    out[x] = (uint8_t) sampleAlphaImage (source, mode, fx, fy);
+                }
+            }
+        }
+    });
+}

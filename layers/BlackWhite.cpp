@@ -1,0 +1,562 @@
+#include "layers/BlackWhite.h"
+
+#include "foundation/Blur.h"
+#include "foundation/ChannelMix.h"
+#include "foundation/Compositing.h"
+#include "foundation/EmbeddedResources.h"
+#include "foundation/Grain.h"
+#include "foundation/ParallelBands.h"
+#include "foundation/Random.h"
+#include "foundation/ResourceArchive.h"
+#include "foundation/Sharpen.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxPropertySet.h"
+#include "foundation/ToneCurve.h"
+#include "foundation/Toning.h"
+#include "layers/AlphaRegionCopy.h"
+#include "layers/LayerCallback.h"
+#include "layers/LayerManager.h"
+#include "layers/StaticImageLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace
+{
+const char* const keyGrainFile = "grainFileName";
+const char* const keyGrainStrength = "grainStrength";
+const char* const keyRed = "redColorOutsideStrength";
+const char* const keyGreen = "greenColorOutsideStrength";
+const char* const keyBlue = "blueColorOutsideStrength";
+const char* const keyBlackWhite = "saturationOutsideStrength";
+const char* const keyContrast = "contrastOutsideStrength";
+const char* const keySpotlight = "brightnessOutsideStrength";
+const char* const keySoftenSharpen = "blurOutsideStrength";
+const char* const keyDarkenBrighten = "brightnessStrength";
+const char* const keyToneStrength = "toneColorStrength";
+const char* const keyToneRed = "toneColorRed";
+const char* const keyToneGreen = "toneColorGreen";
+const char* const keyToneBlue = "toneColorBlue";
+const char* const keyToneAlpha = "toneColorAlpha";
+
+/** A stored slider value: missing or not a number reads 0, the rest is held to the range. */
+float storedSliderValue (const SxPropertySet& set, const char* key, float low, float high)
+{
+    const auto value = (float) set.getDoubleValue (key, 0.0);
+    return std::isnan (value) ? 0.0f : std::clamp (value, low, high);
+}
+
+uint8_t storedByte (const SxPropertySet& set, const char* key)
+{
+    const double value = set.getDoubleValue (key, 0.0);
+    return std::isnan (value) ? (uint8_t) 0 : (uint8_t) (int) std::clamp (value, 0.0, 255.0);
+}
+
+uint8_t randomToneByte()
+{
+    return (uint8_t) (int) (45.0f * randomFloat() + 25.0f);
+}
+
+using OwnedAlpha = std::unique_ptr<SxImageAlphaByte, ReleaseImage>;
+
+OwnedAlpha newMask (const SxImageRgbaBytes& like)
+{
+    return OwnedAlpha (new SxImageAlphaByte (like.getWidth(), like.getHeight()));
+}
+
+OwnedImage cloneOf (const SxImageRgbaBytes& image)
+{
+    return OwnedImage (image.clone());
+}
+
+SpotlightEllipse maskCopyOf (const SpotlightEllipse& spotlight)
+{
+    auto copy = spotlight;
+    copy.innerRatio = (double) 0.325f;
+    copy.radii.x *= 1.15f;
+    copy.radii.y *= 1.15f;
+    updateEllipseRotation (copy);
+    return copy;
+}
+} // namespace
+
+void rebalanceChannelWeights (float changed, float& a, float& b) noexcept
+{
+    const auto shareOf = [] (float part, float sum)
+    {
+        const float share = part / sum;
+        return std::isnan (share) ? 0.01f : std::max (share, 0.01f);
+    };
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const float sa = shareOf (a, b + a);
+        const float sb = shareOf (b, a + b);
+        a = sa * (1.0f - changed);
+        b = sb * (1.0f - changed);
+    }
+}
+
+BlackWhite::BlackWhite()
+{
+    setDefaults();
+}
+
+BlackWhite::~BlackWhite() = default;
+
+std::unique_ptr<Layer> BlackWhite::createInstance() const
+{
+    return std::make_unique<BlackWhite>();
+}
+
+void BlackWhite::chooseGrain (int index)
+{
+    const auto names = ResourceArchive::getEntryNames (grainGroup, false);
+    if (! juce::isPositiveAndBelow (index, names.size()))
+        return;
+
+    dropGrainImage();
+    parameters.grainFileName = names[index];
+    recordUndo();
+    notifyChanged (nullptr);
+}
+
+void BlackWhite::imageListSelectionChanged (GenericImageList* list, int index)
+{
+    // The grain chooser arrives with the control page; until then no list is ours.
+    juce::ignoreUnused (list, index);
+}
+
+void BlackWhite::setCommonDefaults (float contrast, float spotlightStrength)
+{
+    dropGrainImage();
+    auto& p = parameters;
+    p.red = 0.2f;
+    p.green = 0.2f;
+    p.blue = 0.6f;
+    p.blackWhiteStrength = 1.0f;
+    p.contrast = contrast;
+    p.spotlightStrength = spotlightStrength;
+    p.softenSharpen = 0.0f;
+    p.toneStrength = 0.0f;
+    p.toneColour = argb::pack (255, 103, 91, 26);
+}
+
+void BlackWhite::setDefaults()
+{
+    setCommonDefaults (0.25f, 0.75f);
+    parameters.grainFileName = "Grain-01";
+    randomize();
+}
+
+void BlackWhite::resetSpotlights()
+{
+    auto& list = getSpotlights();
+    list.clear();
+    list.push_back (makeDefaultSpotlight());
+    ellipsesChanged();
+}
+
+namespace
+{
+void drawTone (BlackWhiteParameters& p)
+{
+    p.toneStrength = 0.35f * randomFloat();
+    const uint8_t toneRed = randomToneByte();
+    const uint8_t toneGreen = randomToneByte();
+    const uint8_t toneBlue = randomToneByte();
+    p.toneColour = argb::pack (argb::alpha (p.toneColour), toneRed, toneGreen, toneBlue);
+}
+
+void drawWeightsAndStrengths (BlackWhiteParameters& p, bool drawsDarkenBrighten)
+{
+    p.red = 0.6f * randomFloat();
+    p.green = (1.0f - p.red) * randomFloat();
+    p.blue = 1.0f - (p.green + p.red);
+
+    p.blackWhiteStrength = 0.25f * randomFloat() + 0.75f;
+    p.contrast = 0.75f * randomFloat() + 0.25f;
+    p.spotlightStrength = 0.5f * randomFloat() + 0.5f;
+    p.softenSharpen = randomFloat() - 0.5f;
+    if (drawsDarkenBrighten)
+        p.darkenBrighten = randomFloat() - 0.5f;
+}
+} // namespace
+
+void BlackWhite::randomize()
+{
+    dropGrainImage();
+
+    const float r0 = randomFloat();
+    const int count = ResourceArchive::getEntryCount (grainGroup);
+    const auto names = ResourceArchive::getEntryNames (grainGroup, false);
+    if (count > 0 && ! names.isEmpty())
+        parameters.grainFileName = names[std::min ((int) (r0 * (float) count), names.size() - 1)];
+
+    parameters.grainStrength = 0.65f * randomFloat();
+    drawTone (parameters);
+    drawWeightsAndStrengths (parameters, true);
+
+    if (! getControlPages().empty())
+        refreshControls();
+}
+
+void BlackWhite::randomizeVariant (bool drawsDarkenBrighten)
+{
+    dropGrainImage();
+    drawTone (parameters);
+    drawWeightsAndStrengths (parameters, drawsDarkenBrighten);
+    parameters.grainStrength = 0.65f * randomFloat();
+
+    if (! getControlPages().empty())
+        refreshControls();
+}
+
+void BlackWhite::controlChanged (juce::Component* control)
+{
+    const auto name = control != nullptr ? control->getName() : juce::String();
+    auto& p = parameters;
+
+    if (name == "resetButton")
+    {
+        resetSpotlights();
+        return;
+    }
+
+    if (name == "redGreenBlueSlider")
+        rebalanceChannelWeights (p.red, p.green, p.blue);
+    else if (name == "redGreenBlueSliderGreen")
+        rebalanceChannelWeights (p.green, p.red, p.blue);
+    else if (name == "redGreenBlueSliderBlue")
+        rebalanceChannelWeights (p.blue, p.red, p.green);
+
+    refreshControls();
+    recordUndo();
+    notifyChanged (nullptr);
+}
+
+juce::String BlackWhite::getTabName (int index) const
+{
+    static const char* const names[] = { "Adjust", "Filter", "Grain" };
+    return (unsigned) index < 3u ? juce::String (names[index]) : juce::String();
+}
+
+void BlackWhite::deselectSpotlights()
+{
+    for (auto& spotlight : getSpotlights())
+        spotlight.selected = false;
+}
+
+void BlackWhite::ellipsesChanged()
+{
+    refreshControls();
+    recordUndo();
+    notifyChanged (nullptr);
+}
+
+SpotlightList& BlackWhite::getSpotlights()
+{
+    return privateSpotlights ? privateList : gSpotlightEllipses;
+}
+
+SpotlightEllipse BlackWhite::makeDefaultSpotlight() const
+{
+    auto* callback = getLayerCallback();
+    const auto* image = callback != nullptr ? callback->getWorkingImage() : nullptr;
+    const int halfWidth = image != nullptr ? image->getWidth() / 2 : 0;
+    const int halfHeight = image != nullptr ? image->getHeight() / 2 : 0;
+
+    SpotlightEllipse spotlight;
+    spotlight.centre = DocumentPoint::of ((float) halfWidth, (float) halfHeight);
+    spotlight.radii = DocumentPoint::of ((float) halfWidth, (float) halfHeight);
+    spotlight.angle = (double) (randomFloat() * 0.2f - 0.1f);
+    spotlight.innerRatio = 0.4;
+    spotlight.selected = true;
+    return spotlight;
+}
+
+void BlackWhite::installPresetSeries (const juce::String& prefix)
+{
+    for (int i = 1; i <= 20; ++i)
+    {
+        const auto baseName = prefix + " " + juce::String (i).paddedLeft ('0', 2);
+        for (const char* extension : { ".jpg", ".pre" })
+        {
+            const auto fileName = baseName + extension;
+            const auto resourceName = fileName.replaceCharacter (' ', '_').replaceCharacter ('.', '_');
+            int size = 0;
+            if (const char* data = getEmbeddedResource (resourceName.toRawUTF8(), size))
+                installEmbeddedPreset (fileName, data, (size_t) size, {});
+        }
+    }
+}
+
+void BlackWhite::installEmbeddedPresets()
+{
+    installPresetSeries ("B W");
+}
+
+void BlackWhite::getBaseImageSize (int& width, int& height) const
+{
+    width = height = 0;
+    auto* stack = getOwner();
+    auto* base = stack != nullptr ? dynamic_cast<StaticImageLayer*> (stack->getLayer (0)) : nullptr;
+    if (base == nullptr || base->getSourceImage() == nullptr)
+        return;
+
+    width = base->getSourceImage()->getWidth();
+    height = base->getSourceImage()->getHeight();
+}
+
+void BlackWhite::saveEffectState (SxPropertySet& set)
+{
+    const auto& p = parameters;
+    set.setStringValue (keyGrainFile, p.grainFileName);
+    set.setFloatValue (keyGrainStrength, p.grainStrength);
+    set.setFloatValue (keyRed, p.red);
+    set.setFloatValue (keyGreen, p.green);
+    set.setFloatValue (keyBlue, p.blue);
+    set.setFloatValue (keyBlackWhite, p.blackWhiteStrength);
+    set.setFloatValue (keyContrast, p.contrast);
+    set.setFloatValue (keySpotlight, p.spotlightStrength);
+    set.setFloatValue (keySoftenSharpen, p.softenSharpen);
+    set.setFloatValue (keyDarkenBrighten, p.darkenBrighten);
+    set.setFloatValue (keyToneStrength, p.toneStrength);
+    set.setIntValue (keyToneRed, argb::red (p.toneColour));
+    set.setIntValue (keyToneGreen, argb::green (p.toneColour));
+    set.setIntValue (keyToneBlue, argb::blue (p.toneColour));
+    set.setIntValue (keyToneAlpha, argb::alpha (p.toneColour));
+
+    int width = 0, height = 0;
+    getBaseImageSize (width, height);
+    SpotlightStore::save (set, getSpotlights(), width, height);
+}
+
+void BlackWhite::saveState (SxPropertySet& set, const LayerStateOptions& options)
+{
+    Layer::saveState (set, options);
+    saveEffectState (set);
+}
+
+void BlackWhite::loadState (const SxPropertySet& set, const LayerStateOptions& options)
+{
+    privateSpotlights = options.privateSpotlights;
+    dropGrainImage();
+
+    auto& p = parameters;
+    p.red = storedSliderValue (set, keyRed, 0.0f, 1.0f);
+    p.green = storedSliderValue (set, keyGreen, 0.0f, 1.0f);
+    p.blue = storedSliderValue (set, keyBlue, 0.0f, 1.0f);
+    p.blackWhiteStrength = storedSliderValue (set, keyBlackWhite, 0.0f, 1.0f);
+    p.contrast = storedSliderValue (set, keyContrast, 0.0f, 1.0f);
+    p.spotlightStrength = storedSliderValue (set, keySpotlight, 0.0f, 1.0f);
+    p.softenSharpen = storedSliderValue (set, keySoftenSharpen, -1.0f, 1.0f);
+    p.darkenBrighten = storedSliderValue (set, keyDarkenBrighten, -1.0f, 1.0f);
+    p.toneStrength = storedSliderValue (set, keyToneStrength, 0.0f, 1.0f);
+    p.toneColour = argb::pack (storedByte (set, keyToneAlpha), storedByte (set, keyToneRed),
+                               storedByte (set, keyToneGreen), storedByte (set, keyToneBlue));
+    p.grainStrength = storedSliderValue (set, keyGrainStrength, 0.0f, 1.0f);
+
+    p.grainFileName = set.getValue (keyGrainFile);
+    if (p.grainFileName.endsWithIgnoreCase (".jpg") || p.grainFileName.endsWithIgnoreCase (".png"))
+        p.grainFileName = p.grainFileName.dropLastCharacters (4);
+
+    int width = 0, height = 0;
+    getBaseImageSize (width, height);
+    SpotlightStore::load (set, getSpotlights(), width, height);
+
+    if (! privateSpotlights)
+        refreshControls();
+
+    Layer::loadState (set, options);
+}
+
+void BlackWhite::imageChanged (SxImageRgbaBytes* image, bool flag)
+{
+    Layer::imageChanged (image, flag);
+    dropGrainImage();
+    getSpotlights().clear();
+    refreshControls();
+}
+
+void BlackWhite::releaseCaches()
+{
+    Layer::releaseCaches();
+    dropGrainImage();
+}
+
+void BlackWhite::scaleSpotlights (const SxImageRgbaBytes* target, const SxImageRgbaBytes* source)
+{
+    // Without both sizes there is nothing to scale between (and nothing to divide by).
+    if (target == nullptr || source == nullptr || target->isEmpty() || source->isEmpty())
+        return;
+
+    const auto to = DocumentPoint::of ((float) target->getWidth(), (float) target->getHeight());
+    const auto from = DocumentPoint::of ((float) source->getWidth(), (float) source->getHeight());
+    for (auto& spotlight : getSpotlights())
+    {
+        updateEllipseRotation (spotlight);
+        fitEllipse (spotlight, to, from, 1);
+    }
+}
+
+void BlackWhite::willRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* target)
+{
+    Layer::willRenderAtSize (current, target);
+    scaleSpotlights (target, current);
+}
+
+void BlackWhite::didRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* rendered)
+{
+    Layer::didRenderAtSize (current, rendered);
+    scaleSpotlights (current, rendered);
+}
+
+void BlackWhite::render (RenderParameters& renderParameters)
+{
+    // The image containers report a failed allocation the way the standard library does; at
+    // full resolution that must end this render without a picture, not the program.
+    try
+    {
+        Layer::render (renderParameters);
+        if (outputBuffer != nullptr && renderParameters.inputImage != nullptr)
+            renderChain (renderParameters);
+    }
+    catch (const std::bad_alloc&)
+    {
+        freeOutputBuffer();
+    }
+}
+
+void BlackWhite::renderChain (RenderParameters& renderParameters)
+{
+    auto& out = *outputBuffer;
+    const auto& input = *renderParameters.inputImage;
+    const auto& p = parameters;
+    const float a = renderParameters.renderScale;
+
+    out.copyPixelsFrom (input);
+    mixChannelsToGray (out, out, nullptr, p.red, p.green, p.blue, 0.15f * p.blackWhiteStrength + 0.85f);
+    applyToning (out, p.toneColour, nullptr, 0.875f * p.toneStrength);
+
+    const float e = 0.35f * p.darkenBrighten;
+    adjustBrightnessContrast (out, out, nullptr, e * 0.7f * p.contrast + e * 0.3f, 0.15f * p.contrast);
+
+    {
+        auto copy = cloneOf (out);
+        const double radius = (double) (80.0f * a);
+        applyClarity (*copy, out, radius, (double) p.contrast);
+        applyClarity (out, *copy, radius, (double) (0.3f * p.contrast));
+    }
+
+    finishChain (renderParameters);
+}
+
+void BlackWhite::finishChain (RenderParameters& renderParameters)
+{
+    applySpotlightMask (renderParameters);
+    applySoftenOrSharpen (renderParameters);
+    applyGrainOverlay (renderParameters);
+
+    // The steps before work on the picture's colours and may have moved its alpha (the
+    // spotlight overlay raises it, the filters spread it); the result takes the input's alpha
+    // whole instead of multiplying it in a second time.
+    auto& out = *outputBuffer;
+    const int height = out.getHeight(), width = out.getWidth();
+    forEachBand (height, [&out, width] (int begin, int end)
+    {
+        for (int y = begin; y < end; ++y)
+        {
+            uint8_t* pixel = out.getRowPointer (y);
+            for (int x = 0; x < width; ++x, pixel += 4)
+                pixel[argb::alphaByte] = 255;
+        }
+    });
+    multiplyAlpha (out, *renderParameters.inputImage, nullptr);
+}
+
+void BlackWhite::applySoftenOrSharpen (const RenderParameters& renderParameters)
+{
+    auto& out = *outputBuffer;
+    const float s = parameters.softenSharpen;
+    const float a = renderParameters.renderScale;
+
+    if (s < 0.0f)
+    {
+        auto blurred = cloneOf (out);
+        blurImage (out, *blurred, 18.0f * a);
+        blendWith (out, *blurred, nullptr, -0.5f * s);
+    }
+    else if (s > 0.0f)
+    {
+        auto copy = cloneOf (out);
+        applyGaussianSharpen (out, *copy, (double) (4.0f * a), (double) (0.95f * s));
+    }
+}
+
+void BlackWhite::applySpotlightMask (RenderParameters&)
+{
+    auto& out = *outputBuffer;
+    const auto& spotlights = getSpotlights();
+    if (spotlights.empty())
+        return;
+
+    const auto opacity = (uint8_t) (int) ((0.8f * parameters.spotlightStrength + 0.2f) * 255.0f);
+    const PackedArgb black = argb::pack (opacity, 0, 0, 0);
+
+    if (spotlights.size() == 1)
+    {
+        singleSpotlightMask = maskCopyOf (spotlights.front());
+        auto mask = newMask (out);
+        renderEllipseMask (singleSpotlightMask, *mask, false, false);
+        fillThroughMask (out, black, *mask, nullptr);
+        return;
+    }
+
+    auto lit = newMask (out);
+    auto single = newMask (out);
+    const size_t count = lit->getByteCount();
+    for (size_t i = 0; i < spotlights.size(); ++i)
+    {
+        auto copy = maskCopyOf (spotlights[i]);
+        renderEllipseMask (copy, i == 0 ? *lit : *single, true, false);
+        if (i == 0)
+            continue;
+
+        uint8_t* u = lit->getPixels();
+        const uint8_t* m = single->getPixels();
+        for (size_t j = 0; j < count; ++j)
+            u[j] = (uint8_t) (u[j] + m[j] * (255 - u[j]) / 255);
+    }
+
+    uint8_t* u = lit->getPixels();
+    for (size_t j = 0; j < count; ++j)
+        u[j] = (uint8_t) (255 - u[j]);
+
+    fillThroughMask (out, black, *lit, nullptr);
+}
+
+void BlackWhite::ensureGrainLoaded()
+{
+    if (parameters.grainFileName.isEmpty() || grainImage != nullptr)
+        return;
+
+    grainImage.reset (ResourceArchive::loadGrayImage (grainGroup, parameters.grainFileName));
+    if (grainImage == nullptr)
+        parameters.grainFileName = {};
+}
+
+void BlackWhite::applyGrainOverlay (RenderParameters& renderParameters)
+{
+    ensureGrainLoaded();
+    if (grainImage == nullptr)
+        return;
+
+    auto& out = *outputBuffer;
+    auto fitted = newMask (out);
+    PixelRegion sourceRegion { 0.0f, 0.0f, (float) grainImage->getWidth(), (float) grainImage->getHeight() };
+    PixelRegion destinationRegion { 0.0f, 0.0f, (float) out.getWidth(), (float) out.getHeight() };
+    copyAlphaRegion (*fitted, *grainImage, sourceRegion, destinationRegion, renderParameters.finalRender ? 1 : 3);
+    applyGrain (out, fitted.get(), 0, nullptr, 6.0f, renderParameters.renderScale, 0.75f * parameters.grainStrength);
+}

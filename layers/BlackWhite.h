@@ -1,0 +1,146 @@
+#pragma once
+
+#include "foundation/PackedArgb.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "layers/Layer.h"
+#include "layers/SpotlightEllipse.h"
+#include "layers/SxEllipseToolCallback.h"
+
+#include <memory>
+
+
+/** The parameters every black-and-white style reads, bound to its sliders. */
+struct BlackWhiteParameters
+{
+    float red = 0.2f;
+    float green = 0.2f;
+    float blue = 0.6f;
+    float blackWhiteStrength = 1.0f;
+    float contrast = 0.25f;
+    float spotlightStrength = 0.75f;
+    float softenSharpen = 0.0f;
+    float darkenBrighten = 0.0f;
+    float toneStrength = 0.0f;
+    PackedArgb toneColour = argb::pack (255, 103, 91, 26);
+    float grainStrength = 0.0f;
+    juce::String grainFileName;
+};
+
+/** Rescales the two other channel weights a and b so that the three sum to 1 with a and b in
+    their old proportion, each keeping at least 1 % of the remainder 1 - changed.
+*/
+void rebalanceChannelWeights (float changed, float& a, float& b) noexcept;
+
+/** The effect style "Zezor & Vurud" and the base of the other two: channel-weighted grey,
+    toning, brightness and contrast, clarity, darkening outside the spotlights, soften or
+    sharpen and a darkroom grain texture.
+*/
+class BlackWhite : public Layer,
+                   public SxEllipseToolCallback
+{
+public:
+    BlackWhite();
+    ~BlackWhite() override;
+
+    /** The resource group of the grain textures and the group of their chooser thumbnails. */
+    static constexpr const char* grainGroup = "Murovel_Grains";
+    static constexpr const char* grainThumbnailGroup = "Murovel_Thumbnail_Grains";
+
+    /** The most spotlights the spotlight tool places. */
+    static constexpr int maxToolSpotlights = 4;
+
+    // Parameters -----------------------------------------------------------------------------
+    BlackWhiteParameters& getParameters() noexcept { return parameters; }
+    const BlackWhiteParameters& getParameters() const noexcept { return parameters; }
+
+    /** Picks entry index of the grain group as the grain; an index outside it changes nothing. */
+    void chooseGrain (int index);
+
+    // Layer ------------------------------------------------------------------------------------
+    std::unique_ptr<Layer> createInstance() const override;
+    void imageListSelectionChanged (GenericImageList* list, int index) override;
+    void setDefaults() override;
+    void resetSpotlights() override;
+    void randomize() override;
+    juce::String getTypeName() const override { return "Zezor & Vurud"; }
+    bool hasScrollingControls() const override { return true; }
+    int getExtraPageCount() const override { return 0; }
+    void controlChanged (juce::Component* control) override;
+    void installEmbeddedPresets() override;
+    void saveState (SxPropertySet& set, const LayerStateOptions& options) override;
+    void loadState (const SxPropertySet& set, const LayerStateOptions& options) override;
+    void imageChanged (SxImageRgbaBytes* image, bool flag) override;
+    void releaseCaches() override;
+    void willRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* target) override;
+    void didRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* rendered) override;
+
+    /** Renders the style's chain; when memory runs out the layer ends without an output. */
+    void render (RenderParameters& parameters) final;
+
+    /** The effect's own keys and its spotlights (no layer keys): the content of a preset. */
+    void saveEffectState (SxPropertySet& set);
+
+    // Spotlights and the chain's shared steps ----------------------------------------------
+    virtual juce::String getTabName (int index) const;
+    virtual void deselectSpotlights();
+    void ellipsesChanged() override;
+    SpotlightList& getEllipses() override { return gSpotlightEllipses; }
+
+    /** The private list while the layer keeps its own spotlights, else the shared list. */
+    virtual SpotlightList& getSpotlights();
+    virtual void ensureGrainLoaded();
+    virtual void applySpotlightMask (RenderParameters& parameters);
+    virtual void applyGrainOverlay (RenderParameters& parameters);
+
+    /** A spotlight touching the four edges of the working image, turned by up to 0.1 radians. */
+    SpotlightEllipse makeDefaultSpotlight() const;
+
+    /** Keeps this layer on its own spotlight list from now on (workers that must never read
+        the shared list, even before they load a preset).
+    */
+    void setUsesPrivateSpotlights (bool shouldUse) noexcept { privateSpotlights = shouldUse; }
+    bool usesPrivateSpotlights() const noexcept { return privateSpotlights; }
+
+    /** The grain texture held for the renders, or nullptr. */
+    const SxImageAlphaByte* getGrainImage() const noexcept { return grainImage.get(); }
+
+protected:
+    /** Writes the style's 20 built-in presets, "<prefix> 01.jpg", "<prefix> 01.pre" ...,
+        from the data embedded in the program.
+    */
+    void installPresetSeries (const juce::String& prefix);
+
+    void dropGrainImage() noexcept { grainImage.reset(); }
+
+    /** The defaults every style shares, with the style's own contrast and spotlight strength;
+        the grain, the darken/brighten value and the randomising are left to the caller.
+    */
+    void setCommonDefaults (float contrast, float spotlightStrength);
+
+    /** The second draw of the two variants, after the inherited randomising: tone, weights,
+        strengths (with or without darken/brighten) and grain strength, then the controls.
+    */
+    void randomizeVariant (bool drawsDarkenBrighten);
+
+    /** The last steps of every chain: spotlights, soften or sharpen, grain, the input's alpha. */
+    void finishChain (RenderParameters& parameters);
+
+    /** Step "soften or sharpen" of every chain: a blurred blend below 0, a sharpen above. */
+    void applySoftenOrSharpen (const RenderParameters& parameters);
+
+    /** The size of the owning stack's base image, or 0 x 0 when there is none. */
+    void getBaseImageSize (int& width, int& height) const;
+
+    /** The style's own chain, run by render on the sized output buffer and a present input. */
+    virtual void renderChain (RenderParameters& parameters);
+
+    BlackWhiteParameters parameters;
+
+private:
+    void scaleSpotlights (const SxImageRgbaBytes* target, const SxImageRgbaBytes* source);
+
+    SpotlightList privateList;
+    bool privateSpotlights = false;
+    std::unique_ptr<SxImageAlphaByte, ReleaseImage> grainImage;
+    SpotlightEllipse singleSpotlightMask;
+};

@@ -1,0 +1,34 @@
+#include "layers/EffectStackRenderer.h"
+
+#include "foundation/SxImageRgbaBytes.h"
+
+#include <algorithm>
+
+EffectStackRenderer::EffectStackRenderer (SxImageRgbaBytes& photoToRender, Layer& effectToRender)
+    : photo (photoToRender), effect (effectToRender)
+{
+    base.setSourceImage (&photo);
+    stack.setCallback (this);
+    stack.appendLayer (&base);
+    stack.appendLayer (&effect);
+}
+
+EffectStackRenderer::~EffectStackRenderer()
+{
+    // Neither layer belongs to the stack: take them out before it deletes what it holds.
+    stack.detachLayer (&effect);
+    stack.detachLayer (&base);
+    effect.setOwner (nullptr);
+}
+
+float EffectStackRenderer::renderScaleFor (const SxImageRgbaBytes& image) noexcept
+{
+    return (float) std::max (image.getWidth(), image.getHeight()) / 1024.0f;
+}
+
+OwnedImage EffectStackRenderer::render (bool finalRender)
+{
+    stack.setFinalRender (finalRender);
+    stack.markAllDirty();
+    return stack.renderStackTakingResult (nullptr, false);
+}

@@ -1,0 +1,70 @@
+#include "layers/MurovelBlackWhite.h"
+
+#include "foundation/ChannelMix.h"
+#include "foundation/Compositing.h"
+#include "foundation/LocalHistogram.h"
+#include "foundation/Sharpen.h"
+#include "foundation/Toning.h"
+
+MurovelBlackWhite::MurovelBlackWhite()
+{
+    // The base constructor ran its own defaults; this style's follow.
+    setDefaults();
+}
+
+std::unique_ptr<Layer> MurovelBlackWhite::createInstance() const
+{
+    return std::make_unique<MurovelBlackWhite>();
+}
+
+void MurovelBlackWhite::setDefaults()
+{
+    BlackWhite::setDefaults();
+    setCommonDefaults (0.45f, 0.75f);
+    parameters.grainStrength = 0.0f;
+    randomize();
+}
+
+void MurovelBlackWhite::randomize()
+{
+    BlackWhite::randomize();
+    randomizeVariant (false);
+}
+
+void MurovelBlackWhite::installEmbeddedPresets()
+{
+    installPresetSeries ("Murovel");
+}
+
+void MurovelBlackWhite::saveState (SxPropertySet& set, const LayerStateOptions& options)
+{
+    BlackWhite::saveState (set, options);
+    refreshControls();
+}
+
+void MurovelBlackWhite::loadState (const SxPropertySet& set, const LayerStateOptions& options)
+{
+    BlackWhite::loadState (set, options);
+    refreshControls();
+}
+
+void MurovelBlackWhite::renderChain (RenderParameters& renderParameters)
+{
+    auto& out = *outputBuffer;
+    const auto& input = *renderParameters.inputImage;
+    const auto& p = parameters;
+    const float a = renderParameters.renderScale;
+
+    ensureGrainLoaded();
+    out.copyPixelsFrom (input);
+    mixChannelsToGray (out, out, nullptr, p.red, p.green, p.blue, 0.15f * p.blackWhiteStrength + 0.85f);
+    equaliseLocalHistogram (out, out, 0.4375f, 0.5f * p.contrast + 0.4f, 1.0f, 0.15f, 0.0f);
+    applyToning (out, p.toneColour, nullptr, 0.875f * p.toneStrength);
+
+    {
+        OwnedImage copy (out.clone());
+        applyClarity (out, *copy, (double) (80.0f * a), (double) (0.35f * p.contrast));
+    }
+
+    finishChain (renderParameters);
+}

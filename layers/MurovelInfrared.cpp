@@ -1,0 +1,145 @@
+#include "layers/MurovelInfrared.h"
+
+#include "foundation/Blur.h"
+#include "foundation/ChannelMix.h"
+#include "foundation/Compositing.h"
+#include "foundation/ParallelBands.h"
+#include "foundation/Sharpen.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/ToneCurve.h"
+#include "foundation/Toning.h"
+
+#include <algorithm>
+
+namespace
+{
+uint8_t clampedByte (double v) noexcept
+{
+    const int n = (int) std::clamp (v, -1.0, 256.0);
+    return (uint8_t) std::clamp (n, 0, 255);
+}
+} // namespace
+
+void makeChannelMask (SxImageAlphaByte& mask, const SxImageRgbaBytes& image, float weightRed, float weightGreen,
+                      float weightBlue)
+{
+    const int width = std::min (mask.getWidth(), image.getWidth());
+    const int height = std::min (mask.getHeight(), image.getHeight());
+    forEachBand (height, [&] (int begin, int end)
+    {
+        for (int y = begin; y < end; ++y)
+        {
+            const uint8_t* in = image.getRowPointer (y);
+            uint8_t* out = mask.getRowPointer (y);
+            for (int x = 0; x < width; ++x, in += 4)
+            {
+                const float m = (float) in[argb::redByte] * weightRed + (float) in[argb::greenByte] * weightGreen
+                                + (float) in[argb::blueByte] * weightBlue;
+                out[x] = clampedByte ((double) m);
+            }
+        }
+    });
+}
+
+void applyInfraredGlow (SxImageRgbaBytes& image, const SxImageAlphaByte& mask, float weightRed, float weightGreen,
+                        float weightBlue)
+{
+    const int width = std::min (mask.getWidth(), image.getWidth());
+    const int height = std::min (mask.getHeight(), image.getHeight());
+    const float weights[4] = { 0.0f, weightRed, weightGreen, weightBlue };
+
+    forEachBand (height, [&] (int begin, int end)
+    {
+        for (int y = begin; y < end; ++y)
+        {
+            uint8_t* pixel = image.getRowPointer (y);
+            const uint8_t* m = mask.getRowPointer (y);
+            for (int x = 0; x < width; ++x, pixel += 4)
+            {
+                for (int c = argb::redByte; c <= argb::blueByte; ++c)
+                {
+                    const float w = weights[c];
+                    const double kept = (double) pixel[c] * (1.0 - (double) w);
+                    pixel[c] = clampedByte ((double) (w * (float) m[x]) + kept);
+                }
+            }
+        }
+    });
+}
+
+MurovelInfrared::MurovelInfrared()
+{
+    // The base constructor ran its own defaults; this style's follow.
+    setDefaults();
+}
+
+std::unique_ptr<Layer> MurovelInfrared::createInstance() const
+{
+    return std::make_unique<MurovelInfrared>();
+}
+
+void MurovelInfrared::setDefaults()
+{
+    BlackWhite::setDefaults();
+    setCommonDefaults (0.25f, 0.85f);
+    parameters.darkenBrighten = 0.0f;
+    parameters.grainStrength = 0.0f;
+    randomize();
+}
+
+void MurovelInfrared::randomize()
+{
+    BlackWhite::randomize();
+    randomizeVariant (true);
+}
+
+void MurovelInfrared::installEmbeddedPresets()
+{
+    installPresetSeries ("Infrared");
+}
+
+void MurovelInfrared::saveState (SxPropertySet& set, const LayerStateOptions& options)
+{
+    BlackWhite::saveState (set, options);
+    refreshControls();
+}
+
+void MurovelInfrared::loadState (const SxPropertySet& set, const LayerStateOptions& options)
+{
+    BlackWhite::loadState (set, options);
+    refreshControls();
+}
+
+void MurovelInfrared::renderChain (RenderParameters& renderParameters)
+{
+    auto& out = *outputBuffer;
+    const auto& input = *renderParameters.inputImage;
+    const auto& p = parameters;
+    const float a = renderParameters.renderScale;
+
+    ensureGrainLoaded();
+    out.copyPixelsFrom (input);
+
+    {
+        std::unique_ptr<SxImageAlphaByte, ReleaseImage> mask (new SxImageAlphaByte (input.getWidth(), input.getHeight()));
+        makeChannelMask (*mask, input, p.red, p.green, p.blue);
+        blurAlphaImage (*mask, *mask, 5.5f * a);
+        applyInfraredGlow (out, *mask, p.red, p.green, p.blue);
+    }
+
+    applyScreenBlend (out, out, input);
+    blendWith (out, input, nullptr, 0.65f);
+    mixChannelsToGray (out, out, nullptr, 2.5f * p.red - 0.5f, 2.5f * p.green - 0.5f, 2.5f * p.blue - 0.5f,
+                       0.15f * p.blackWhiteStrength + 0.85f);
+    applyToning (out, p.toneColour, nullptr, 0.875f * p.toneStrength);
+
+    const float e = 0.35f * p.darkenBrighten;
+    adjustBrightnessContrast (out, out, nullptr, e * 0.7f * p.contrast + 0.3f * e, 0.15f * p.contrast);
+
+    {
+        OwnedImage copy (out.clone());
+        applyClarity (out, *copy, (double) (80.0f * a), (double) p.contrast);
+    }
+
+    finishChain (renderParameters);
+}

@@ -1,0 +1,490 @@
+#include "foundation/ResourceArchive.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxPropertySet.h"
+#include "layers/AlphaRegionCopy.h"
+#include "layers/BlackWhite.h"
+#include "layers/EffectStackRenderer.h"
+#include "layers/LayerCallback.h"
+#include "layers/MurovelBlackWhite.h"
+#include "layers/MurovelInfrared.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace
+{
+/** A small photo with gradients in all three colours and a varied alpha column on the left. */
+OwnedImage makePhoto (int width = 96, int height = 64)
+{
+    OwnedImage photo (new SxImageRgbaBytes (width, height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const auto alpha = (uint8_t) (x == 0 ? (y * 4) & 255 : 255);
+            photo->setPixel (argb::pack (alpha, (uint8_t) (x * 255 / width), (uint8_t) (y * 255 / height),
+                                         (uint8_t) ((x * y) & 255)),
+                             x, y);
+        }
+    return photo;
+}
+
+using StyleMaker = std::function<std::unique_ptr<BlackWhite>()>;
+const std::vector<std::pair<const char*, StyleMaker>>& styles()
+{
+    static const std::vector<std::pair<const char*, StyleMaker>> list {
+        { "Zezor & Vurud", [] { return std::make_unique<BlackWhite>(); } },
+        { "Murovel B&W", [] { return std::make_unique<MurovelBlackWhite>(); } },
+        { "Infrared", [] { return std::make_unique<MurovelInfrared>(); } },
+    };
+    return list;
+}
+
+/** Fixed settings with a visible effect of every step. */
+void setTypicalParameters (BlackWhite& effect)
+{
+    auto& p = effect.getParameters();
+    p.red = 0.3f;
+    p.green = 0.3f;
+    p.blue = 0.4f;
+    p.blackWhiteStrength = 1.0f;
+    p.contrast = 0.5f;
+    p.spotlightStrength = 0.75f;
+    p.softenSharpen = 0.3f;
+    p.darkenBrighten = 0.2f;
+    p.toneStrength = 0.3f;
+    p.grainStrength = 0.0f;
+    p.grainFileName = {};
+    effect.setUsesPrivateSpotlights (true);
+    effect.getSpotlights().clear();
+}
+
+std::vector<uint8_t> bytesOf (const SxImageRgbaBytes& image)
+{
+    return { image.getPixels(), image.getPixels() + image.getByteCount() };
+}
+
+OwnedImage renderOnce (BlackWhite& effect, SxImageRgbaBytes& photo, bool finalRender = false)
+{
+    EffectStackRenderer renderer (photo, effect);
+    return renderer.render (finalRender);
+}
+
+SpotlightEllipse spotlight (float cx, float cy, float rx, float ry)
+{
+    SpotlightEllipse e;
+    e.centre = DocumentPoint::of (cx, cy);
+    e.radii = DocumentPoint::of (rx, ry);
+    return e;
+}
+} // namespace
+
+TEST (BlackWhiteParameters, RandomisingStaysInEachStylesRanges)
+{
+    const auto grains = ResourceArchive::getEntryNames (BlackWhite::grainGroup, false);
+    ASSERT_FALSE (grains.isEmpty());
+
+    for (const auto& [name, make] : styles())
+    {
+        auto effect = make();
+        EXPECT_EQ (effect->getTypeName(), name);
+        for (int i = 0; i < 300; ++i)
+        {
+            effect->randomize();
+            const auto& p = effect->getParameters();
+            ASSERT_LT (p.red, 0.6f);
+            ASSERT_GE (p.red, 0.0f);
+            ASSERT_GE (p.green, 0.0f);
+            ASSERT_GE (p.blue, -1.0e-6f);
+            ASSERT_NEAR (p.red + p.green + p.blue, 1.0f, 1.0e-6f);
+            ASSERT_TRUE (p.blackWhiteStrength >= 0.75f && p.blackWhiteStrength < 1.0f);
+            ASSERT_TRUE (p.contrast >= 0.25f && p.contrast < 1.0f);
+            ASSERT_TRUE (p.spotlightStrength >= 0.5f && p.spotlightStrength < 1.0f);
+            ASSERT_TRUE (p.softenSharpen >= -0.5f && p.softenSharpen < 0.5f);
+            ASSERT_TRUE (p.darkenBrighten >= -0.5f && p.darkenBrighten < 0.5f);
+            ASSERT_TRUE (p.toneStrength >= 0.0f && p.toneStrength < 0.35f);
+            ASSERT_TRUE (p.grainStrength >= 0.0f && p.grainStrength < 0.65f);
+            for (auto byte : { argb::red (p.toneColour), argb::green (p.toneColour), argb::blue (p.toneColour) })
+                ASSERT_TRUE (byte >= 25 && byte <= 69);
+            ASSERT_EQ (argb::alpha (p.toneColour), 255);
+            ASSERT_TRUE (grains.contains (p.grainFileName)) << p.grainFileName;
+        }
+    }
+}
+
+TEST (BlackWhiteParameters, RandomisingLeavesTheSpotlightsAlone)
+{
+    BlackWhite effect;
+    effect.setUsesPrivateSpotlights (true);
+    effect.getSpotlights() = { spotlight (10, 10, 5, 5) };
+    effect.randomize();
+    ASSERT_EQ (effect.getSpotlights().size(), 1u);
+    EXPECT_EQ (effect.getSpotlights()[0].centre.x, 10.0f);
+}
+
+TEST (BlackWhiteParameters, ChannelRebalanceKeepsProportionsWithAOnePercentFloor)
+{
+    struct Case { float changed, a, b, expectedA, expectedB; } cases[] = {
+        { 0.5f, 0.3f, 0.2f, 0.3f, 0.2f },
+        { 1.0f, 0.3f, 0.2f, 0.0f, 0.0f },
+        { 0.9f, 0.0f, 0.0f, 0.05f, 0.05f },
+        { 0.5f, 0.999f, 0.001f, 0.49504f, 0.005f },
+    };
+    for (const auto& c : cases)
+    {
+        float a = c.a, b = c.b;
+        rebalanceChannelWeights (c.changed, a, b);
+        EXPECT_NEAR (a, c.expectedA, 1.0e-5f) << c.changed << " " << c.a << " " << c.b;
+        EXPECT_NEAR (b, c.expectedB, 1.0e-5f) << c.changed << " " << c.a << " " << c.b;
+    }
+}
+
+TEST (BlackWhiteParameters, SlidersOfTheRgbRowRebalanceTheOtherTwo)
+{
+    BlackWhite effect;
+    auto& p = effect.getParameters();
+    juce::Component green ("redGreenBlueSliderGreen"), other ("contrastOutsideSlider");
+
+    p.red = 0.2f;
+    p.green = 0.6f;
+    p.blue = 0.6f;
+    effect.controlChanged (&green);
+    EXPECT_NEAR (p.red, 0.1f, 1.0e-6f);
+    EXPECT_NEAR (p.blue, 0.3f, 1.0e-6f);
+    EXPECT_EQ (p.green, 0.6f);
+
+    p.red = 0.9f;
+    effect.controlChanged (&other);
+    EXPECT_EQ (p.red, 0.9f);
+}
+
+TEST (BlackWhiteParameters, TabNames)
+{
+    BlackWhite effect;
+    EXPECT_EQ (effect.getTabName (0), "Adjust");
+    EXPECT_EQ (effect.getTabName (2), "Grain");
+    EXPECT_EQ (effect.getTabName (3), "");
+    EXPECT_EQ (effect.getTabName (-1), "");
+}
+
+TEST (BlackWhiteState, SavedSetLoadsBackIntoEveryStyle)
+{
+    auto photo = makePhoto (1301, 867);
+    BlackWhite source;
+    EffectStackRenderer stack (*photo, source);
+    setTypicalParameters (source);
+    source.getParameters().grainFileName = "Grain-02";
+    source.getParameters().toneColour = argb::pack (255, 40, 50, 60);
+    source.getSpotlights() = { spotlight (650, 433, 300, 200), spotlight (100, 100, 50, 60) };
+
+    SxPropertySet set;
+    source.saveState (set, {});
+    for (const char* key : { "grainFileName", "grainStrength", "redColorOutsideStrength", "greenColorOutsideStrength",
+                             "blueColorOutsideStrength", "saturationOutsideStrength", "contrastOutsideStrength",
+                             "brightnessOutsideStrength", "blurOutsideStrength", "brightnessStrength", "toneColorStrength",
+                             "toneColorRed", "toneColorGreen", "toneColorBlue", "toneColorAlpha", "numberEllipses",
+                             "ellipseXValue1", "layerOpacity" })
+        EXPECT_TRUE (set.containsKey (key)) << key;
+    EXPECT_EQ (set.getValue ("toneColorRed"), "40");
+    EXPECT_NEAR (set.getDoubleValue ("ellipseXValue", 0), 500.0 * 650.0 / 650.5, 1.0e-3); // 1000-unit frame
+    EXPECT_EQ (source.getSpotlights()[0].centre.x, 650.0f); // the live spotlights did not move
+
+    for (const auto& [name, make] : styles())
+    {
+        auto target = make();
+        EffectStackRenderer targetStack (*photo, *target);
+        LayerStateOptions options;
+        options.privateSpotlights = true;
+        target->loadState (set, options);
+
+        const auto& a = source.getParameters();
+        const auto& b = target->getParameters();
+        EXPECT_EQ (b.red, a.red) << name;
+        EXPECT_EQ (b.contrast, a.contrast) << name;
+        EXPECT_EQ (b.darkenBrighten, a.darkenBrighten) << name;
+        EXPECT_EQ (b.toneColour, a.toneColour) << name;
+        EXPECT_EQ (b.grainFileName, "Grain-02") << name;
+        ASSERT_EQ (target->getSpotlights().size(), 2u) << name;
+        EXPECT_NEAR (target->getSpotlights()[1].radii.y, 60.0f, 1.0e-3f) << name;
+        EXPECT_TRUE (gSpotlightEllipses.empty()) << name; // private lists stay private
+    }
+}
+
+TEST (BlackWhiteState, HostileAndMissingValuesAreHeldToTheirRanges)
+{
+    SxPropertySet set;
+    set.setValue ("redColorOutsideStrength", "7.5");
+    set.setValue ("greenColorOutsideStrength", "nan");
+    set.setValue ("blueColorOutsideStrength", "-3");
+    set.setValue ("blurOutsideStrength", "-1e30");
+    set.setValue ("brightnessStrength", "inf");
+    set.setValue ("contrastOutsideStrength", "abc");
+    set.setValue ("toneColorRed", "300");
+    set.setValue ("toneColorGreen", "-4");
+    set.setValue ("toneColorBlue", "12.7");
+    set.setValue ("grainFileName", "Grain-03.JPG");
+
+    BlackWhite effect;
+    LayerStateOptions options;
+    options.privateSpotlights = true;
+    effect.loadState (set, options);
+
+    const auto& p = effect.getParameters();
+    EXPECT_EQ (p.red, 1.0f);
+    EXPECT_EQ (p.green, 0.0f);
+    EXPECT_EQ (p.blue, 0.0f);
+    EXPECT_EQ (p.softenSharpen, -1.0f);
+    EXPECT_EQ (p.darkenBrighten, 1.0f);
+    EXPECT_EQ (p.contrast, 0.0f);
+    EXPECT_EQ (p.toneColour, argb::pack (0, 255, 0, 12)); // a missing alpha reads 0
+    EXPECT_EQ (p.grainFileName, "Grain-03");
+    EXPECT_TRUE (effect.getSpotlights().empty());
+
+    // A new effect keeps the tone colour's alpha default.
+    EXPECT_EQ (argb::alpha (BlackWhite().getParameters().toneColour), 255);
+}
+
+TEST (BlackWhiteSpotlights, DefaultSpotlightTouchesTheEdgesOfTheWorkingImage)
+{
+    struct Callback : LayerCallback
+    {
+        SxImageRgbaBytes image { 1301, 867 };
+        SxImageRgbaBytes* getWorkingImage() override { return &image; }
+        SxImageRgbaBytes* getSourceImage() override { return &image; }
+        void repaintDocument() override {}
+        void layerChanged() override {}
+        void selectTool (SxTool*) override {}
+    } callback;
+
+    BlackWhite effect;
+    effect.setLayerCallback (&callback);
+    effect.setUsesPrivateSpotlights (true);
+    effect.resetSpotlights();
+    ASSERT_EQ (effect.getSpotlights().size(), 1u);
+    const auto& e = effect.getSpotlights()[0];
+    EXPECT_EQ (e.centre.x, 650.0f);
+    EXPECT_EQ (e.centre.y, 433.0f);
+    EXPECT_EQ (e.radii.x, 650.0f);
+    EXPECT_EQ (e.radii.y, 433.0f);
+    EXPECT_TRUE (e.angle >= -0.1 && e.angle < 0.1);
+    EXPECT_EQ (e.innerRatio, 0.4);
+    EXPECT_TRUE (e.selected);
+}
+
+TEST (BlackWhiteChain, RenderWithoutSpotlightsIsBitReproducible)
+{
+    auto photo = makePhoto();
+    for (const auto& [name, make] : styles())
+    {
+        auto effect = make();
+        setTypicalParameters (*effect);
+        effect->getParameters().grainFileName = "Grain-01";
+        effect->getParameters().grainStrength = 0.5f;
+        auto first = renderOnce (*effect, *photo);
+        auto second = renderOnce (*effect, *photo);
+        ASSERT_NE (first, nullptr);
+        EXPECT_EQ (bytesOf (*first), bytesOf (*second)) << name;
+    }
+}
+
+TEST (BlackWhiteChain, GrainStrengthZeroEqualsNoGrain)
+{
+    auto photo = makePhoto();
+    for (bool finalRender : { false, true })
+        for (const auto& [name, make] : styles())
+        {
+            auto effect = make();
+            setTypicalParameters (*effect);
+            auto plain = renderOnce (*effect, *photo, finalRender);
+
+            effect->getParameters().grainFileName = "Grain-04";
+            auto zeroGrain = renderOnce (*effect, *photo, finalRender);
+            EXPECT_EQ (bytesOf (*plain), bytesOf (*zeroGrain)) << name;
+
+            effect->getParameters().grainStrength = 0.6f;
+            auto grained = renderOnce (*effect, *photo, finalRender);
+            EXPECT_NE (bytesOf (*plain), bytesOf (*grained)) << name;
+
+            // A grain name the archive does not hold is forgotten and the picture has no grain.
+            effect->getParameters().grainFileName = "No-Such-Grain";
+            effect->releaseCaches(); // drops the texture held for the old name
+            auto missing = renderOnce (*effect, *photo, finalRender);
+            EXPECT_EQ (bytesOf (*plain), bytesOf (*missing)) << name;
+            EXPECT_EQ (effect->getParameters().grainFileName, "") << name;
+        }
+}
+
+TEST (BlackWhiteChain, SpotlightsDarkenOutsideAndKeepTheirInside)
+{
+    auto photo = makePhoto (200, 120);
+    for (const auto& [name, make] : styles())
+    {
+        auto effect = make();
+        setTypicalParameters (*effect);
+        effect->getParameters().softenSharpen = 0.0f; // keep the picture local for the comparison
+        effect->getParameters().spotlightStrength = 0.0f; // black at 51 / 255 opacity
+        auto open = renderOnce (*effect, *photo);
+
+        effect->getSpotlights() = { spotlight (100, 60, 30, 20) };
+        auto lit = renderOnce (*effect, *photo);
+
+        // Far outside 1.15 x the radii the picture is overlaid with black at 51/255.
+        for (auto [x, y] : { std::pair<int, int> { 190, 110 }, { 10, 60 }, { 100, 5 } })
+        {
+            const auto before = open->getPixel (x, y), after = lit->getPixel (x, y);
+            EXPECT_NEAR (argb::red (after), argb::red (before) * 204.0 / 255.0, 1.5) << name << " " << x << "," << y;
+            EXPECT_NEAR (argb::blue (after), argb::blue (before) * 204.0 / 255.0, 1.5) << name;
+        }
+
+        // The centre keeps its value (the mask is 0 or 1 there).
+        EXPECT_NEAR (argb::red (lit->getPixel (100, 60)), argb::red (open->getPixel (100, 60)), 1.0) << name;
+
+        // Two identical spotlights give the same picture as one where the masks are settled
+        // (the union lightens their shared falloff zone, 0.37 to 1.15 of the radii).
+        effect->getSpotlights() = { spotlight (100, 60, 30, 20), spotlight (100, 60, 30, 20) };
+        auto twice = renderOnce (*effect, *photo);
+        for (int x : { 0, 20, 60, 90, 100, 110, 140, 180, 199 })
+            EXPECT_NEAR (argb::green (twice->getPixel (x, 60)), argb::green (lit->getPixel (x, 60)), 1.5) << name << " " << x;
+
+        // Two apart: each centre stays lit.
+        effect->getSpotlights() = { spotlight (40, 60, 20, 20), spotlight (160, 60, 20, 20) };
+        auto pair = renderOnce (*effect, *photo);
+        EXPECT_NEAR (argb::red (pair->getPixel (40, 60)), argb::red (open->getPixel (40, 60)), 1.0) << name;
+        EXPECT_NEAR (argb::red (pair->getPixel (160, 60)), argb::red (open->getPixel (160, 60)), 1.0) << name;
+        EXPECT_LT (argb::red (pair->getPixel (100, 5)), argb::red (open->getPixel (100, 5)) * 0.85 + 1) << name;
+    }
+}
+
+TEST (BlackWhiteChain, OutputKeepsTheInputAlphaAndIsGrey)
+{
+    auto photo = makePhoto();
+    for (const auto& [name, make] : styles())
+    {
+        auto effect = make();
+        setTypicalParameters (*effect);
+        effect->getParameters().toneStrength = 0.0f;
+        effect->getParameters().softenSharpen = -0.6f;
+        auto out = renderOnce (*effect, *photo);
+        for (int y = 0; y < photo->getHeight(); ++y)
+        {
+            ASSERT_EQ (argb::alpha (out->getPixel (0, y)), argb::alpha (photo->getPixel (0, y))) << name << " " << y;
+            const auto pixel = out->getPixel (50, y);
+            ASSERT_EQ (argb::red (pixel), argb::green (pixel)) << name;
+            ASSERT_EQ (argb::green (pixel), argb::blue (pixel)) << name;
+        }
+    }
+}
+
+TEST (BlackWhiteChain, DarkenBrightenReachesOnlyTheStylesThatUseIt)
+{
+    auto photo = makePhoto();
+    for (const auto& [name, make] : styles())
+    {
+        auto effect = make();
+        setTypicalParameters (*effect);
+        auto before = renderOnce (*effect, *photo);
+        effect->getParameters().darkenBrighten = -0.9f;
+        auto after = renderOnce (*effect, *photo);
+        const bool murovel = juce::String (name) == "Murovel B&W";
+        EXPECT_EQ (bytesOf (*before) == bytesOf (*after), murovel) << name;
+    }
+}
+
+TEST (InfraredSteps, ChannelMaskAndGlow)
+{
+    SxImageRgbaBytes image (2, 1);
+    image.setPixel (argb::pack (255, 200, 100, 50), 0, 0);
+    image.setPixel (argb::pack (0, 255, 255, 255), 1, 0);
+
+    // Weights that sum to slightly more than 1 clamp at 255.
+    SxImageAlphaByte mask (2, 1);
+    makeChannelMask (mask, image, 0.5f, 0.495f, 0.01f);
+    EXPECT_EQ (mask.getPixel (0, 0), (int) (200 * 0.5f + 100 * 0.495f + 50 * 0.01f));
+    EXPECT_EQ (mask.getPixel (1, 0), 255);
+
+    // Weights (1, 0, 0): red is replaced by the mask, green and blue stay, alpha is kept.
+    makeChannelMask (mask, image, 1.0f, 0.0f, 0.0f);
+    mask.setPixel (90, 0, 0);
+    applyInfraredGlow (image, mask, 1.0f, 0.0f, 0.0f);
+    EXPECT_EQ (image.getPixel (0, 0), argb::pack (255, 90, 100, 50));
+
+    // Mixed weight: trunc (w m + v (1 - w)).
+    image.setPixel (argb::pack (255, 200, 100, 50), 0, 0);
+    applyInfraredGlow (image, mask, 0.25f, 0.5f, 0.0f);
+    EXPECT_EQ (image.getPixel (0, 0), argb::pack (255, (int) (0.25 * 90 + 200 * 0.75), (int) (0.5 * 90 + 100 * 0.5), 50));
+}
+
+TEST (AlphaRegionCopy, ModesOnSmallImages)
+{
+    SxImageAlphaByte source (4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            source.setPixel ((uint8_t) (10 * (y * 4 + x)), x, y);
+
+    const auto copy = [&] (int width, int height, PixelRegion s, PixelRegion d, int mode)
+    {
+        SxImageAlphaByte out (width, height);
+        std::memset (out.getPixels(), 7, out.getByteCount());
+        copyAlphaRegion (out, source, s, d, mode);
+        std::vector<int> values;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                values.push_back (out.getPixel (x, y));
+        return values;
+    };
+
+    // Same size: copied unscaled whatever the mode, the regions truncated first.
+    for (int mode : { 0, 1, 3, 5 })
+        EXPECT_EQ (copy (2, 2, { 1.7f, 1.2f, 3.9f, 3.5f }, { 0.0f, 0.0f, 2.0f, 2.0f }, mode),
+                   (std::vector<int> { 50, 60, 90, 100 }))
+            << mode;
+
+    // Area average of 2 x 2 blocks; nearest picks the top left of each block.
+    EXPECT_EQ (copy (2, 2, { 0, 0, 4, 4 }, { 0, 0, 2, 2 }, 3), (std::vector<int> { 25, 45, 105, 125 }));
+    EXPECT_EQ (copy (2, 2, { 0, 0, 4, 4 }, { 0, 0, 2, 2 }, 4), (std::vector<int> { 25, 45, 105, 125 }));
+    EXPECT_EQ (copy (2, 2, { 0, 0, 4, 4 }, { 0, 0, 2, 2 }, 0), (std::vector<int> { 0, 20, 80, 100 }));
+
+    // A mode above 4 leaves the destination as it was.
+    EXPECT_EQ (copy (2, 2, { 0, 0, 4, 4 }, { 0, 0, 2, 2 }, 5), (std::vector<int> { 7, 7, 7, 7 }));
+
+    // Hostile regions neither crash nor write outside.
+    EXPECT_EQ (copy (2, 2, { NAN, 0, INFINITY, 4 }, { 0, 0, 1e30f, -1e30f }, 3).size(), 4u);
+}
+
+TEST (BlackWhitePresets, EveryStyleInstallsItsTwentyBuiltInPresets)
+{
+    const std::pair<std::function<std::unique_ptr<BlackWhite>()>, const char*> series[] = {
+        { [] { return std::make_unique<BlackWhite>(); }, "B W" },
+        { [] { return std::make_unique<MurovelBlackWhite>(); }, "Murovel" },
+        { [] { return std::make_unique<MurovelInfrared>(); }, "Infrared" },
+    };
+    for (const auto& [make, prefix] : series)
+    {
+        auto effect = make();
+        const auto folder = effect->getEffectPresetFolder();
+        folder.deleteRecursively();
+        EXPECT_FALSE (effect->hasEffectPresets());
+
+        effect->installEmbeddedPresets();
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.pre"), 20) << prefix;
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.jpg"), 20) << prefix;
+        EXPECT_TRUE (effect->hasEffectPresets());
+
+        // Each preset carries every key of the style and loads into it.
+        const auto first = folder.getChildFile (juce::String (prefix) + " 01.pre");
+        const auto xml = juce::parseXML (first);
+        ASSERT_NE (xml, nullptr) << prefix;
+        EXPECT_EQ (xml->getTagName(), "plist");
+        SxPropertySet preset;
+        preset.restoreFromXml (*xml);
+        for (const char* key : { "toneColorAlpha", "grainFileName", "brightnessStrength", "blueColorOutsideStrength" })
+            EXPECT_TRUE (preset.containsKey (key)) << prefix << " " << key;
+        EXPECT_TRUE (ResourceArchive::getEntryNames (BlackWhite::grainGroup, false).contains (preset.getValue ("grainFileName")));
+
+        const auto thumbnail = juce::ImageFileFormat::loadFrom (folder.getChildFile (juce::String (prefix) + " 20.jpg"));
+        EXPECT_EQ (thumbnail.getWidth(), 400) << prefix;
+        EXPECT_EQ (thumbnail.getHeight(), 400) << prefix;
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+// Shared by the command-line renderer, the preset generator and the render benchmark: photo
+// loading and preview sizing, the three styles by name, preset files and picture writing.
+
+#include "foundation/ImageFormats.h"
+#include "foundation/JPEGFileFormat.h"
+#include "foundation/PNGFileFormat.h"
+#include "foundation/SxPropertySet.h"
+#include "layers/BlackWhite.h"
+#include "layers/MurovelBlackWhite.h"
+#include "layers/MurovelInfrared.h"
+#include "layers/OwnedImage.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace toolsupport
+{
+/** The longer side of the working picture the program edits. */
+constexpr int previewLongSide = 1301;
+
+/** The decoded photo, or nullptr when the file is not a picture we read. */
+inline OwnedImage loadPhoto (const juce::File& file)
+{
+    const auto image = imageFormats::loadFrom (file);
+    if (! image.isValid())
+        return nullptr;
+    return OwnedImage (new SxImageRgbaBytes (image));
+}
+
+/** A copy scaled with its aspect kept so that its longer side is `longSide` pixels. */
+inline OwnedImage scaledToLongSide (const SxImageRgbaBytes& photo, int longSide)
+{
+    OwnedImage copy (photo.clone());
+    const int w = photo.getWidth(), h = photo.getHeight();
+    const double scale = (double) longSide / (double) std::max (w, h);
+    copy->resize (std::max (1, (int) (w * scale + 0.5)), std::max (1, (int) (h * scale + 0.5)), 4);
+    return copy;
+}
+
+/** The style of that name: "bw" ("Zezor & Vurud"), "murovel" ("Murovel B&W") or "infrared". */
+inline std::unique_ptr<BlackWhite> createStyle (const juce::String& name)
+{
+    const auto n = name.toLowerCase();
+    if (n == "bw" || n == "zezor & vurud")
+        return std::make_unique<BlackWhite>();
+    if (n == "murovel" || n == "murovel b&w")
+        return std::make_unique<MurovelBlackWhite>();
+    if (n == "infrared")
+        return std::make_unique<MurovelInfrared>();
+    return nullptr;
+}
+
+/** The style names the tools take, in the order of the program's effect list. */
+inline juce::StringArray styleNames()
+{
+    return { "bw", "murovel", "infrared" };
+}
+
+/** Reads a preset file (a property-set XML document); false when it does not parse. */
+inline bool readPresetFile (const juce::File& file, SxPropertySet& set)
+{
+    const auto xml = juce::parseXML (file);
+    if (xml == nullptr)
+        return false;
+    set.restoreFromXml (*xml);
+    return true;
+}
+
+inline bool writePicture (SxImageRgbaBytes& picture, const juce::File& file, juce::ImageFileFormat& format)
+{
+    juce::Image image;
+    picture.toJuceImage (image);
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    return stream.openedOk() && format.writeImageToStream (image, stream);
+}
+
+inline bool writePng (SxImageRgbaBytes& picture, const juce::File& file)
+{
+    PNGFileFormat png;
+    return writePicture (picture, file, png);
+}
+
+inline bool writeJpeg (SxImageRgbaBytes& picture, const juce::File& file, float quality)
+{
+    JPEGFileFormat jpeg;
+    jpeg.setQuality (quality);
+    return writePicture (picture, file, jpeg);
+}
+} // namespace toolsupport
