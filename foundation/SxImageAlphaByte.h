@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+namespace juce { class Image; }
 class SxImageRgbaBytes;
 
 /** A single-channel 8-bit image (masks, grain textures): one byte per pixel, row stride width. */
@@ -41,6 +42,9 @@ public:
 
     /** (x, y) must lie inside the image. */
     void setPixel (uint8_t value, int x, int y) noexcept { pixels[(size_t) y * (size_t) width + (size_t) x] = value; }
+
+    /** Sets out to a new ARGB framework image of opaque grey pixels of this image's values. */
+    void toJuceImage (juce::Image& out) const;
 
     void writeToPropertySet (SxPropertySet& set, const juce::String& keyPrefix, bool raw) const override;
 

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <memory>
 
+namespace juce { class Image; }
+namespace platform { class PremultipliedArgbBitmap; class StraightArgbImage; }
+
 /** The working colour image: width x height pixels of four bytes alpha, red, green, blue
     (straight alpha), rows top to bottom with a stride of exactly width x 4 bytes.
 */
@@ -68,6 +71,34 @@ public:
 
     /** Copies all pixels of a same-sized image, else the pixels both images share. */
     void copyPixelsFrom (const SxImageRgbaBytes& other) noexcept;
+
+    // Bridges to the framework's images and the platform's bitmaps ------------------------
+    /** From a premultiplied platform bitmap, made straight: colour := min(255, c x 255 / a). */
+    explicit SxImageRgbaBytes (const platform::PremultipliedArgbBitmap& bitmap);
+
+    /** From a framework image by its format: RGB opaque, ARGB made straight as above,
+        single channel as opaque grey; any other format gives all bytes zero.
+    */
+    explicit SxImageRgbaBytes (const juce::Image& image);
+
+    /** The platform's straight-alpha image of this one. With copy it owns its pixels; without,
+        it borrows this image's pixels and holds a reference to this image until it goes.
+    */
+    std::unique_ptr<platform::StraightArgbImage> createCGImage (bool copy);
+
+    /** A premultiplied platform bitmap made from a copied straight-alpha image. */
+    std::unique_ptr<platform::PremultipliedArgbBitmap> createBitmapImageRep();
+
+    /** Sets out to a framework image over a premultiplied copy of this image, which keeps a
+        reference to this image so that cloning it shows these pixels again. An empty image
+        gives a null framework image.
+    */
+    void toJuceImage (juce::Image& out);
+
+    /** Writes the region (clipped to both images) premultiplied, (c x a + 127) >> 8, into an
+        ARGB framework image; images of other formats are left alone.
+    */
+    void copyToJuceImage (juce::Image& target, const PixelRegion* region, bool sendChange) const;
 
     // Persistence -----------------------------------------------------------------------
     void writeToPropertySet (SxPropertySet& set, const juce::String& keyPrefix, bool raw) const override;

@@ -1,0 +1,76 @@
+#include "foundation/ImageFormats.h"
+
+#include "foundation/JPEGFileFormat.h"
+#include "foundation/PNGFileFormat.h"
+#include "foundation/RAWJuceImageFormat.h"
+
+#include <array>
+
+namespace imageFormats
+{
+namespace
+{
+// Order matters: a JRA test is only made once the framework's formats have said no.
+struct DefaultFormats
+{
+    PNGFileFormat png;
+    JPEGFileFormat jpeg;
+    juce::GIFImageFormat gif;
+    RAWJuceImageFormat raw;
+
+    std::array<juce::ImageFileFormat*, 4> inOrder() { return { &png, &jpeg, &gif, &raw }; }
+};
+
+DefaultFormats& defaultFormats()
+{
+    // A function-local static is created once even when several threads decode at first use.
+    static DefaultFormats formats;
+    return formats;
+}
+} // namespace
+
+juce::ImageFileFormat* findImageFormatForStream (juce::InputStream& stream)
+{
+    const auto start = stream.getPosition();
+    for (auto* format : defaultFormats().inOrder())
+    {
+        const bool understood = format->canUnderstand (stream);
+        stream.setPosition (start);
+        if (understood)
+            return format;
+    }
+    return nullptr;
+}
+
+juce::Image loadFrom (juce::InputStream& stream)
+{
+    if (auto* format = findImageFormatForStream (stream))
+        return format->decodeImage (stream);
+    return {};
+}
+
+juce::Image loadFrom (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+    juce::BufferedInputStream buffered (in, 8192);
+    return loadFrom (buffered);
+}
+
+juce::Image loadFrom (const void* data, size_t numBytes)
+{
+    if (data == nullptr || numBytes <= 4)
+        return {};
+    juce::MemoryInputStream in (data, numBytes, false);
+    return loadFrom (in);
+}
+
+juce::var getImageProperty (const juce::Image& image, const juce::Identifier& key, const juce::var& defaultValue)
+{
+    if (const auto* properties = image.getProperties())
+        if (const auto* value = properties->getVarPointer (key))
+            return *value;
+    return defaultValue;
+}
+} // namespace imageFormats

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstddef>
+
+/** The one format lookup behind every decode of image data in the program. It knows PNG,
+    JPEG, GIF and the program's raw "JRA" format, tried in that order; the formats are made
+    once and shared by every thread.
+*/
+namespace imageFormats
+{
+/** The first format that understands the stream, or nullptr. The stream is put back where
+    it was after each test.
+*/
+juce::ImageFileFormat* findImageFormatForStream (juce::InputStream& stream);
+
+/** The decoded image, or a null image when no format understands the data. */
+juce::Image loadFrom (juce::InputStream& stream);
+
+/** Decodes a file through a buffered stream; a null image when it cannot be opened. */
+juce::Image loadFrom (const juce::File& file);
+
+/** A null image for absent data or data of 4 bytes or fewer. */
+juce::Image loadFrom (const void* data, size_t numBytes);
+
+/** A writer's property of the image ("resX", "markerCount", ...), or the default when the
+    image has no such property.
+*/
+juce::var getImageProperty (const juce::Image& image, const juce::Identifier& key, const juce::var& defaultValue);
+} // namespace imageFormats

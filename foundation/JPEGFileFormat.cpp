@@ -1,0 +1,196 @@
+#include "foundation/JPEGFileFormat.h"
+
+#include "foundation/ImageFormats.h"
+#include "foundation/MemoryBlockText.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace
+{
+struct ErrorManager
+{
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+// libjpeg's own handler ends the process; ours unwinds to the writer, which reports false.
+void jumpOut (j_common_ptr info)
+{
+    std::longjmp (reinterpret_cast<ErrorManager*> (info->err)->jump, 1);
+}
+
+void stayQuiet (j_common_ptr) {}
+
+struct StreamDestination
+{
+    jpeg_destination_mgr base;
+    juce::OutputStream* out;
+    JOCTET buffer[16384];
+    bool failed;
+};
+
+void startDestination (j_compress_ptr info)
+{
+    auto* dest = reinterpret_cast<StreamDestination*> (info->dest);
+    dest->base.next_output_byte = dest->buffer;
+    dest->base.free_in_buffer = sizeof (dest->buffer);
+}
+
+boolean flushDestination (j_compress_ptr info)
+{
+    auto* dest = reinterpret_cast<StreamDestination*> (info->dest);
+    if (! dest->out->write (dest->buffer, sizeof (dest->buffer)))
+        dest->failed = true;
+    startDestination (info);
+    return TRUE;
+}
+
+void finishDestination (j_compress_ptr info)
+{
+    auto* dest = reinterpret_cast<StreamDestination*> (info->dest);
+    const auto used = sizeof (dest->buffer) - dest->base.free_in_buffer;
+    if (used > 0 && ! dest->out->write (dest->buffer, used))
+        dest->failed = true;
+}
+
+struct Marker
+{
+    int code;
+    juce::MemoryBlock payload;
+};
+
+bool beginsWith (const juce::MemoryBlock& block, const char* prefix, size_t length)
+{
+    return block.getSize() >= length && std::memcmp (block.getData(), prefix, length) == 0;
+}
+
+/** The extra markers the image asks for, minus JFIF and Adobe APP0 headers: the writer
+    emits its own JFIF header.
+*/
+std::vector<Marker> extraMarkers (const juce::Image& image)
+{
+    std::vector<Marker> markers;
+    const int count = (int) imageFormats::getImageProperty (image, "markerCount", 0);
+    for (int i = 0; i < count; ++i)
+    {
+        Marker marker;
+        marker.code = (int) imageFormats::getImageProperty (image, "Marker" + juce::String (i), 0);
+        const auto text = imageFormats::getImageProperty (image, "MarkerData" + juce::String (i), "").toString();
+        memoryBlockText::decode (text, marker.payload);
+
+        const bool ownHeader = marker.code == JPEG_APP0 && marker.payload.getSize() > 4
+                               && (beginsWith (marker.payload, "JFIF\0", 5) || beginsWith (marker.payload, "Adobe", 5));
+        if (! ownHeader)
+            markers.push_back (std::move (marker));
+    }
+    return markers;
+}
+
+/** Everything libjpeg touches, made before the jump point so that an error unwinds nothing
+    that has a destructor.
+*/
+struct CompressJob
+{
+    const juce::Image::BitmapData* pixels;
+    const std::vector<Marker>* markers;
+    std::vector<uint8_t>* row;
+    int quality;
+    unsigned int densityX, densityY;
+};
+
+void fillRgbRow (const juce::Image::BitmapData& pixels, int y, uint8_t* out)
+{
+    for (int x = 0; x < pixels.width; ++x)
+    {
+        const auto colour = pixels.getPixelColour (x, y);
+        *out++ = colour.getRed();
+        *out++ = colour.getGreen();
+        *out++ = colour.getBlue();
+    }
+}
+
+bool compress (const CompressJob& job, jpeg_compress_struct& info, StreamDestination& dest)
+{
+    info.dest = &dest.base;
+    info.image_width = (JDIMENSION) job.pixels->width;
+    info.image_height = (JDIMENSION) job.pixels->height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults (&info);
+
+    // jpeg_set_defaults resets the density, so it is set afterwards.
+    info.write_JFIF_header = TRUE;
+    info.density_unit = 1;
+    info.X_density = (UINT16) job.densityX;
+    info.Y_density = (UINT16) job.densityY;
+    info.dct_method = JDCT_FLOAT;
+    info.optimize_coding = TRUE;
+    jpeg_set_quality (&info, job.quality, TRUE);
+
+    jpeg_start_compress (&info, TRUE);
+    for (const auto& marker : *job.markers)
+        jpeg_write_marker (&info, marker.code, static_cast<const JOCTET*> (marker.payload.getData()),
+                           (unsigned int) marker.payload.getSize());
+
+    JSAMPROW rows[1] = { job.row->data() };
+    while (info.next_scanline < info.image_height)
+    {
+        fillRgbRow (*job.pixels, (int) info.next_scanline, job.row->data());
+        jpeg_write_scanlines (&info, rows, 1);
+    }
+    jpeg_finish_compress (&info);
+    return ! dest.failed;
+}
+
+bool runCompress (const CompressJob& job, juce::OutputStream& out)
+{
+    jpeg_compress_struct info;
+    ErrorManager errors;
+    StreamDestination dest;
+    std::memset (&info, 0, sizeof (info));
+    std::memset (&dest, 0, sizeof (dest));
+
+    info.err = jpeg_std_error (&errors.base);
+    errors.base.error_exit = jumpOut;
+    errors.base.output_message = stayQuiet;
+    dest.base.init_destination = startDestination;
+    dest.base.empty_output_buffer = flushDestination;
+    dest.base.term_destination = finishDestination;
+    dest.out = &out;
+    dest.failed = false;
+
+    jpeg_create_compress (&info);
+    if (setjmp (errors.jump) != 0)
+    {
+        jpeg_destroy_compress (&info);
+        return false;
+    }
+    const bool written = compress (job, info, dest);
+    jpeg_destroy_compress (&info);
+    return written;
+}
+} // namespace
+
+bool JPEGFileFormat::writeImageToStream (const juce::Image& sourceImage, juce::OutputStream& destStream)
+{
+    if (! sourceImage.isValid())
+        return false;
+
+    const auto markers = extraMarkers (sourceImage);
+    const juce::Image::BitmapData pixels (sourceImage, juce::Image::BitmapData::readOnly);
+    std::vector<uint8_t> row ((size_t) pixels.width * 3);
+
+    CompressJob job;
+    job.pixels = &pixels;
+    job.markers = &markers;
+    job.row = &row;
+    job.quality = juce::jlimit (1, 100, juce::roundToInt ((quality < 0.0f ? 0.85f : quality) * 100.0f));
+    job.densityX = (unsigned int) (int) imageFormats::getImageProperty (sourceImage, "resX", 72);
+    job.densityY = (unsigned int) (int) imageFormats::getImageProperty (sourceImage, "resY", 72);
+    return runCompress (job, destStream);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** JPEG as the program reads and writes it: decoding is the framework's; the writer adds the
+    JFIF density from the image's "resX" and "resY" properties (72 dots per inch by default)
+    and the extra APP markers listed under "markerCount", "Marker<i>" and "MarkerData<i>".
+*/
+class JPEGFileFormat : public juce::ImageFileFormat
+{
+public:
+    /** Quality 0..1; a value below 0 means 0.85. */
+    void setQuality (float newQuality) noexcept { quality = newQuality; }
+
+    juce::String getFormatName() override { return decoder.getFormatName(); }
+    bool canUnderstand (juce::InputStream& input) override { return decoder.canUnderstand (input); }
+    bool usesFileExtension (const juce::File& file) override { return decoder.usesFileExtension (file); }
+    juce::Image decodeImage (juce::InputStream& input) override { return decoder.decodeImage (input); }
+
+    /** False for a null image, when libjpeg refuses something (a marker payload over 65533
+        bytes, say) or when the stream refuses bytes.
+    */
+    bool writeImageToStream (const juce::Image& sourceImage, juce::OutputStream& destStream) override;
+
+private:
+    juce::JPEGImageFormat decoder;
+    float quality = -1.0f;
+};

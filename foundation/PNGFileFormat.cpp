@@ -1,0 +1,134 @@
+#include "foundation/PNGFileFormat.h"
+
+#include "foundation/ImageFormats.h"
+
+#include <csetjmp>
+#include <vector>
+
+#include <png.h>
+
+namespace
+{
+void writeToStream (png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<juce::OutputStream*> (png_get_io_ptr (png));
+    if (! out->write (data, length))
+        png_error (png, "write failed");
+}
+
+void flushNothing (png_structp) {}
+void stayQuiet (png_structp, png_const_charp) {}
+
+// libpng's default error handler jumps through png_jmpbuf as well, but also prints.
+void jumpOut (png_structp png, png_const_charp)
+{
+    png_longjmp (png, 1);
+}
+
+/** Everything libpng touches, made before the jump point so that an error unwinds nothing
+    that has a destructor.
+*/
+struct PngJob
+{
+    const juce::Image::BitmapData* pixels;
+    std::vector<uint8_t>* row;
+    bool withAlpha;
+    png_uint_32 pixelsPerMetreX, pixelsPerMetreY;
+};
+
+void fillRow (const PngJob& job, int y)
+{
+    const auto& pixels = *job.pixels;
+    auto* out = job.row->data();
+    const uint8_t* in = pixels.getLinePointer (y);
+    for (int x = 0; x < pixels.width; ++x, in += pixels.pixelStride)
+    {
+        if (job.withAlpha)
+        {
+            auto p = *reinterpret_cast<const juce::PixelARGB*> (in);
+            p.unpremultiply();
+            *out++ = p.getRed();
+            *out++ = p.getGreen();
+            *out++ = p.getBlue();
+            *out++ = p.getAlpha();
+        }
+        else
+        {
+            const auto* p = reinterpret_cast<const juce::PixelRGB*> (in);
+            *out++ = p->getRed();
+            *out++ = p->getGreen();
+            *out++ = p->getBlue();
+        }
+    }
+}
+
+bool writePng (const PngJob& job, juce::OutputStream& out)
+{
+    png_structp png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, jumpOut, stayQuiet);
+    if (png == nullptr)
+        return false;
+    png_infop info = png_create_info_struct (png);
+    if (info == nullptr)
+    {
+        png_destroy_write_struct (&png, nullptr);
+        return false;
+    }
+    if (setjmp (png_jmpbuf (png)) != 0)
+    {
+        png_destroy_write_struct (&png, &info);
+        return false;
+    }
+
+    png_set_write_fn (png, &out, writeToStream, flushNothing);
+    png_set_IHDR (png, info, (png_uint_32) job.pixels->width, (png_uint_32) job.pixels->height, 8,
+                  job.withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+
+    png_color_8 significantBits {};
+    significantBits.red = significantBits.green = significantBits.blue = 8;
+    significantBits.alpha = job.withAlpha ? 8 : 0;
+    png_set_sBIT (png, info, &significantBits);
+    png_set_pHYs (png, info, job.pixelsPerMetreX, job.pixelsPerMetreY, PNG_RESOLUTION_METER);
+    png_write_info (png, info);
+
+    for (int y = 0; y < job.pixels->height; ++y)
+    {
+        fillRow (job, y);
+        png_write_row (png, job.row->data());
+    }
+    png_write_end (png, info);
+    png_destroy_write_struct (&png, &info);
+    return true;
+}
+} // namespace
+
+uint32_t PNGFileFormat::pixelsPerMetre (float dotsPerInch) noexcept
+{
+    const float perMetre = dotsPerInch * 39.3701f;
+    // PNG keeps four-byte numbers below 2^31; out-of-range resolutions are limited to that.
+    if (! (perMetre > 0.0f))
+        return 0;
+    if (perMetre >= 2147483647.0f)
+        return 2147483647u;
+    return (uint32_t) perMetre;
+}
+
+bool PNGFileFormat::writeImageToStream (const juce::Image& sourceImage, juce::OutputStream& destStream)
+{
+    if (! sourceImage.isValid())
+        return false;
+
+    // The framework's writer would read single-channel rows as four-byte pixels.
+    const bool withAlpha = sourceImage.getFormat() != juce::Image::RGB;
+    const auto image = withAlpha ? sourceImage.convertedToFormat (juce::Image::ARGB) : sourceImage;
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    std::vector<uint8_t> row ((size_t) pixels.width * (withAlpha ? 4 : 3));
+
+    PngJob job;
+    job.pixels = &pixels;
+    job.row = &row;
+    job.withAlpha = withAlpha;
+    job.pixelsPerMetreX = pixelsPerMetre ((float) imageFormats::getImageProperty (sourceImage, "resX", 72));
+    job.pixelsPerMetreY = pixelsPerMetre ((float) imageFormats::getImageProperty (sourceImage, "resY", 72));
+    return writePng (job, destStream);
+}
