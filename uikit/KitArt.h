@@ -8,6 +8,6 @@ namespace kitart
 extern const unsigned char sliderThumb[];
 extern const int sliderThumbSize;
 
-/** Decodes embedded art once; every kit picture is loaded through here. */
+/** Every kit picture is loaded through here, from the shared image cache (decoded once). */
 juce::Image load (const unsigned char* bytes, int size);
 } // namespace kitart
