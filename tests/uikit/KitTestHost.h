@@ -1,0 +1,143 @@
+#pragma once
+
+#include "uikit/SxAppContext.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <dlfcn.h>
+
+/** Xvfb runs without a window manager, so the window-manager atoms the framework looks up
+    "if they exist" are missing and its first window query fails with BadAtom. Interning them
+    once, before the framework opens its display, gives it the atoms a desktop would have. */
+inline void* const kitTestAtomsConnection = []() -> void*
+{
+    auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+
+    if (x11 == nullptr || std::getenv ("DISPLAY") == nullptr)
+        return nullptr;
+
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    auto openDisplay = (OpenDisplay) dlsym (x11, "XOpenDisplay");
+    auto internAtom = (InternAtom) dlsym (x11, "XInternAtom");
+
+    if (openDisplay == nullptr || internAtom == nullptr)
+        return nullptr;
+
+    auto* display = openDisplay (nullptr);
+
+    if (display == nullptr)
+        return nullptr;
+
+    // The real pointer is parked in the far corner, away from every test window, so that
+    // windows of parallel test programs appearing under it send no stray crossing events.
+    using RootWindow = unsigned long (*) (void*);
+    using WarpPointer = int (*) (void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int);
+    using Flush = int (*) (void*);
+    auto rootWindow = (RootWindow) dlsym (x11, "XDefaultRootWindow");
+    auto warpPointer = (WarpPointer) dlsym (x11, "XWarpPointer");
+    auto flush = (Flush) dlsym (x11, "XFlush");
+
+    if (rootWindow != nullptr && warpPointer != nullptr && flush != nullptr)
+    {
+        warpPointer (display, 0, rootWindow (display), 0, 0, 0, 0, 10000, 10000);
+        flush (display);
+    }
+
+    for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                        "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+        internAtom (display, name, 0);
+
+    // The connection stays open (and held here): Xvfb resets, forgetting the atoms, when its
+    // last client leaves.
+    return display;
+}();
+
+/** A stand-in main component on the desktop, so that kit tests get real windows, real modal
+    states and real mouse events. */
+class KitTestHost : public juce::Component,
+                    public SxAppContext
+{
+public:
+    explicit KitTestHost (int width = 400, int height = 300)
+    {
+        setOpaque (true);
+        setBounds (20, 20, width, height);
+        addToDesktop (0);
+        setVisible (true);
+        SxAppContext::setInstance (this);
+    }
+
+    ~KitTestHost() override
+    {
+        SxAppContext::setInstance (nullptr);
+        removeFromDesktop();
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+
+    void enterModalComponent (juce::Component* component, bool beep) override
+    {
+        beepOnRefusedClick = beep;
+        component->enterModalState (false, nullptr, false);
+        controlsEnabled = false;
+    }
+
+    void exitModalComponent (juce::Component* component) override
+    {
+        if (component != nullptr)
+            component->exitModalState (1);
+
+        if (juce::Component::getCurrentlyModalComponent() != nullptr)
+        {
+            beepOnRefusedClick = false;
+            return;
+        }
+
+        beepOnRefusedClick = true;
+        controlsEnabled = true;
+    }
+
+    bool getBeepOnRefusedClick() const override { return beepOnRefusedClick; }
+    bool isQuitting() const override { return quitting; }
+    void hideActivity() override { ++hideActivityCalls; }
+    juce::Component* getEffectControlComponent() override { return effectControlComponent; }
+    juce::PropertiesFile* getUserSettings() override { return nullptr; }
+    juce::Component& getAppComponent() override { return *this; }
+
+    // Real mouse and drop events, delivered through the window's peer as the system would.
+    void press (juce::Point<int> where) { mouse (where, juce::ModifierKeys::leftButtonModifier); }
+    void drag (juce::Point<int> where) { mouse (where, juce::ModifierKeys::leftButtonModifier); }
+    void release (juce::Point<int> where) { mouse (where, 0); }
+    void move (juce::Point<int> where) { mouse (where, 0); }
+
+    void mouse (juce::Point<int> where, int buttons, juce::int64 timeMs = -1)
+    {
+        if (timeMs < 0)
+            timeMs = juce::Time::currentTimeMillis();
+
+        getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where.toFloat(),
+                                     juce::ModifierKeys (buttons), juce::MouseInputSource::defaultPressure,
+                                     juce::MouseInputSource::defaultOrientation, timeMs);
+    }
+
+    bool dropFiles (juce::Point<int> where, const juce::StringArray& files)
+    {
+        juce::ComponentPeer::DragInfo info;
+        info.files = files;
+        info.position = where;
+        return getPeer()->handleDragDrop (info);
+    }
+
+    /** Runs the message loop for a while, so that timers and async calls happen. */
+    static void pump (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    bool beepOnRefusedClick = true;
+    bool quitting = false;
+    bool controlsEnabled = true;
+    int hideActivityCalls = 0;
+    juce::Component* effectControlComponent = nullptr;
+};

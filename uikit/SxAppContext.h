@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+/** What the widget kit needs of the application's main component. The kit sits below the
+    application in the dependency order, so the main component implements this interface and
+    registers itself with setInstance when it is constructed; the kit reaches it only through
+    getInstance.
+*/
+class SxAppContext
+{
+public:
+    virtual ~SxAppContext() = default;
+
+    /** Stores the beep flag, makes the component modal without taking the keyboard focus,
+        without a callback and without deleting it when the state ends, then disables the
+        main controls. */
+    virtual void enterModalComponent (juce::Component* component, bool beepOnRefusedClick) = 0;
+
+    /** Ends the component's modal state (may be null) with the value 1; then clears the beep
+        flag when another component is still modal, or sets it and enables the main controls. */
+    virtual void exitModalComponent (juce::Component* component) = 0;
+
+    /** The flag that lets the main look-and-feel sound a refused click. */
+    virtual bool getBeepOnRefusedClick() const = 0;
+
+    /** Set once a quit request has started; never cleared. */
+    virtual bool isQuitting() const = 0;
+
+    /** Removes and deletes the preview render's activity overlay, when there is one. */
+    virtual void hideActivity() = 0;
+
+    /** The panel of effect controls at the right edge (component ID "effectControlComponent");
+        may be null. */
+    virtual juce::Component* getEffectControlComponent() = 0;
+
+    /** The user settings of the application's properties; may be null. */
+    virtual juce::PropertiesFile* getUserSettings() = 0;
+
+    /** The main component itself: the parent of the kit's dialogs, alerts, bubbles and
+        call-outs. */
+    virtual juce::Component& getAppComponent() = 0;
+
+    /** The one main component of the process; null until one has registered. */
+    static SxAppContext* getInstance() noexcept;
+
+    /** Registers the main component (null to forget it, from its destructor). */
+    static void setInstance (SxAppContext* context) noexcept;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "uikit/SxComponent.h"
+
+/** A white outline with a turquoise one inside it, laid over a thumbnail. */
+class WhiteTurquoiseBorderComponent : public SxComponent
+{
+public:
+    explicit WhiteTurquoiseBorderComponent (const juce::String& name = {}, int lineWidth = 1);
+
+    void paint (juce::Graphics& g) override;
+
+    static const juce::Colour turquoise;
+
+private:
+    int lineWidth;
+};
+
+/** The same frame with two-pixel lines. */
+class WhiteTurquoiseThickBorderComponent : public WhiteTurquoiseBorderComponent
+{
+public:
+    explicit WhiteTurquoiseThickBorderComponent (const juce::String& name = {});
+};
