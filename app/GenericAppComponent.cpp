@@ -16,6 +16,7 @@ GenericAppComponent::GenericAppComponent()
     theInstance.store (this);
     ProductServices::install (this);
     LayerHost::install (this);
+    SxAppContext::setInstance (this);
 
     layerManager->setCallback (this);
     // Without layered editing the stack holds the registered effect objects themselves.
@@ -24,6 +25,8 @@ GenericAppComponent::GenericAppComponent()
 
 GenericAppComponent::~GenericAppComponent()
 {
+    if (SxAppContext::getInstance() == this)
+        SxAppContext::setInstance (nullptr);
     LayerHost::install (nullptr);
     ProductServices::install (nullptr);
 
@@ -83,6 +86,28 @@ void GenericAppComponent::setMainControlsEnabled (bool enabled, bool keepPhotoBu
             if (child->getName() == name)
                 child->setEnabled (enabled);
     }
+}
+
+void GenericAppComponent::enterModalComponent (juce::Component* component, bool beepOnRefusedClick)
+{
+    beepEnabled = beepOnRefusedClick;
+    if (component != nullptr)
+        component->enterModalState (false, nullptr, false);
+    disableControls();
+}
+
+void GenericAppComponent::exitModalComponent (juce::Component* component)
+{
+    if (component != nullptr && component->isCurrentlyModal (false))
+        component->exitModalState (1);
+
+    if (juce::Component::getCurrentlyModalComponent() != nullptr)
+    {
+        beepEnabled = false;
+        return;
+    }
+    beepEnabled = true;
+    enableControls();
 }
 
 void GenericAppComponent::enableControls()

@@ -7,6 +7,7 @@
 #include "layers/LayerManagerCallback.h"
 #include "layers/OwnedImage.h"
 #include "uikit/SegmentControllerCallback.h"
+#include "uikit/SxAppContext.h"
 #include "uikit/SxControlChangedCallback.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,7 +27,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public SegmentControllerCallback,
                             public SxControlChangedCallback,
                             public ProductServices,
-                            public LayerHost
+                            public LayerHost,
+                            public SxAppContext
 {
 public:
     GenericAppComponent();
@@ -94,7 +96,7 @@ public:
     LayerManager& getLayerManager() noexcept { return *layerManager; }
     virtual SxImageRgbaBytes* getSourceImageOfPhoto() const noexcept { return sourceImage.get(); }
     virtual bool isRenderBusy() const { return renderBusy; }
-    bool isQuitting() const noexcept { return quitting; }
+    bool isQuitting() const noexcept override { return quitting; }
     bool areControlsEnabled() const noexcept { return controlsEnabled; }
     bool isBeepEnabled() const noexcept { return beepEnabled; }
     bool isShowingOriginal() const noexcept { return showingOriginal; }
@@ -131,6 +133,21 @@ public:
     SxImageRgbaBytes* getSourceImage() override { return sourceImage.get(); }
     void repaintDocument() override { repaint(); }
     void layerChanged() override { pushUndoSnapshot(); }
+
+    // What the widget kit asks of the main component ------------------------------------------
+    /** Stores the beep flag, makes the component modal (no focus, no callback, not deleted when
+        the state ends) and disables the main controls. */
+    void enterModalComponent (juce::Component* component, bool beepOnRefusedClick) override;
+
+    /** Ends the component's modal state with 1; while another component is still modal the beep
+        flag is cleared, otherwise it is set and the main controls come back. */
+    void exitModalComponent (juce::Component* component) override;
+
+    bool getBeepOnRefusedClick() const override { return beepEnabled; }
+    void hideActivity() override {}
+    juce::Component* getEffectControlComponent() override { return nullptr; }
+    juce::PropertiesFile* getUserSettings() override { return nullptr; }
+    juce::Component& getAppComponent() override { return *this; }
 
     // Kit callbacks --------------------------------------------------------------------------
     void controlChanged (juce::Component*) override {}

@@ -179,3 +179,41 @@ TEST (GenericAppComponent, ControlsEnableOnlyWithAPhoto)
     EXPECT_EQ (enabledNames().size(), GenericAppComponent::mainControlNames().size());
     c.removeAllChildren();
 }
+
+TEST (GenericAppComponent, ModalPanelsHoldTheControlsAndTheBeepUntilTheLastOneEnds)
+{
+    MurovelBWAppComponent c;
+    EXPECT_EQ (SxAppContext::getInstance(), static_cast<SxAppContext*> (&c));
+    EXPECT_TRUE (c.getBeepOnRefusedClick());
+    c.setImages (image (8, 8), image (8, 8));
+    c.setBounds (0, 0, 300, 200);
+    c.addToDesktop (0);
+    c.setVisible (true);
+    c.enableControls();
+
+    juce::Component dialog, callout;
+    dialog.setBounds (10, 10, 50, 50);
+    callout.setBounds (70, 10, 50, 50);
+    c.addAndMakeVisible (dialog);
+    c.addAndMakeVisible (callout);
+
+    c.enterModalComponent (&dialog, true);
+    EXPECT_TRUE (dialog.isCurrentlyModal (false));
+    EXPECT_FALSE (c.areControlsEnabled());
+    c.enterModalComponent (&callout, false);
+    EXPECT_FALSE (c.getBeepOnRefusedClick());
+
+    c.exitModalComponent (&callout);
+    EXPECT_FALSE (callout.isCurrentlyModal (false));
+    EXPECT_FALSE (c.getBeepOnRefusedClick()); // the dialog is still modal
+    EXPECT_FALSE (c.areControlsEnabled());
+
+    c.exitModalComponent (&dialog);
+    EXPECT_TRUE (c.getBeepOnRefusedClick());
+    EXPECT_TRUE (c.areControlsEnabled());
+
+    c.exitModalComponent (nullptr); // nothing modal: only the second half
+    EXPECT_TRUE (c.areControlsEnabled());
+    c.removeAllChildren();
+    c.removeFromDesktop();
+}

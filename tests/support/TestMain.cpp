@@ -14,6 +14,8 @@ int main (int argc, char** argv)
     dataHome.createDirectory();
     setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
 
+    testsupport::prepareTestDisplay();
+
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;

@@ -13,6 +13,11 @@ std::vector<uint8_t> bytesOf (const juce::MemoryBlock& block);
 /** The bytes of a file; empty when it cannot be read. */
 std::vector<uint8_t> bytesOf (const juce::File& file);
 
+/** Readies an X display without a window manager (Xvfb) for real windows: called by the test
+    main before the framework opens its own connection.
+*/
+void prepareTestDisplay();
+
 /** A folder under the system's temporary folder, deleted with everything in it. */
 class TemporaryFolder
 {
