@@ -16,7 +16,7 @@ run_suite() {
   cmake --build "$dir" --parallel "$jobs"
   local ctest=(ctest --test-dir "$dir" --output-on-failure --parallel "$jobs")
   if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1920x1080x24" "${ctest[@]}"
+    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "${ctest[@]}"
   else
     "${ctest[@]}"
   fi
