@@ -5,23 +5,6 @@
 
 namespace
 {
-struct SteppedClock
-{
-    explicit SteppedClock (EaseComponentAnimator& a) : animator (a)
-    {
-        animator.setClock ([this] { return now; });
-        animator.lastTime = now;
-    }
-
-    void advance (int ms)
-    {
-        now += (juce::uint32) ms;
-        animator.timerCallback();
-    }
-
-    EaseComponentAnimator& animator;
-    juce::uint32 now = 1000;
-};
 
 juce::Component* childNamed (juce::Component& parent, const juce::String& name)
 {

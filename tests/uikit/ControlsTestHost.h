@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KitTestHost.h"
+#include "uikit/EaseComponentAnimator.h"
 #include "uikit/SxTool.h"
 
 #include <vector>
@@ -45,6 +46,25 @@ public:
     SxTool* panTool = nullptr;
     std::vector<SxTool*> generalTools;
     std::vector<SxTool*> selectedTools;
+};
+
+/** Drives an animator on a clock the test moves. */
+struct SteppedClock
+{
+    explicit SteppedClock (EaseComponentAnimator& a) : animator (a)
+    {
+        animator.setClock ([this] { return now; });
+        animator.lastTime = now;
+    }
+
+    void advance (int ms)
+    {
+        now += (juce::uint32) ms;
+        animator.timerCallback();
+    }
+
+    EaseComponentAnimator& animator;
+    juce::uint32 now = 1000;
 };
 
 /** Records the kit controls' reports in order. */

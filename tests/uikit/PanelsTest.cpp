@@ -32,24 +32,6 @@ struct NameRecorder : SxNamingDialogCallback
     int yWhenTold = 0, childrenWhenTold = -1;
 };
 
-/** Steps a dialog's slide on a clock the test moves. */
-struct SteppedClock
-{
-    explicit SteppedClock (EaseComponentAnimator& a) : animator (a)
-    {
-        animator.setClock ([this] { return now; });
-        animator.lastTime = now;
-    }
-
-    void advance (int ms)
-    {
-        now += (juce::uint32) ms;
-        animator.timerCallback();
-    }
-
-    EaseComponentAnimator& animator;
-    juce::uint32 now = 1000;
-};
 } // namespace
 
 TEST (SxPanelComponent, TitleFrameAndBodyFollowTheFlags)
