@@ -9,6 +9,15 @@ SxScrollingSegmentController::SxScrollingSegmentController (bool centre)
 {
 }
 
+SxScrollingSegmentController::~SxScrollingSegmentController()
+{
+    // The scroller reports its last moves while it goes; this control must not hear them half-destroyed.
+    if (scroller != nullptr)
+        scroller->callback = nullptr;
+
+    delete container;
+}
+
 void SxScrollingSegmentController::addSegment (const juce::String& name)
 {
     segmentNames.add (name);

@@ -14,6 +14,7 @@ class SxScrollingSegmentController : public SxComponent,
 {
 public:
     explicit SxScrollingSegmentController (bool centred);
+    ~SxScrollingSegmentController() override;
 
     void addSegment (const juce::String& name);
 

@@ -11,6 +11,7 @@ SxTabTextAnimationComponent::SxTabTextAnimationComponent() : SxComponent (juce::
     image->setAlpha (0.0f);
     image->setInterceptsMouseClicks (false, false);
     bubble = image;
+    image->addComponentListener (this);
 
     messageLabel = new SxLabel ("SxTabControllerMessageLabel", {});
     messageLabel->setFont (juce::Font (12.0f));
@@ -28,6 +29,16 @@ SxTabTextAnimationComponent::~SxTabTextAnimationComponent()
 {
     stopTimer (fadeOutTimer);
     stopTimer (deleteTimer);
+
+    if (bubble != nullptr)
+        bubble->removeComponentListener (this);
+}
+
+void SxTabTextAnimationComponent::componentBeingDeleted (juce::Component& component)
+{
+    component.removeComponentListener (this);
+    bubble = nullptr;
+    delete this;
 }
 
 void SxTabTextAnimationComponent::setMessage (const juce::String& text)
@@ -84,7 +95,10 @@ void SxTabTextAnimationComponent::timerCallback (int timerId)
     else if (timerId == deleteTimer)
     {
         animator.cancelAllAnimations (false);
-        delete bubble.getComponent();
-        delete this;
+
+        if (bubble != nullptr)
+            delete bubble.getComponent(); // deletes this component too
+        else
+            delete this;
     }
 }

@@ -7,9 +7,11 @@
 
 /** A short-lived text bubble floating above a clicked tab. It lives on the main component,
     fades in, stays for displayTime, fades out and then deletes its bubble and itself. Made with
-    new and never added to a parent. */
+    new and never added to a parent; when the main component deletes the bubble first, this
+    component goes with it. */
 class SxTabTextAnimationComponent : public SxComponent,
-                                    public juce::MultiTimer
+                                    public juce::MultiTimer,
+                                    private juce::ComponentListener
 {
 public:
     enum TimerIds
@@ -32,4 +34,8 @@ public:
     SxLabel* messageLabel = nullptr;
     int displayTime = 1000;
     EaseComponentAnimator animator;
+
+private:
+    /** A bubble deleted with the main component takes this component with it. */
+    void componentBeingDeleted (juce::Component& component) override;
 };

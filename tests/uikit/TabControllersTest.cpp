@@ -174,6 +174,16 @@ TEST (TabRow, ClickingATabShowsItsPageRemembersItAndFloatsABubble)
     window.tabRow->mainTabController = nullptr; // unlinked: clicks are ignored
     window.tabRow->buttonClicked (window.tabRow->tabs[0]);
     EXPECT_EQ (bubblesOn (host), 1);
+
+    // The main component deleting the bubble before its time takes its animation with it.
+    for (auto* child : host.getChildren())
+        if (child->getNumChildComponents() > 0 && child->getChildComponent (0)->getName() == "SxTabControllerMessageLabel")
+        {
+            delete child;
+            break;
+        }
+
+    EXPECT_EQ (bubblesOn (host), 0);
 }
 
 TEST (TabBubble, SitsAboveTheTargetInsideTheWindow)
@@ -202,7 +212,6 @@ TEST (TabBubble, SitsAboveTheTargetInsideTheWindow)
 
     host.removeChildComponent (&target);
     delete bubble->bubble.getComponent();
-    delete bubble;
 }
 
 TEST (TabBubble, FadesInStaysFadesOutThenDeletesItselfAndItsBubble)
