@@ -61,8 +61,8 @@ TEST (SxAlertComponent, SlidesInModalStaysCentredAndReportsThenGoes)
 
     ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return alert == nullptr; }));
     const auto deletedAfter = juce::Time::getMillisecondCounter() - start;
-    EXPECT_GE (reportedAfter, 250u);
-    EXPECT_GE (deletedAfter, reportedAfter + 250);
+    EXPECT_GE (reportedAfter, 250u); // 300 ms after the click, which came just before the start
+    EXPECT_GE (deletedAfter, 550u);  // 600 ms after the click, whenever the report came
     EXPECT_EQ (recorder.reports.size(), 1u);
 }
 
