@@ -10,6 +10,7 @@
 #include "uikit/SxComboBoxCallback.h"
 #include "uikit/SxControlChangedCallback.h"
 #include "uikit/SxMainTabComponentCallback.h"
+#include "uikit/SxTabLayer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,7 +34,8 @@ class Layer : public GenericImageListCallback,
               public juce::Slider::Listener,
               public juce::MultiTimer,
               public SxMainTabComponentCallback,
-              public SxComboBoxCallback
+              public SxComboBoxCallback,
+              public SxTabLayer
 {
 public:
     Layer();
@@ -69,7 +71,8 @@ public:
     // Tools (not owned here) --------------------------------------------------------------
     virtual void addTool (SxTool* tool);
     virtual void removeTool (SxTool* tool);
-    virtual SxTool* getCurrentTool() const { return currentTool; }
+    SxTool* getCurrentTool() const override { return currentTool; }
+    std::vector<SxTool*> getToolList() const override { return tools; }
     virtual bool hasTools() const { return ! tools.empty(); }
     virtual bool acceptsTool (SxTool*) const { return true; }
 
@@ -134,7 +137,7 @@ public:
     virtual int getShownPageIndex() const;
     virtual int getDefaultPageIndex() const { return 0; }
     int getSelectedPageIndex() const noexcept { return selectedPageIndex; }
-    void setSelectedPageIndex (int index) noexcept { selectedPageIndex = index; }
+    void setSelectedPageIndex (int index) override { selectedPageIndex = index; }
     virtual bool isVisible() const { return visible; }
     virtual void setVisible (bool shouldBeVisible) { visible = shouldBeVisible; }
     virtual bool isDirty() const { return dirty; }

@@ -129,6 +129,11 @@ void LayerManager::deselect (Layer* layer, bool others)
             each->setSelected (false);
 }
 
+SxTabLayer* LayerManager::getToolStripLayer()
+{
+    return getSelectedLayers().size() == 1 ? getSelectedLayer() : nullptr;
+}
+
 Layer* LayerManager::getSelectedLayer() const
 {
     for (auto* layer : layers)

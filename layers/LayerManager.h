@@ -4,6 +4,7 @@
 #include "layers/LayerStateOptions.h"
 #include "layers/OwnedImage.h"
 #include "layers/RenderParameters.h"
+#include "uikit/SxTabLayer.h"
 
 #include <memory>
 #include <vector>
@@ -22,7 +23,7 @@ class SxPropertySet;
     the stack ever deletes one. Operations that take a layer out without deleting it hand it
     back to the caller.
 */
-class LayerManager
+class LayerManager : public SxTabLayerSelection
 {
 public:
     LayerManager();
@@ -64,6 +65,9 @@ public:
     /** The index of the lowest selected layer; 0 when none is. */
     virtual int getSelectedIndex() const;
     virtual std::vector<Layer*> getSelectedLayers() const;
+
+    /** The selected layer when exactly one top-level layer is selected, for the tool strip. */
+    SxTabLayer* getToolStripLayer() override;
     virtual Layer* getPinnedLayer() const;
     virtual void movePinnedLayerToBottom();
     virtual bool isAnyLayerVisibleAbove (Layer* layer);

@@ -146,6 +146,16 @@ TEST (LayerManager, SelectionIsExclusiveAndNotifiesOnce)
     EXPECT_EQ (s.stack.findLayer (&outside), s.stack.getNumLayers());
 }
 
+TEST (LayerManager, ToolStripSeesTheLayerOnlyWhenExactlyOneIsSelected)
+{
+    Stack s (2);
+    s.stack.setSelected (s.effectLayers[1], true);
+    EXPECT_EQ (s.stack.getToolStripLayer(), static_cast<SxTabLayer*> (s.effectLayers[1]));
+
+    s.effectLayers[0]->setSelected (true); // a second selection
+    EXPECT_EQ (s.stack.getToolStripLayer(), nullptr);
+}
+
 TEST (LayerManager, RemoveAllLayersModes)
 {
     {
