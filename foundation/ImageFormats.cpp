@@ -66,6 +66,11 @@ juce::Image loadFrom (const void* data, size_t numBytes)
     return loadFrom (in);
 }
 
+bool isDecodableSize (int width, int height) noexcept
+{
+    return width > 0 && height > 0 && (int64_t) width * (int64_t) height <= ((int64_t) 1 << 27);
+}
+
 juce::var getImageProperty (const juce::Image& image, const juce::Identifier& key, const juce::var& defaultValue)
 {
     if (const auto* properties = image.getProperties())

@@ -24,6 +24,11 @@ juce::Image loadFrom (const juce::File& file);
 /** A null image for absent data or data of 4 bytes or fewer. */
 juce::Image loadFrom (const void* data, size_t numBytes);
 
+/** Whether a decoder may allocate a picture of this size: positive sides and at most
+    2^27 pixels (134 MP, far beyond any camera the program serves). Headers are outside data.
+*/
+bool isDecodableSize (int width, int height) noexcept;
+
 /** A writer's property of the image ("resX", "markerCount", ...), or the default when the
     image has no such property.
 */

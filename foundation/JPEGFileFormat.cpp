@@ -174,7 +174,86 @@ bool runCompress (const CompressJob& job, juce::OutputStream& out)
     jpeg_destroy_compress (&info);
     return written;
 }
+/** The decoder's libjpeg state: plain C data only, so a jump out of libjpeg skips no destructor. */
+struct DecodeState
+{
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+};
+
+bool startDecompress (DecodeState& state, const uint8_t* data, size_t size)
+{
+    if (setjmp (state.errors.jump) != 0)
+        return false;
+    jpeg_mem_src (&state.info, data, (unsigned long) size);
+    jpeg_read_header (&state.info, TRUE);
+    const bool cmyk = state.info.jpeg_color_space == JCS_CMYK || state.info.jpeg_color_space == JCS_YCCK;
+    state.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_calc_output_dimensions (&state.info);
+    return true;
+}
+
+bool readScanlines (DecodeState& state, uint8_t* pixels, size_t rowBytes)
+{
+    if (setjmp (state.errors.jump) != 0)
+        return false;
+    jpeg_start_decompress (&state.info);
+    while (state.info.output_scanline < state.info.output_height)
+    {
+        JSAMPROW row = pixels + (size_t) state.info.output_scanline * rowBytes;
+        jpeg_read_scanlines (&state.info, &row, 1);
+    }
+    jpeg_finish_decompress (&state.info);
+    return true;
+}
 } // namespace
+
+juce::Image JPEGFileFormat::decodeImage (juce::InputStream& input)
+{
+    juce::MemoryBlock data;
+    input.readIntoMemoryBlock (data);
+
+    DecodeState state;
+    std::memset (&state, 0, sizeof (state));
+    state.info.err = jpeg_std_error (&state.errors.base);
+    state.errors.base.error_exit = jumpOut;
+    state.errors.base.output_message = stayQuiet;
+    jpeg_create_decompress (&state.info);
+
+    juce::Image image;
+    if (startDecompress (state, static_cast<const uint8_t*> (data.getData()), data.getSize()))
+    {
+        const auto width = (int) state.info.output_width;
+        const auto height = (int) state.info.output_height;
+        const int channels = state.info.out_color_space == JCS_CMYK ? 4 : 3;
+        if (imageFormats::isDecodableSize (width, height))
+        {
+            const size_t rowBytes = (size_t) width * (size_t) channels;
+            std::vector<uint8_t> pixels (rowBytes * (size_t) height);
+            if (readScanlines (state, pixels.data(), rowBytes))
+            {
+                image = juce::Image (juce::Image::RGB, width, height, false);
+                const juce::Image::BitmapData out (image, juce::Image::BitmapData::writeOnly);
+                for (int y = 0; y < height; ++y)
+                {
+                    const uint8_t* in = pixels.data() + (size_t) y * rowBytes;
+                    auto* dest = out.getLinePointer (y);
+                    for (int x = 0; x < width; ++x, in += channels, dest += out.pixelStride)
+                    {
+                        auto* p = reinterpret_cast<juce::PixelRGB*> (dest);
+                        if (channels == 4) // Adobe's inverted CMYK
+                            p->setARGB (255, (uint8_t) (in[0] * in[3] / 255), (uint8_t) (in[1] * in[3] / 255),
+                                        (uint8_t) (in[2] * in[3] / 255));
+                        else
+                            p->setARGB (255, in[0], in[1], in[2]);
+                    }
+                }
+            }
+        }
+    }
+    jpeg_destroy_decompress (&state.info);
+    return image;
+}
 
 bool JPEGFileFormat::writeImageToStream (const juce::Image& sourceImage, juce::OutputStream& destStream)
 {

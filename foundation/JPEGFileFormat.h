@@ -2,7 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-/** JPEG as the program reads and writes it: decoding is the framework's; the writer adds the
+/** JPEG as the program reads and writes it: decoding on libjpeg with errors that unwind (the
+    framework's decoder lets libjpeg carry on after a fatal error); the writer adds the
     JFIF density from the image's "resX" and "resY" properties (72 dots per inch by default)
     and the extra APP markers listed under "markerCount", "Marker<i>" and "MarkerData<i>".
 */
@@ -15,7 +16,10 @@ public:
     juce::String getFormatName() override { return decoder.getFormatName(); }
     bool canUnderstand (juce::InputStream& input) override { return decoder.canUnderstand (input); }
     bool usesFileExtension (const juce::File& file) override { return decoder.usesFileExtension (file); }
-    juce::Image decodeImage (juce::InputStream& input) override { return decoder.decodeImage (input); }
+    /** An RGB image, or a null image when the data is not a JPEG libjpeg can read whole or is
+        larger than the program decodes.
+    */
+    juce::Image decodeImage (juce::InputStream& input) override;
 
     /** False for a null image, when libjpeg refuses something (a marker payload over 65533
         bytes, say) or when the stream refuses bytes.

@@ -3,6 +3,7 @@
 #include "foundation/ImageFormats.h"
 
 #include <csetjmp>
+#include <cstring>
 #include <vector>
 
 #include <png.h>
@@ -35,6 +36,49 @@ struct PngJob
     bool withAlpha;
     png_uint_32 pixelsPerMetreX, pixelsPerMetreY;
 };
+
+struct MemorySource
+{
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+};
+
+void readFromMemory (png_structp png, png_bytep out, png_size_t length)
+{
+    auto* source = static_cast<MemorySource*> (png_get_io_ptr (png));
+    if (length > source->size - source->position)
+        png_error (png, "truncated");
+    std::memcpy (out, source->data + source->position, length);
+    source->position += length;
+}
+
+/** Reads the header and sets the transforms that give 8-bit RGBA rows; false on any error. */
+bool readPngHeader (png_structp png, png_infop info, bool& hasAlpha)
+{
+    if (setjmp (png_jmpbuf (png)) != 0)
+        return false;
+    png_set_user_limits (png, 65535, 65535);
+    png_read_info (png, info);
+    const auto colourType = png_get_color_type (png, info);
+    hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid (png, info, PNG_INFO_tRNS) != 0;
+    png_set_expand (png);
+    png_set_strip_16 (png);
+    png_set_gray_to_rgb (png);
+    if (! hasAlpha)
+        png_set_filler (png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling (png);
+    png_read_update_info (png, info);
+    return png_get_rowbytes (png, info) == (size_t) png_get_image_width (png, info) * 4;
+}
+
+bool readPngRows (png_structp png, png_bytepp rows)
+{
+    if (setjmp (png_jmpbuf (png)) != 0)
+        return false;
+    png_read_image (png, rows);
+    return true;
+}
 
 void fillRow (const PngJob& job, int y)
 {
@@ -111,6 +155,62 @@ uint32_t PNGFileFormat::pixelsPerMetre (float dotsPerInch) noexcept
     if (perMetre >= 2147483647.0f)
         return 2147483647u;
     return (uint32_t) perMetre;
+}
+
+juce::Image PNGFileFormat::decodeImage (juce::InputStream& input)
+{
+    juce::MemoryBlock data;
+    input.readIntoMemoryBlock (data);
+    MemorySource source { static_cast<const uint8_t*> (data.getData()), data.getSize(), 0 };
+
+    png_structp png = png_create_read_struct (PNG_LIBPNG_VER_STRING, nullptr, jumpOut, stayQuiet);
+    if (png == nullptr)
+        return {};
+    png_infop info = png_create_info_struct (png);
+    juce::Image image;
+    bool hasAlpha = false;
+    if (info != nullptr)
+    {
+        png_set_read_fn (png, &source, readFromMemory);
+        if (readPngHeader (png, info, hasAlpha))
+        {
+            const auto width = (int) png_get_image_width (png, info);
+            const auto height = (int) png_get_image_height (png, info);
+            if (imageFormats::isDecodableSize (width, height))
+            {
+                std::vector<uint8_t> pixels ((size_t) width * (size_t) height * 4);
+                std::vector<png_bytep> rows ((size_t) height);
+                for (int y = 0; y < height; ++y)
+                    rows[(size_t) y] = pixels.data() + (size_t) y * (size_t) width * 4;
+
+                if (readPngRows (png, rows.data()))
+                {
+                    image = juce::Image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, width, height, false);
+                    const juce::Image::BitmapData out (image, juce::Image::BitmapData::writeOnly);
+                    for (int y = 0; y < height; ++y)
+                    {
+                        const uint8_t* in = rows[(size_t) y];
+                        auto* dest = out.getLinePointer (y);
+                        for (int x = 0; x < width; ++x, in += 4, dest += out.pixelStride)
+                        {
+                            if (hasAlpha)
+                            {
+                                auto* p = reinterpret_cast<juce::PixelARGB*> (dest);
+                                p->setARGB (in[3], in[0], in[1], in[2]);
+                                p->premultiply();
+                            }
+                            else
+                            {
+                                reinterpret_cast<juce::PixelRGB*> (dest)->setARGB (255, in[0], in[1], in[2]);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    png_destroy_read_struct (&png, info != nullptr ? &info : nullptr, nullptr);
+    return image;
 }
 
 bool PNGFileFormat::writeImageToStream (const juce::Image& sourceImage, juce::OutputStream& destStream)

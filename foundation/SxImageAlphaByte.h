@@ -45,6 +45,9 @@ public:
 
     /** Sets out to a new ARGB framework image of opaque grey pixels of this image's values. */
     void toJuceImage (juce::Image& out) const;
+    /** Sets rows trunc(top) .. trunc(bottom) and columns trunc(left) .. trunc(right), inclusive
+        and limited to the image (defined with the compositing operations). */
+    void fillRegion (const PixelRegion& region, uint8_t value) noexcept;
 
     void writeToPropertySet (SxPropertySet& set, const juce::String& keyPrefix, bool raw) const override;
 

@@ -99,6 +99,26 @@ public:
         ARGB framework image; images of other formats are left alone.
     */
     void copyToJuceImage (juce::Image& target, const PixelRegion* region, bool sendChange) const;
+    // Resampling and region copies (defined in Resampling.cpp) --------------------------
+    /** Copies the source region one to one so that its top left lands at the position,
+        clipped to both images; the source may be this image. */
+    void copyRegionFrom (const SxImageRgbaBytes& source, const PixelRegion& sourceRegion,
+                         float destinationX, float destinationY) noexcept;
+
+    /** Scales the source region into the destination region of this image, pixel edges
+        aligned at the top left. Modes: 0 nearest, 1, 2 and 5 bilinear, 3 area average, 4 area
+        average unless the destination region is wider; any other mode writes nothing. Regions
+        of the same whole-pixel size are copied whatever the mode. */
+    void scaleRegionFrom (const SxImageRgbaBytes& source, const PixelRegion& sourceRegion,
+                          const PixelRegion& destinationRegion, int mode) noexcept;
+
+    /** Replaces the pixels by a resampled copy of the new size (mode 4: area when shrinking,
+        else bilinear); mode 50 leaves the new pixels cleared. */
+    void resize (int newWidth, int newHeight, int mode);
+
+    /** Replaces the pixels by the region's size, filled with the whole image scaled to cover
+        it with its aspect kept and centred on it. */
+    void cropToRegion (const PixelRegion& region, int mode);
 
     // Persistence -----------------------------------------------------------------------
     void writeToPropertySet (SxPropertySet& set, const juce::String& keyPrefix, bool raw) const override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uikit/SxControlChangedCallback.h"
+
 #include <juce_gui_extra/juce_gui_extra.h>
 
 class SxComponent;
@@ -18,13 +20,6 @@ class SxModelInputCallback
 public:
     virtual ~SxModelInputCallback() = default;
     virtual void inputAttemptedOutside (SxComponent* modalComponent) { juce::ignoreUnused (modalComponent); }
-};
-
-/** Told by a control that the user clicked or changed it; owners dispatch on its name. */
-class SxControlChangedCallback
-{
-public:
-    virtual void controlChanged (juce::Component* control) { juce::ignoreUnused (control); }
 };
 
 /** The base of the kit's panels and most of its controls. It owns every child it has when it

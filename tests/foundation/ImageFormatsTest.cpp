@@ -369,3 +369,97 @@ TEST (PngWriter, KeepsStraightColoursAndWritesSingleChannelImagesSafely)
     juce::MemoryOutputStream out;
     EXPECT_FALSE (png.writeImageToStream (juce::Image(), out));
 }
+
+TEST (ImageDecoders, PngAndJpegRoundTripThroughOurWritersAndDecoders)
+{
+    PNGFileFormat png;
+    const auto argb = written (png, smallArgbImage());
+    juce::MemoryInputStream argbStream (argb.data(), argb.size(), false);
+    const auto back = png.decodeImage (argbStream);
+    ASSERT_TRUE (back.isValid());
+    EXPECT_EQ (back.getFormat(), juce::Image::ARGB);
+    // Straight colours are written and premultiplied again on reading, as the framework does:
+    // opaque pixels come back exactly, translucent ones within a rounding step.
+    const auto expected = pixelBytes (smallArgbImage());
+    const auto actual = pixelBytes (back);
+    ASSERT_EQ (actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR (actual[i], expected[i], 1) << i;
+    EXPECT_EQ (back.getPixelAt (0, 0), juce::Colour::fromRGBA (10, 20, 30, 255));
+
+    juce::Image opaque (juce::Image::RGB, 4, 3, true, juce::SoftwareImageType());
+    opaque.setPixelAt (3, 2, juce::Colour (9, 99, 199));
+    const auto rgb = written (png, opaque);
+    juce::MemoryInputStream rgbStream (rgb.data(), rgb.size(), false);
+    const auto opaqueBack = png.decodeImage (rgbStream);
+    EXPECT_EQ (opaqueBack.getFormat(), juce::Image::RGB);
+    EXPECT_EQ (pixelBytes (opaqueBack), pixelBytes (opaque));
+
+    juce::Image flat (juce::Image::RGB, 16, 16, false, juce::SoftwareImageType());
+    flat.clear (flat.getBounds(), juce::Colour (120, 60, 30));
+    JPEGFileFormat jpeg;
+    jpeg.setQuality (1.0f);
+    const auto jpg = written (jpeg, flat);
+    juce::MemoryInputStream jpgStream (jpg.data(), jpg.size(), false);
+    const auto decoded = jpeg.decodeImage (jpgStream);
+    ASSERT_TRUE (decoded.isValid());
+    EXPECT_EQ (decoded.getWidth(), 16);
+    const auto c = decoded.getPixelAt (8, 8);
+    EXPECT_NEAR (c.getRed(), 120, 2);
+    EXPECT_NEAR (c.getGreen(), 60, 2);
+    EXPECT_NEAR (c.getBlue(), 30, 2);
+}
+
+TEST (ImageDecoders, DamagedFilesGiveNullImagesInsteadOfEndingTheProcess)
+{
+    PNGFileFormat png;
+    JPEGFileFormat jpeg;
+    juce::Image picture (juce::Image::RGB, 40, 30, true, juce::SoftwareImageType());
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.setPixelAt (x, y, juce::Colour ((uint8_t) (x * 6), (uint8_t) (y * 8), (uint8_t) (x ^ y)));
+    const auto goodPng = written (png, picture);
+    const auto goodJpeg = written (jpeg, picture);
+
+    auto truncated = [] (Bytes b, size_t n) { b.resize (n); return b; };
+    auto corrupted = [] (Bytes b, size_t from) { for (size_t i = from; i < b.size(); i += 7) b[i] ^= 0x5a; return b; };
+    // An IHDR that promises 60000 x 60000 pixels, with a correct checksum.
+    Bytes hugePng { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                    0, 0, 0xea, 0x60, 0, 0, 0xea, 0x60, 8, 2, 0, 0, 0 };
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 12; i < 29; ++i)
+    {
+        crc ^= hugePng[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        hugePng.push_back ((uint8_t) (crc >> shift));
+
+    struct Case { const char* name; juce::ImageFileFormat* format; Bytes bytes; };
+    const Case cases[] = {
+        { "png signature only", &png, { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a } },
+        { "png cut in the pixels", &png, truncated (goodPng, goodPng.size() / 2) },
+        { "png with damaged data", &png, corrupted (goodPng, 40) },
+        { "png promising 60000 x 60000", &png, hugePng },
+        { "jpeg start marker only", &jpeg, { 0xff, 0xd8, 0xff } },
+        { "jpeg cut in the header", &jpeg, truncated (goodJpeg, 100) },
+        { "jpeg with damaged tables", &jpeg, corrupted (goodJpeg, 20) },
+        { "empty", &png, {} },
+    };
+    for (const auto& c : cases)
+    {
+        juce::MemoryInputStream in (c.bytes.data(), c.bytes.size(), false);
+        const auto image = c.format->decodeImage (in);
+        // A damaged file either decodes to something of its own size or to nothing at all.
+        if (image.isValid())
+        {
+            EXPECT_TRUE (image.getWidth() == 40 && image.getHeight() == 30) << c.name;
+        }
+        EXPECT_FALSE (juce::String (c.name).contains ("signature") && image.isValid()) << c.name;
+    }
+
+    juce::MemoryInputStream in (hugePng.data(), hugePng.size(), false);
+    EXPECT_FALSE (png.decodeImage (in).isValid());
+}

@@ -1,0 +1,127 @@
+#include "app/GenericAppComponent.h"
+
+#include "layers/StaticImageLayer.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<GenericAppComponent*> theInstance { nullptr };
+} // namespace
+
+GenericAppComponent::GenericAppComponent()
+    : juce::ImageComponent (juce::String()),
+      layerManager (std::make_unique<LayerManager>())
+{
+    theInstance.store (this);
+    ProductServices::install (this);
+    LayerHost::install (this);
+
+    layerManager->setCallback (this);
+    // Without layered editing the stack holds the registered effect objects themselves.
+    layerManager->setUsesPrototypesAsLayers (! GenericAppComponent::isLayersMode());
+}
+
+GenericAppComponent::~GenericAppComponent()
+{
+    LayerHost::install (nullptr);
+    ProductServices::install (nullptr);
+
+    // Nothing may reach a main component that is gone.
+    GenericAppComponent* self = this;
+    theInstance.compare_exchange_strong (self, nullptr);
+}
+
+GenericAppComponent* GenericAppComponent::getInstance() noexcept
+{
+    return theInstance.load();
+}
+
+bool GenericAppComponent::shouldShowActivityOverlay()
+{
+    if (overlaySuppressedOnce)
+    {
+        overlaySuppressedOnce = false;
+        return false;
+    }
+    return true;
+}
+
+bool GenericAppComponent::isHost (int kind) const
+{
+    switch (kind)
+    {
+        case 1: return hostKind == 1 || hostKind == 2 || hostKind == 3 || hostKind == 4
+                       || hostKind == 8 || hostKind == 9 || hostKind == 10;
+        case 7: return hostKind == 5 || hostKind == 6 || hostKind == 7;
+        default: return hostKind == kind;
+    }
+}
+
+void GenericAppComponent::setImages (OwnedImage source, OwnedImage working)
+{
+    sourceImage = std::move (source);
+    workingImage = std::move (working);
+}
+
+const juce::StringArray& GenericAppComponent::mainControlNames()
+{
+    static const juce::StringArray names { "getPhotoButton", "savePhotoButton", "zoomInButton", "undoButton",
+                                           "cropButton", "zoomOutButton", "redoButton", "originalButton",
+                                           "randomizeButton", "randomizeEffectButton" };
+    return names;
+}
+
+void GenericAppComponent::setMainControlsEnabled (bool enabled, bool keepPhotoButton)
+{
+    for (const auto& name : mainControlNames())
+    {
+        if (keepPhotoButton && name == "getPhotoButton")
+            continue;
+
+        for (auto* child : getChildren())
+            if (child->getName() == name)
+                child->setEnabled (enabled);
+    }
+}
+
+void GenericAppComponent::enableControls()
+{
+    if (workingImage == nullptr || exclusiveMode)
+        return;
+
+    controlsEnabled = true;
+    setMainControlsEnabled (true, false);
+}
+
+void GenericAppComponent::disableControls()
+{
+    controlsEnabled = false;
+    setMainControlsEnabled (false, true);
+}
+
+void GenericAppComponent::layersNeedRender (bool showActivity, const PixelRegion* region)
+{
+    startRender (showActivity, region);
+}
+
+void GenericAppComponent::requestRender (bool showActivity, const PixelRegion* region)
+{
+    if (isManualRedrawSet() && supportsManualRender() && usesCenteredToolBar())
+        return;
+
+    startRender (showActivity, region);
+}
+
+float GenericAppComponent::getRenderScale()
+{
+    if (sourceImage == nullptr)
+        return 1.0f;
+
+    auto* base = dynamic_cast<StaticImageLayer*> (layerManager->getLayer (0));
+    auto* picture = base != nullptr ? base->getSourceImage() : nullptr;
+    if (picture == nullptr)
+        return 1.0f;
+
+    return (float) std::max (picture->getWidth(), picture->getHeight()) / 1024.0f;
+}

@@ -1,0 +1,6 @@
+#include "app/MurovelBWAppComponent.h"
+
+MurovelBWAppComponent::MurovelBWAppComponent()
+{
+    currentVersionNumber = versionNumber;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/GenericAppComponentLayers.h"
+
+/** The product: its identity, its version thresholds and its capability answers. */
+class MurovelBWAppComponent : public GenericAppComponentLayers
+{
+public:
+    MurovelBWAppComponent();
+
+    juce::String getProductName() const override { return product::name; }
+    juce::String getShortProductName() const override { return product::shortName; }
+    juce::String getBundleIdentifier() const override { return "com.tovanel.murovelbw"; }
+    juce::String getHashtag() const override { return "#MurovelBlackAndWhite"; }
+    juce::String getInfoUrl() const override { return "https://www.tovanel.com/murovel/info-Desktop.html"; }
+    int getPresetReinstallVersion() const override { return 0x020D00; }
+
+    static constexpr const char* versionString = "2.6.5";
+    static constexpr int versionNumber = (2 << 16) | (6 << 8) | 5;
+
+    bool shouldShowActivityOverlay() override { return false; }
+    bool showsPresetPreviews() const override { return true; }
+};

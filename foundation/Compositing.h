@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/PackedArgb.h"
+#include "foundation/PixelRegion.h"
+
+class SxImageRgbaBytes;
+class SxImageAlphaByte;
+
+/* Laying one image over another. The destination comes first and is changed in place; it may
+   be the same image as the source. Colours are straight (never weighted by alpha except where
+   a function says so). The region, where there is one, defaults to the whole image; every
+   row split runs on the shared band pool and gives the same bytes as a serial run. */
+
+/** Lays the source over the destination, reading the source at the destination's (x, y).
+    The region is limited to the pixels both images have.
+*/
+void compositeOver (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
+                    const PixelRegion* region = nullptr) noexcept;
+
+/** Lays the source over the destination where the mask byte times the source alpha reaches
+    255, with that product / 255 as the weight (double precision). The region is limited to
+    the pixels all three images have.
+*/
+void compositeThroughMask (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
+                           const SxImageAlphaByte& mask, const PixelRegion* region = nullptr) noexcept;
+
+/** Lays a solid colour over the destination with the alpha mask x colour alpha / 255, as
+    compositeOver would. The region is limited to the pixels both images have.
+*/
+void fillThroughMask (SxImageRgbaBytes& destination, PackedArgb colour, const SxImageAlphaByte& mask,
+                      const PixelRegion* region = nullptr) noexcept;
+
+/** Lays the whole image over a solid background (saving to formats without alpha). */
+void flattenOntoColor (SxImageRgbaBytes& image, PackedArgb background) noexcept;
+
+/** Multiplies each alpha by the other image's alpha / 255. The region is clipped to the image
+    (a region of four zeros or the unbounded marker is the whole image) and to the other image.
+*/
+void multiplyAlpha (SxImageRgbaBytes& image, const SxImageRgbaBytes& other,
+                    const PixelRegion* region = nullptr) noexcept;
+
+/** Mixes all four channels toward the other image by amount (0 keeps, 1 copies). The region
+    defaults to the other image's extent and is clipped to it and to this image.
+*/
+void blendWith (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, const PixelRegion* region,
+                float amount) noexcept;
+
+/** Screens the overlay with the source and lays the result over the destination with the
+    overlay's alpha, over the source's extent (limited to the destination's); overlay pixels
+    outside the overlay count as transparent black, which leaves the destination as it was.
+*/
+void applyScreenBlend (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
+                       const SxImageRgbaBytes& overlay) noexcept;

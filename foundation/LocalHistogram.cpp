@@ -1,0 +1,414 @@
+#include "foundation/LocalHistogram.h"
+
+#include "foundation/LuminanceField.h"
+#include "foundation/PackedArgb.h"
+#include "foundation/ParallelBands.h"
+#include "foundation/SxImageRgbaBytes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace
+{
+// The look was tuned with pi rounded to single precision wherever the filter's frequencies
+// and its pass-through removal use it.
+constexpr float piFloat = 3.14159265358979323846f;
+constexpr double pi = 3.14159265358979323846;
+constexpr double seriesTolerance = 2.220446049250313e-15;
+constexpr int maxContinuedFractionSteps = 300;
+
+// E holds 128 x (grey - 127.5); a sine mean of 1 is worth 16320 (127.5 grey levels).
+constexpr double fieldUnit = 16320.0;
+// Box means are carried as 255 x 2^23 x mean.
+constexpr double boxUnit = 255.0 * 8388608.0;
+
+/** Gamma (1 + a) for 0 <= a <= 1 by the eight-term polynomial of Abramowitz and Stegun 6.1.36. */
+double gammaOfOnePlus (double a) noexcept
+{
+    static constexpr double b[8] = { -0.577191652, 0.988205891, -0.897056937, 0.918206857,
+                                     -0.756704078, 0.482199394, -0.193527818, 0.035868343 };
+    double sum = 0.0;
+    for (int i = 7; i >= 0; --i)
+        sum = (sum + b[i]) * a;
+    return 1.0 + sum;
+}
+
+/** The integral over [0, 1] of x^alpha sin(pi x / 2), by a series in (pi / 2)^2 that holds at
+    this frequency, where sin is 1 and cos is 0 at the interval's end.
+*/
+double firstTermIntegral (double alpha) noexcept
+{
+    const double q = (double) (piFloat / 2.0f * (piFloat / 2.0f));
+    double term = 1.0 / (alpha + 1.0);
+    double sum = term;
+    for (int n = 1; n < 1000; ++n)
+    {
+        term *= -q / ((alpha + 2.0 * n) * (alpha + 2.0 * n + 1.0));
+        sum += term;
+        if (std::abs (term) <= seriesTolerance * std::abs (sum))
+            break;
+    }
+    return sum;
+}
+
+/** The integral over [1, infinity) of x^alpha e^(-z x), divided by e^(-z), as the continued
+    fraction of the upper incomplete gamma function (modified Lentz); with z = -i omega its
+    real part is the finite-interval correction of the quarter-wave coefficients.
+*/
+double tailCorrection (double alpha, double omega, double stopDifference) noexcept
+{
+    using complex = std::complex<double>;
+    const double tiny = 1.0e-300;
+    const double a = alpha + 1.0;
+    const complex z (0.0, -omega);
+
+    complex b = z + 1.0 - a;
+    complex c = 1.0 / tiny;
+    complex d = 1.0 / b;
+    complex h = d;
+    for (int i = 1; i <= maxContinuedFractionSteps; ++i)
+    {
+        const double an = -i * (i - a);
+        b += 2.0;
+        d = an * d + b;
+        if (std::abs (d) < tiny)
+            d = tiny;
+        c = b + an / c;
+        if (std::abs (c) < tiny)
+            c = tiny;
+        d = 1.0 / d;
+        const complex next = h * d * c;
+        const bool settled = std::abs (next.real() - h.real()) <= stopDifference;
+        h = next;
+        if (settled)
+            break;
+    }
+    return h.real();
+}
+
+int32_t shiftRowSum (uint32_t sum, int rowShift) noexcept
+{
+    // The running sums wrap in unsigned arithmetic; every complete box sum fits in 32 bits.
+    return rowShift >= 0 ? (int32_t) sum >> rowShift : (int32_t) (sum << -rowShift);
+}
+
+/** Row sums of both parts' field values over boxes of 2 halfWidth + 1 pixels, shifted. */
+void boxFilterRows (int32_t* sumsCos, int32_t* sumsSin, const uint8_t* luminance, int width, int halfWidth,
+                    const SeriesTermTables& tables, int begin, int end) noexcept
+{
+    const int32_t* tableCos = tables.field[0];
+    const int32_t* tableSin = tables.field[1];
+    const int box = 2 * halfWidth + 1;
+    const int lastCentre = width - 1 - halfWidth;
+    const int rowShift = tables.rowShift;
+
+    for (int y = begin; y < end; ++y)
+    {
+        const uint8_t* l = luminance + (size_t) y * (size_t) width;
+        int32_t* outCos = sumsCos + (size_t) y * (size_t) width;
+        int32_t* outSin = sumsSin + (size_t) y * (size_t) width;
+
+        uint32_t cosSum = 0, sinSum = 0;
+        for (int x = 0; x < box; ++x)
+        {
+            cosSum += (uint32_t) tableCos[l[x]];
+            sinSum += (uint32_t) tableSin[l[x]];
+        }
+
+        // Pixels nearer the left edge than the half-width take the first complete box.
+        const int32_t firstCos = shiftRowSum (cosSum, rowShift);
+        const int32_t firstSin = shiftRowSum (sinSum, rowShift);
+        for (int x = 0; x <= halfWidth; ++x)
+        {
+            outCos[x] = firstCos;
+            outSin[x] = firstSin;
+        }
+
+        for (int x = halfWidth + 1; x <= lastCentre; ++x)
+        {
+            const uint8_t entering = l[x + halfWidth];
+            const uint8_t leaving = l[x - halfWidth - 1];
+            cosSum += (uint32_t) tableCos[entering] - (uint32_t) tableCos[leaving];
+            sinSum += (uint32_t) tableSin[entering] - (uint32_t) tableSin[leaving];
+            outCos[x] = shiftRowSum (cosSum, rowShift);
+            outSin[x] = shiftRowSum (sinSum, rowShift);
+        }
+
+        for (int x = lastCentre + 1; x < width; ++x)
+        {
+            outCos[x] = outCos[lastCentre];
+            outSin[x] = outSin[lastCentre];
+        }
+    }
+}
+
+/** Adds both parts of a term to one pixel's field value. The box means shifted right by 16
+    stay within 2^15 and the multipliers within 16320, so the products and the rounding half
+    fit 32 bits, and the sum equals the 64-bit one.
+*/
+inline int16_t addTermToPixel (int16_t value, int32_t boxCos, int32_t boxSin, int32_t multiplierCos,
+                               int32_t multiplierSin, int32_t half, int shift) noexcept
+{
+    const int32_t withCos = value + ((half + (boxCos >> 16) * multiplierCos) >> shift);
+    const int32_t afterCos = std::min (32767, std::max (-32768, withCos));
+    const int32_t withSin = afterCos + ((half + (boxSin >> 16) * multiplierSin) >> shift);
+    return (int16_t) std::min (32767, std::max (-32768, withSin));
+}
+
+/** Column sums of the shifted row sums over boxes of 2 halfHeight + 1 rows, each box mean
+    multiplied into the field by the pixel's own grey level, for columns [begin, end).
+*/
+void boxFilterColumnsIntoField (int16_t* field, const uint8_t* luminance, const int32_t* sumsCos,
+                                const int32_t* sumsSin, uint32_t* columnCos, uint32_t* columnSin, int width,
+                                int height, int halfHeight, const SeriesTermTables& tables, int begin,
+                                int end) noexcept
+{
+    const int32_t* multiplierCos = tables.multiplier[0];
+    const int32_t* multiplierSin = tables.multiplier[1];
+    const int shift = tables.shift;
+    const int32_t half = (int32_t) 1 << (shift - 1);
+    const int lastCentre = height - 1 - halfHeight;
+    const size_t stride = (size_t) width;
+
+    for (int x = begin; x < end; ++x)
+        columnCos[x] = columnSin[x] = 0;
+    for (int y = 0; y <= 2 * halfHeight; ++y)
+    {
+        const int32_t* rowCos = sumsCos + (size_t) y * stride;
+        const int32_t* rowSin = sumsSin + (size_t) y * stride;
+        for (int x = begin; x < end; ++x)
+        {
+            columnCos[x] += (uint32_t) rowCos[x];
+            columnSin[x] += (uint32_t) rowSin[x];
+        }
+    }
+
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* l = luminance + (size_t) y * stride;
+        int16_t* e = field + (size_t) y * stride;
+
+        // Rows nearer the top or bottom than the half-height keep the first or last complete box.
+        if (y > halfHeight && y <= lastCentre)
+        {
+            const int32_t* enterCos = sumsCos + (size_t) (y + halfHeight) * stride;
+            const int32_t* enterSin = sumsSin + (size_t) (y + halfHeight) * stride;
+            const int32_t* leaveCos = sumsCos + (size_t) (y - halfHeight - 1) * stride;
+            const int32_t* leaveSin = sumsSin + (size_t) (y - halfHeight - 1) * stride;
+            for (int x = begin; x < end; ++x)
+            {
+                const uint32_t boxCos = columnCos[x] + (uint32_t) enterCos[x] - (uint32_t) leaveCos[x];
+                const uint32_t boxSin = columnSin[x] + (uint32_t) enterSin[x] - (uint32_t) leaveSin[x];
+                columnCos[x] = boxCos;
+                columnSin[x] = boxSin;
+                e[x] = addTermToPixel (e[x], (int32_t) boxCos, (int32_t) boxSin, multiplierCos[l[x]],
+                                       multiplierSin[l[x]], half, shift);
+            }
+        }
+        else
+        {
+            for (int x = begin; x < end; ++x)
+                e[x] = addTermToPixel (e[x], (int32_t) columnCos[x], (int32_t) columnSin[x], multiplierCos[l[x]],
+                                       multiplierSin[l[x]], half, shift);
+        }
+    }
+}
+} // namespace
+
+LocalEqualisationSettings LocalEqualisationSettings::derive (int width, int height, float window, float factor,
+                                                             float terms, float smoothing, float addback) noexcept
+{
+    LocalEqualisationSettings s;
+    const float termValue = 15.0f * terms;
+    s.termCount = termValue >= 1.0f ? (int) std::min (termValue, 1024.0f) : 0;
+    s.exponent = 1.0f - factor;
+    s.passThrough = 1.0f - addback;
+    s.smoothingWidth = 100.0f * smoothing;
+
+    const float windowValue = (100.0f * window + 10.0f) * (float) std::max (width, height) / 1024.0f;
+    const uint32_t windowPixels = windowValue >= 1.0f ? (uint32_t) std::min (windowValue, 4.0e9f) : 0u;
+    s.windowSize = (int) std::min (windowPixels, (uint32_t) std::max (0, width - 1));
+    s.halfWidth = s.windowSize / 2;
+    // A panorama can be lower than the box is wide: the box keeps inside the picture.
+    s.halfHeight = std::min (s.halfWidth, std::max (0, height - 1) / 2);
+    return s;
+}
+
+float LocalEqualisationSettings::termFrequency (int k) noexcept
+{
+    return (float) (2 * k - 1) * piFloat / 255.0f * 0.5f;
+}
+
+double cumulationSineCoefficient (double alpha, int k) noexcept
+{
+    const double scale = std::pow (2.0, alpha + 1.0);
+    const double firstIntegral = firstTermIntegral (alpha);
+    if (k == 1)
+        return scale * firstIntegral;
+
+    // The integral over [0, infinity) in closed form, less the tail beyond 1, whose sign
+    // alternates with k because sin ((k - 1/2) pi) does.
+    const double omega = (k - 0.5) * pi;
+    const double wholeLine = gammaOfOnePlus (alpha) * std::sin ((alpha + 1.0) * pi / 2.0) * std::pow (omega, -(alpha + 1.0));
+    const double tail = tailCorrection (alpha, omega, seriesTolerance * std::abs (firstIntegral));
+    return scale * (wholeLine + (k % 2 == 0 ? tail : -tail));
+}
+
+EqualisationCoefficients computeEqualisationCoefficients (const LocalEqualisationSettings& settings)
+{
+    EqualisationCoefficients result;
+    const int n = settings.termCount;
+    result.c.assign ((size_t) n + 1, 0.0);
+    if (n <= 0)
+        return result;
+
+    const double alpha = settings.exponent;
+    const double p = settings.passThrough;
+    const double piSingle = (double) piFloat;
+    const double sigma = settings.smoothingWidth;
+
+    for (int k = 1; k <= n; ++k)
+    {
+        const double odd = 2 * k - 1;
+        double c = cumulationSineCoefficient (alpha, k);
+
+        // The pass-through term adds 2 p x exactly; its share of the series goes.
+        c -= p * 16.0 * (k % 2 == 1 ? 1.0 : -1.0) / (piSingle * piSingle * odd * odd);
+
+        double taper = 1.0;
+        taper *= 0.54 + 0.46 * std::cos ((float) odd * piFloat / (float) (2 * n));
+        taper *= std::exp (-1.8972712322919827e-5 * sigma * sigma * odd * odd);
+        c *= taper;
+
+        // Flushes values that cannot matter against 1 in single precision.
+        result.c[(size_t) k] = 1.0 - (double) (float) (1.0 - c);
+    }
+
+    result.activeCount = 1;
+    float tailSum = 0.0f;
+    for (int k = n; k >= 1; --k)
+    {
+        tailSum = (float) (tailSum + std::abs (result.c[(size_t) k]));
+        if (tailSum >= settings.tolerance)
+        {
+            result.activeCount = k;
+            break;
+        }
+    }
+    return result;
+}
+
+bool makeSeriesTermTables (SeriesTermTables& tables, float frequency, double coefficient, int halfWidth,
+                           int halfHeight) noexcept
+{
+    const int boxWidth = 2 * halfWidth + 1;
+    const float inverseArea = 1.0f / (float) (boxWidth * (2 * halfHeight + 1));
+    int areaExponent = 0;
+    const double areaMantissa = std::frexp ((double) inverseArea, &areaExponent);
+    int rowExponent = 0;
+    std::frexp (areaMantissa * boxWidth, &rowExponent);
+
+    int coefficientExponent = 0;
+    const double coefficientMantissa = std::frexp (coefficient * std::ldexp (1.0, -23) / fieldUnit + std::ldexp (1.0, -126),
+                                                   &coefficientExponent);
+    tables.rowShift = -areaExponent - rowExponent;
+    tables.shift = -22 - coefficientExponent;
+    if (tables.shift > 31 || tables.shift < 1 || tables.rowShift > 31)
+        return false;
+
+    const double fieldScale = areaMantissa * boxUnit * std::ldexp (1.0, -rowExponent);
+    const double multiplierScale = (double) (float) (coefficientMantissa * fieldUnit);
+    for (int i = 0; i < 256; ++i)
+    {
+        const double angle = (double) frequency * (i - 127.5);
+        const double cosine = std::cos (angle);
+        const double sine = std::sin (angle);
+        tables.field[0][i] = (int32_t) (cosine * fieldScale + 0.5);
+        tables.field[1][i] = (int32_t) (sine * fieldScale + 0.5);
+        tables.multiplier[0][i] = (int32_t) (sine * multiplierScale + 0.5);
+        tables.multiplier[1][i] = (int32_t) (-cosine * multiplierScale + 0.5);
+    }
+    return true;
+}
+
+int32_t* SeriesTermScratch::reserve (size_t count)
+{
+    if (count > capacity)
+    {
+        values.reset (new int32_t[count]);
+        capacity = count;
+    }
+    return values.get();
+}
+
+void addSeriesTerm (int16_t* field, const uint8_t* luminance, int width, int height, int halfWidth,
+                    int halfHeight, const SeriesTermTables& tables, SeriesTermScratch& scratch)
+{
+    if (width <= 0 || height <= 0 || 2 * halfWidth + 1 > width || 2 * halfHeight + 1 > height)
+        return;
+
+    const size_t pixels = (size_t) width * (size_t) height;
+    int32_t* sumsCos = scratch.reserve (2 * pixels + 2 * (size_t) width);
+    int32_t* sumsSin = sumsCos + pixels;
+    auto* columnCos = reinterpret_cast<uint32_t*> (sumsSin + pixels);
+    uint32_t* columnSin = columnCos + width;
+
+    forEachBand (height, [&] (int begin, int end) {
+        boxFilterRows (sumsCos, sumsSin, luminance, width, halfWidth, tables, begin, end);
+    });
+    forEachBand (
+        width,
+        [&] (int begin, int end) {
+            boxFilterColumnsIntoField (field, luminance, sumsCos, sumsSin, columnCos, columnSin, width, height,
+                                       halfHeight, tables, begin, end);
+        },
+        64);
+}
+
+void equaliseLocalHistogram (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float window,
+                             float factor, float terms, float smoothing, float addback)
+{
+    const int width = destination.getWidth();
+    const int height = destination.getHeight();
+    if (destination.isEmpty() || source.isEmpty() || source.getWidth() != width || source.getHeight() != height)
+        return;
+
+    const auto settings = LocalEqualisationSettings::derive (width, height, window, factor, terms, smoothing, addback);
+    const auto coefficients = computeEqualisationCoefficients (settings);
+
+    const size_t pixels = (size_t) width * (size_t) height;
+    std::unique_ptr<uint8_t[]> luminance (new uint8_t[pixels]);
+    std::unique_ptr<int16_t[]> field (new int16_t[pixels]);
+
+    int16_t passThrough[256];
+    for (int grey = 0; grey < 256; ++grey)
+    {
+        const float value = 128.0f * settings.passThrough * ((float) grey - 127.5f);
+        passThrough[grey] = (int16_t) std::min (32767.0f, std::max (-32768.0f, value));
+    }
+
+    forEachBand (height, [&] (int begin, int end) {
+        for (int y = begin; y < end; ++y)
+        {
+            const uint8_t* in = source.getRowPointer (y);
+            uint8_t* l = luminance.get() + (size_t) y * (size_t) width;
+            int16_t* e = field.get() + (size_t) y * (size_t) width;
+            for (int x = 0; x < width; ++x, in += 4)
+            {
+                l[x] = (uint8_t) luminanceOf (in[argb::redByte], in[argb::greenByte], in[argb::blueByte]);
+                e[x] = passThrough[l[x]];
+            }
+        }
+    });
+
+    SeriesTermScratch scratch;
+    SeriesTermTables tables;
+    for (int k = 1; k <= coefficients.activeCount; ++k)
+        if (makeSeriesTermTables (tables, LocalEqualisationSettings::termFrequency (k), coefficients.c[(size_t) k],
+                                  settings.halfWidth, settings.halfHeight))
+            addSeriesTerm (field.get(), luminance.get(), width, height, settings.halfWidth, settings.halfHeight,
+                           tables, scratch);
+
+    applyLuminanceField (destination, source, field.get());
+}

@@ -1,0 +1,87 @@
+#include "foundation/Toning.h"
+
+#include "foundation/ParallelBands.h"
+
+#include <array>
+#include <memory>
+
+namespace
+{
+inline uint8_t truncateToByte (float value) noexcept
+{
+    if (value >= 255.0f)
+        return 255;
+    return value > 0.0f ? (uint8_t) (int) value : 0;
+}
+
+/** The toned value of one channel for a pixel whose red + green + blue is sum. */
+uint8_t tonedChannel (int sum, float tone) noexcept
+{
+    const float mean = (float) sum / 765.0f;
+    if (mean <= 0.5f)
+    {
+        const float t = 2.0f * mean;
+        return truncateToByte (t * tone);
+    }
+    const float above = mean - 0.5f;
+    const float t = (float) (1.0 - 2.0 * (double) above);
+    return truncateToByte (tone * t + (1.0f - t) * 255.0f);
+}
+
+/** Every result of the per-pixel arithmetic is a function of a few bytes, so tables computed
+    with exactly that arithmetic give the same bits at a fraction of the cost.
+*/
+struct ToningTables
+{
+    // toned[sum][channel], sum = red + green + blue.
+    std::array<std::array<uint8_t, 3>, 766> toned {};
+    // mixed[toned][old] = trunc(toned x s + old x (1 - s)), clamped.
+    std::array<std::array<uint8_t, 256>, 256> mixed {};
+
+    ToningTables (PackedArgb toneColour, float strength) noexcept
+    {
+        const float tones[3] = { (float) argb::red (toneColour), (float) argb::green (toneColour),
+                                 (float) argb::blue (toneColour) };
+        for (int sum = 0; sum <= 765; ++sum)
+            for (int c = 0; c < 3; ++c)
+                toned[(size_t) sum][(size_t) c] = tonedChannel (sum, tones[c]);
+
+        const float keep = 1.0f - strength;
+        for (int t = 0; t < 256; ++t)
+            for (int old = 0; old < 256; ++old)
+                mixed[(size_t) t][(size_t) old] = truncateToByte ((float) t * strength + (float) old * keep);
+    }
+};
+} // namespace
+
+void applyToning (SxImageRgbaBytes& image, PackedArgb toneColour, const PixelRegion* region, float strength)
+{
+    if (image.isEmpty())
+        return;
+
+    const PixelRegion area = clippedToImage (region, image.getWidth(), image.getHeight());
+    // The clipped edges are not negative, so truncation is the last row or column whose
+    // number is at most the fractional far edge.
+    const int firstX = (int) area.left;
+    const int firstY = (int) area.top;
+    const int lastX = (int) area.right;
+    const int lastY = (int) area.bottom;
+    if (lastX < firstX || lastY < firstY)
+        return;
+
+    const auto tables = std::make_unique<ToningTables> (toneColour, strength);
+    forEachBand (lastY - firstY + 1, [&] (int begin, int end) {
+        for (int y = firstY + begin; y < firstY + end; ++y)
+        {
+            uint8_t* pixel = image.getRowPointer (y) + (size_t) firstX * 4;
+            for (int x = firstX; x <= lastX; ++x, pixel += 4)
+            {
+                const int sum = pixel[argb::redByte] + pixel[argb::greenByte] + pixel[argb::blueByte];
+                const auto& toned = tables->toned[(size_t) sum];
+                pixel[argb::redByte] = tables->mixed[toned[0]][pixel[argb::redByte]];
+                pixel[argb::greenByte] = tables->mixed[toned[1]][pixel[argb::greenByte]];
+                pixel[argb::blueByte] = tables->mixed[toned[2]][pixel[argb::blueByte]];
+            }
+        }
+    });
+}

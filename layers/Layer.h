@@ -1,0 +1,228 @@
+#pragma once
+
+#include "foundation/PixelRegion.h"
+#include "layers/LayerAttachment.h"
+#include "layers/LayerStateOptions.h"
+#include "layers/OwnedImage.h"
+#include "layers/RenderParameters.h"
+#include "uikit/GenericImageListCallback.h"
+#include "uikit/SegmentControllerCallback.h"
+#include "uikit/SxComboBoxCallback.h"
+#include "uikit/SxControlChangedCallback.h"
+#include "uikit/SxMainTabComponentCallback.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+class LayerCallback;
+class LayerManager;
+class SxPropertySet;
+class SxTool;
+
+/** Base of every object in the layer stack: name, visibility, selection and dirty flags, the
+    cached output of the last render, the controls shown while the layer is selected, optional
+    sub-layers and the three keys every layer stores. Every operation is a usable default that
+    the effects override where they need to. The stack, not the layer, decides when it renders.
+*/
+class Layer : public GenericImageListCallback,
+              public SegmentControllerCallback,
+              public juce::Button::Listener,
+              public SxControlChangedCallback,
+              public juce::Slider::Listener,
+              public juce::MultiTimer,
+              public SxMainTabComponentCallback,
+              public SxComboBoxCallback
+{
+public:
+    Layer();
+    ~Layer() override;
+
+    Layer (const Layer&) = delete;
+    Layer& operator= (const Layer&) = delete;
+
+    /** A new object of this layer's own class with fresh defaults; not a copy. */
+    virtual std::unique_ptr<Layer> createInstance() const;
+
+    /** Makes this layer a copy of the other through its saved state. */
+    virtual void copyFrom (Layer& other);
+
+    /** Closes the attachments' controls and deletes the control pages. */
+    virtual void closeControls();
+    virtual void controlsShown() {}
+    virtual void controlsBuilt() {}
+    virtual bool showsOpacityControl() const { return opacityControlShown; }
+
+    virtual void setDefaults() {}
+    virtual void resetSpotlights() {}
+    virtual void randomize() {}
+    virtual void randomizeLayer() { randomize(); }
+
+    virtual juce::String getTypeName() const { return "Layer"; }
+    virtual juce::String getPresetFolderName() const { return getTypeName(); }
+    virtual juce::String getDisplayName() const;
+
+    /** The stored class name: the dynamic type's name as declared. */
+    juce::String getClassName() const;
+
+    // Tools (not owned here) --------------------------------------------------------------
+    virtual void addTool (SxTool* tool);
+    virtual void removeTool (SxTool* tool);
+    virtual SxTool* getCurrentTool() const { return currentTool; }
+    virtual bool hasTools() const { return ! tools.empty(); }
+    virtual bool acceptsTool (SxTool*) const { return true; }
+
+    // Attachments and controls -------------------------------------------------------------
+    virtual void addControl (std::unique_ptr<LayerAttachment> attachment);
+
+    /** Takes the attachment out of the list; the caller owns it again. */
+    virtual std::unique_ptr<LayerAttachment> removeControl (LayerAttachment* attachment);
+    int getNumControls() const noexcept { return (int) attachments.size(); }
+
+    virtual bool hasScrollingControls() const { return false; }
+    virtual int getExtraPageCount() const { return 0; }
+    virtual void controlChanged (juce::Component* control) override;
+    void buttonClicked (juce::Button* button) override { controlChanged (button); }
+    void sliderValueChanged (juce::Slider* slider) override { controlChanged (slider); }
+    void comboBoxChanged (juce::ComboBox* comboBox) override { controlChanged (comboBox); }
+    void timerCallback (int timerId) override { stopTimer (timerId); }
+    virtual void refreshControls();
+
+    /** Adds a control page; the layer owns it until closeControls. */
+    void addControlPage (std::unique_ptr<juce::Component> page);
+    std::vector<juce::Component*> getControlPages() const;
+
+    /** Asks the layer callback to record an undo snapshot. */
+    virtual void recordUndo();
+
+    // Presets of the effect ------------------------------------------------------------------
+    /** The folder of this effect's presets under the product's Application Support folder. */
+    juce::File getEffectPresetFolder (const juce::String& subfolder = {}) const;
+
+    /** Whether the effect's preset folder holds more than one visible file. */
+    virtual bool hasEffectPresets() const;
+    virtual void installEmbeddedPresets() {}
+
+    /** Writes one built-in preset into the preset folder (or the given subfolder), replacing a
+        file of that name; failures are not reported.
+    */
+    void installEmbeddedPreset (const juce::String& fileName, const void* data, size_t numBytes,
+                                const juce::String& subfolder);
+
+    // State --------------------------------------------------------------------------------
+    virtual void saveState (SxPropertySet& set, const LayerStateOptions& options);
+    virtual void loadState (const SxPropertySet& set, const LayerStateOptions& options);
+
+    /** A plain-text preset changed the layer: it must render again. */
+    virtual void markChanged (const juce::StringArray& lines);
+
+    virtual void imageChanged (SxImageRgbaBytes* image, bool flag);
+    virtual void releaseCaches();
+    virtual SxImageRgbaBytes* prepareFullSizeSource (SxImageRgbaBytes* image) { return image; }
+    virtual void willRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* target);
+    virtual void didRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* rendered);
+
+    /** Reports a change through the owner stack: the whole picture renders at once, a region
+        renders as a request of its own.
+    */
+    virtual void notifyChanged (const PixelRegion* region);
+
+    virtual bool isPinnedAboveBase() const { return false; }
+    virtual bool isSelected() const { return selected; }
+    virtual void setSelected (bool shouldBeSelected) { selected = shouldBeSelected; }
+    virtual int getShownPageIndex() const;
+    virtual int getDefaultPageIndex() const { return 0; }
+    int getSelectedPageIndex() const noexcept { return selectedPageIndex; }
+    void setSelectedPageIndex (int index) noexcept { selectedPageIndex = index; }
+    virtual bool isVisible() const { return visible; }
+    virtual void setVisible (bool shouldBeVisible) { visible = shouldBeVisible; }
+    virtual bool isDirty() const { return dirty; }
+
+    /** Sets the flag on this layer and on every sub-layer. */
+    virtual void setDirty (bool shouldBeDirty);
+
+    // Rendering ----------------------------------------------------------------------------
+    /** Renders into the output buffer; the base only sizes the buffer to the input. */
+    virtual void render (RenderParameters& parameters);
+
+    /** The cached output while it is clean and sized like the input; else renders first. */
+    virtual SxImageRgbaBytes* getOutput (RenderParameters& parameters);
+
+    /** Keeps the output buffer when it has the input's size; else makes a zero-filled one. */
+    virtual void ensureOutputBuffer (const RenderParameters& parameters);
+    virtual void freeOutputBuffer() { outputBuffer.reset(); }
+    virtual bool alwaysRenders() const { return false; }
+    virtual bool hasFinalPass() const { return false; }
+    virtual SxImageRgbaBytes* renderFinalPass (RenderParameters&) { return nullptr; }
+    virtual void freeFinalPassBuffer() { finalPassBuffer.reset(); }
+    virtual RenderParameters getRenderParameters() const { return renderParameters; }
+    void setRenderParameters (const RenderParameters& parameters) { renderParameters = parameters; }
+    virtual void renderRegion (const PixelRegion& region, bool callerFlag);
+    virtual void renderAll (bool callerFlag);
+    virtual void ensureAuxiliaryBuffer (const RenderParameters& parameters);
+
+    SxImageRgbaBytes* getOutputBuffer() const noexcept { return outputBuffer.get(); }
+    SxImageRgbaBytes* getFinalPassBuffer() const noexcept { return finalPassBuffer.get(); }
+    SxImageRgbaBytes* getAuxiliaryBuffer() const noexcept { return auxiliaryBuffer.get(); }
+
+    /** Hands the output buffer to the caller; the layer renders again at its next output. */
+    OwnedImage takeOutputBuffer() noexcept { return std::move (outputBuffer); }
+
+    // Sub-layers (owned) -------------------------------------------------------------------
+    virtual void addSubLayer (std::unique_ptr<Layer> layer);
+
+    /** Inserts at position index + 1. */
+    virtual void insertSubLayer (std::unique_ptr<Layer> layer, int index);
+
+    /** Takes the sub-layer out; the caller owns it. None when it is not a sub-layer here. */
+    virtual std::unique_ptr<Layer> removeSubLayer (Layer* layer);
+    const std::vector<std::unique_ptr<Layer>>& getSubLayers() const noexcept { return subLayers; }
+    Layer* getParent() const noexcept { return parent; }
+    void setParent (Layer* newParent) noexcept { parent = newParent; }
+
+    // Owner, callback, name and flags ---------------------------------------------------------
+    LayerManager* getOwner() const noexcept { return owner; }
+    void setOwner (LayerManager* newOwner) noexcept { owner = newOwner; }
+    LayerCallback* getLayerCallback() const noexcept { return layerCallback; }
+    void setLayerCallback (LayerCallback* callback) noexcept { layerCallback = callback; }
+    const juce::String& getName() const noexcept { return name; }
+    void setName (const juce::String& newName) { name = newName; }
+    float getOpacity() const noexcept { return opacity; }
+    void setOpacity (float newOpacity) noexcept { opacity = newOpacity; }
+    bool rerendersWhenBelowChanges() const noexcept { return rerenderWhenBelowChanges; }
+    void setRerendersWhenBelowChanges (bool shouldRerender) noexcept { rerenderWhenBelowChanges = shouldRerender; }
+    bool isIncludedInLayerPresets() const noexcept { return includedInLayerPresets; }
+    void setIncludedInLayerPresets (bool included) noexcept { includedInLayerPresets = included; }
+    bool areSubLayersExpanded() const noexcept { return subLayersExpanded; }
+    void setSubLayersExpanded (bool expanded) noexcept { subLayersExpanded = expanded; }
+
+protected:
+    /** Makes a zero-filled buffer the size of the input unless the buffer has that size. */
+    static void ensureBufferForInput (OwnedImage& buffer, const RenderParameters& parameters);
+
+    OwnedImage outputBuffer;
+    OwnedImage finalPassBuffer;
+    OwnedImage auxiliaryBuffer;
+
+private:
+    float opacity = 1.0f;
+    bool opacityControlShown = false;
+    juce::String name;
+    SxTool* currentTool = nullptr;
+    std::vector<SxTool*> tools;
+    std::vector<std::unique_ptr<LayerAttachment>> attachments;
+    std::vector<std::unique_ptr<juce::Component>> controlPages;
+    int selectedPageIndex = -1;
+    LayerCallback* layerCallback = nullptr;
+    LayerManager* owner = nullptr;
+    RenderParameters renderParameters;
+    bool selected = false;
+    bool visible = true;
+    bool dirty = true;
+    bool rerenderWhenBelowChanges = true;
+    bool includedInLayerPresets = true;
+    bool subLayersExpanded = true;
+    std::vector<std::unique_ptr<Layer>> subLayers;
+    Layer* parent = nullptr;
+};

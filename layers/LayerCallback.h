@@ -1,0 +1,20 @@
+#pragma once
+
+class SxImageRgbaBytes;
+class SxTool;
+
+/** How a layer reports to the owner of the picture: undo, images, repaint and tool selection. */
+class LayerCallback
+{
+public:
+    virtual ~LayerCallback() = default;
+
+    virtual SxImageRgbaBytes* getWorkingImage() = 0;
+    virtual SxImageRgbaBytes* getSourceImage() = 0;
+    virtual void repaintDocument() = 0;
+
+    /** A layer's parameters changed through the user: record an undo snapshot. */
+    virtual void layerChanged() = 0;
+
+    virtual void selectTool (SxTool* tool) = 0;
+};

@@ -1,0 +1,459 @@
+#include "layers/LayerManager.h"
+
+#include "layers/Layer.h"
+#include "layers/LayerManagerCallback.h"
+#include "layers/LayerRegistry.h"
+
+#include <algorithm>
+
+LayerManager::LayerManager() = default;
+
+LayerManager::~LayerManager()
+{
+    while (! layers.empty())
+    {
+        auto* top = layers.back();
+        layers.pop_back();
+        disposeLayer (top);
+    }
+}
+
+void LayerManager::disposeLayer (Layer* layer)
+{
+    if (layer == nullptr || LayerRegistry::isPrototype (layer))
+        return;
+
+    // Controls bound to the layer's values must not outlive it.
+    layer->closeControls();
+    delete layer;
+}
+
+Layer* LayerManager::getLayer (int index) const noexcept
+{
+    return index >= 0 && index < (int) layers.size() ? layers[(size_t) index] : nullptr;
+}
+
+void LayerManager::setDefaultsAll()
+{
+    for (auto* layer : layers)
+        layer->setDefaults();
+}
+
+void LayerManager::randomizeAll()
+{
+    for (auto* layer : layers)
+        layer->randomize();
+}
+
+void LayerManager::randomizeLayers()
+{
+    for (auto* layer : layers)
+        layer->randomizeLayer();
+}
+
+void LayerManager::willRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* target)
+{
+    for (auto* layer : layers)
+        layer->willRenderAtSize (current, target);
+}
+
+void LayerManager::didRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* rendered)
+{
+    for (auto* layer : layers)
+        layer->didRenderAtSize (current, rendered);
+}
+
+void LayerManager::insertAt (size_t position, Layer* layer)
+{
+    layer->setOwner (this);
+    layers.insert (layers.begin() + (std::ptrdiff_t) std::min (position, layers.size()), layer);
+}
+
+void LayerManager::insertLayer (Layer* layer)
+{
+    if (layer == nullptr)
+        return;
+
+    auto* selectedLayer = getSelectedLayer();
+    if (selectedLayer == nullptr)
+    {
+        appendLayer (layer);
+        return;
+    }
+
+    auto* anchor = selectedLayer->getParent() != nullptr ? selectedLayer->getParent() : selectedLayer;
+    insertAt ((size_t) findLayer (anchor) + 1, layer);
+}
+
+int LayerManager::findLayer (const Layer* layer) const
+{
+    if (layer == nullptr)
+        return 0;
+
+    return (int) (std::find (layers.begin(), layers.end(), layer) - layers.begin());
+}
+
+void LayerManager::setSelected (Layer* layer, bool exclusive)
+{
+    for (auto* each : layers)
+    {
+        if (exclusive)
+            each->setSelected (each == layer);
+        else if (each == layer)
+            each->setSelected (true);
+
+        for (auto& subLayer : each->getSubLayers())
+        {
+            if (exclusive)
+                subLayer->setSelected (subLayer.get() == layer);
+            else if (subLayer.get() == layer)
+                subLayer->setSelected (true);
+        }
+    }
+
+    if (callback != nullptr)
+        callback->selectionChanged();
+}
+
+void LayerManager::deselect (Layer* layer, bool others)
+{
+    if (! others)
+    {
+        if (layer != nullptr)
+            layer->setSelected (false);
+        return;
+    }
+
+    for (auto* each : layers)
+        if (each != layer)
+            each->setSelected (false);
+}
+
+Layer* LayerManager::getSelectedLayer() const
+{
+    for (auto* layer : layers)
+    {
+        if (layer->isSelected())
+            return layer;
+
+        for (auto& subLayer : layer->getSubLayers())
+            if (subLayer->isSelected())
+                return subLayer.get();
+    }
+
+    return nullptr;
+}
+
+int LayerManager::getSelectedIndex() const
+{
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i]->isSelected())
+            return (int) i;
+
+    return 0;
+}
+
+std::vector<Layer*> LayerManager::getSelectedLayers() const
+{
+    std::vector<Layer*> selectedLayers;
+    for (auto* layer : layers)
+        if (layer->isSelected())
+            selectedLayers.push_back (layer);
+    return selectedLayers;
+}
+
+Layer* LayerManager::getPinnedLayer() const
+{
+    for (size_t i = 1; i < layers.size(); ++i)
+        if (layers[i]->isPinnedAboveBase())
+            return layers[i];
+
+    return nullptr;
+}
+
+void LayerManager::movePinnedLayerToBottom()
+{
+    if (layers.size() < 2 || layers[1]->isPinnedAboveBase())
+        return;
+
+    auto* pinned = getPinnedLayer();
+    if (pinned == nullptr)
+        return;
+
+    layers.erase (layers.begin() + findLayer (pinned));
+    insertAt (1, pinned);
+}
+
+bool LayerManager::isAnyLayerVisibleAbove (Layer* layer)
+{
+    if (layer == nullptr)
+        return false;
+
+    layer->setOwner (this);
+    auto* reference = layer->getParent() != nullptr ? layer->getParent() : layer;
+    const auto position = (size_t) findLayer (reference);
+    if (position >= layers.size())
+        return false;
+
+    return std::any_of (layers.begin() + (std::ptrdiff_t) position + 1, layers.end(),
+                        [] (const Layer* above) { return above->isVisible(); });
+}
+
+void LayerManager::markAllDirty()
+{
+    for (auto* layer : layers)
+        layer->setDirty (true);
+}
+
+void LayerManager::dirtyFlaggedFrom (size_t lowest)
+{
+    for (size_t i = layers.size(); i-- > lowest;)
+        if (layers[i]->rerendersWhenBelowChanges())
+            layers[i]->setDirty (true);
+}
+
+void LayerManager::layerChanged (Layer* layer, bool renderNow)
+{
+    if (layer == nullptr)
+        return;
+
+    const auto position = (size_t) findLayer (layer);
+    if (position < layers.size())
+        dirtyFlaggedFrom (position);
+
+    layer->setDirty (true);
+
+    if (renderNow)
+        requestRender (nullptr);
+}
+
+bool LayerManager::propagateChange (Layer* layer, bool renderNow)
+{
+    bool anyCounted = false;
+    const auto position = (size_t) findLayer (layer);
+
+    if (layer != nullptr && position + 1 < layers.size())
+    {
+        for (size_t i = layers.size(); i-- > position + 1;)
+        {
+            auto* above = layers[i];
+            if (above->rerendersWhenBelowChanges())
+            {
+                above->setDirty (true);
+                anyCounted = true;
+            }
+            else if (above->isDirty())
+            {
+                anyCounted = true;
+            }
+        }
+    }
+
+    if (renderNow)
+        requestRender (nullptr);
+
+    return anyCounted;
+}
+
+void LayerManager::requestRender (const PixelRegion* region)
+{
+    if (callback != nullptr)
+        callback->layersNeedRender (true, region);
+}
+
+void LayerManager::appendLayer (Layer* layer)
+{
+    if (layer != nullptr)
+        insertAt (layers.size(), layer);
+}
+
+void LayerManager::insertLayerAt (Layer* layer, int index)
+{
+    if (layer != nullptr)
+        insertAt ((size_t) std::max (0, index + 1), layer);
+}
+
+void LayerManager::insertLayerBefore (Layer* layer, Layer* existing)
+{
+    if (layer == nullptr || existing == nullptr)
+        return;
+
+    const auto position = (size_t) findLayer (existing);
+    if (position < layers.size())
+        insertAt (position, layer);
+}
+
+void LayerManager::removeLayer (Layer* layer)
+{
+    const auto position = (size_t) findLayer (layer);
+    if (layer == nullptr || position >= layers.size())
+    {
+        dirtyFlaggedFrom (0);
+        return;
+    }
+
+    layerChanged (layer, false);
+    layers.erase (layers.begin() + (std::ptrdiff_t) position);
+    disposeLayer (layer);
+    dirtyFlaggedFrom (position);
+}
+
+void LayerManager::replaceFirstEffectLayer (Layer* layer, bool deleteOld)
+{
+    if (layer == nullptr)
+        return;
+
+    if (layers.size() >= 2)
+    {
+        if (deleteOld)
+            removeLayer (layers[1]);
+        else
+            layers.erase (layers.begin() + 1);
+    }
+
+    appendLayer (layer);
+    layer->setDirty (true);
+}
+
+void LayerManager::detachLayer (Layer* layer)
+{
+    const auto found = std::find (layers.begin(), layers.end(), layer);
+    if (found != layers.end())
+        layers.erase (found);
+}
+
+Layer* LayerManager::getFirstEffectLayer() const
+{
+    return layers.size() >= 2 ? layers[1] : nullptr;
+}
+
+void LayerManager::removeAllLayers (bool includeBase, bool deleteLayers)
+{
+    if (! includeBase)
+    {
+        while (layers.size() > 1)
+        {
+            auto* top = layers.back();
+            layers.pop_back();
+            if (deleteLayers)
+                disposeLayer (top);
+        }
+        return;
+    }
+
+    if (! deleteLayers)
+    {
+        layers.clear();
+        return;
+    }
+
+    while (! layers.empty())
+        removeLayer (layers.front());
+}
+
+// Rendering -----------------------------------------------------------------------------
+
+void LayerManager::setRenderParameters (const RenderParameters& parameters)
+{
+    pendingParameters = std::make_unique<RenderParameters> (parameters);
+}
+
+SxImageRgbaBytes* LayerManager::renderStack (const PixelRegion* region, bool callerFlag)
+{
+    return render (region, callerFlag, nullptr);
+}
+
+OwnedImage LayerManager::renderStackTakingResult (const PixelRegion* region, bool callerFlag)
+{
+    OwnedImage taken;
+    render (region, callerFlag, &taken);
+    return taken;
+}
+
+SxImageRgbaBytes* LayerManager::render (const PixelRegion* region, bool callerFlag, OwnedImage* taken)
+{
+    RenderParameters p;
+    p.renderScale = callback != nullptr ? callback->getRenderScale() : 1.0f;
+    p.finalRender = finalRender;
+    p.callerFlag = callerFlag;
+
+    if (pendingParameters != nullptr)
+    {
+        p = *pendingParameters;
+        pendingParameters.reset();
+    }
+
+    if (layers.empty())
+        return nullptr;
+
+    // The caches are keyed on size alone: a full-size photo as large as the preview would
+    // otherwise be answered with preview outputs, and the preview with full-size ones.
+    if (p.finalRender != lastRenderWasFinal)
+        markAllDirty();
+    lastRenderWasFinal = p.finalRender;
+
+    if (region != nullptr)
+        p.region = *region;
+    else if (auto* base = layers.front()->getOutput (p))
+        p.region = PixelRegion::ofImage (base->getWidth(), base->getHeight());
+
+    bool hasFinalPasses = false;
+    if (layers.size() >= 2)
+        hasFinalPasses = std::any_of (layers.begin() + 1, layers.end(),
+                                      [] (const Layer* layer) { return layer->hasFinalPass(); });
+
+    const bool freesConsumedOutputs = layers.size() >= 3 && p.finalRender;
+    size_t topRendered = 0;
+
+    for (size_t i = 0; i < layers.size(); ++i)
+    {
+        auto* layer = layers[i];
+        layer->setRenderParameters (p);
+
+        const bool renders = i == 0 || layer->isVisible() || layer->alwaysRenders();
+        if (renders)
+        {
+            auto* out = layer->getOutput (p);
+            if (i == 0)
+                p.baseImage = out;
+            p.inputImage = out;
+            topRendered = i;
+        }
+
+        if (freesConsumedOutputs && i >= 2)
+        {
+            auto* below = layers[i - 1];
+            if (below->getOutputBuffer() != nullptr && renders && layer->getOutputBuffer() != nullptr
+                && ! below->hasFinalPass())
+                below->freeOutputBuffer();
+        }
+    }
+
+    if (hasFinalPasses)
+    {
+        for (size_t i = 1; i < layers.size(); ++i)
+        {
+            auto* layer = layers[i];
+            if (! (layer->isVisible() || layer->alwaysRenders()) || ! layer->hasFinalPass())
+                continue;
+
+            auto* out = layer->renderFinalPass (p);
+            if (out == nullptr)
+                continue;
+
+            p.inputImage = out;
+            if (freesConsumedOutputs && i >= 2 && layer->getFinalPassBuffer() != nullptr)
+                layers[i - 1]->freeFinalPassBuffer();
+        }
+    }
+
+    if (taken == nullptr)
+        return p.inputImage;
+
+    if (! hasFinalPasses && topRendered != 0)
+        *taken = layers[topRendered]->takeOutputBuffer();
+    else if (p.inputImage != nullptr)
+        taken->reset (p.inputImage->clone());
+
+    return taken->get();
+}

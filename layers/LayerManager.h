@@ -1,0 +1,135 @@
+#pragma once
+
+#include "foundation/PixelRegion.h"
+#include "layers/LayerStateOptions.h"
+#include "layers/OwnedImage.h"
+#include "layers/RenderParameters.h"
+
+#include <memory>
+#include <vector>
+
+class Layer;
+class LayerCallback;
+class LayerManagerCallback;
+class SxImageRgbaBytes;
+class SxPropertySet;
+
+/** The layer stack: index 0 is the base image layer, effect layers lie above it. It renders
+    itself bottom-up through the layers' caches and saves and loads itself as a property set.
+
+    The stack owns every layer it is given, except the registered prototypes: in single-effect
+    mode those are the effect layers themselves and live until the program ends, so no path of
+    the stack ever deletes one. Operations that take a layer out without deleting it hand it
+    back to the caller.
+*/
+class LayerManager
+{
+public:
+    LayerManager();
+    virtual ~LayerManager();
+
+    LayerManager (const LayerManager&) = delete;
+    LayerManager& operator= (const LayerManager&) = delete;
+
+    void setCallback (LayerManagerCallback* newCallback) noexcept { callback = newCallback; }
+    LayerManagerCallback* getCallback() const noexcept { return callback; }
+
+    /** Whether loading a stored stack reuses the matching registered prototype instead of a
+        new instance, so that the stack keeps holding the effect objects the program shows.
+    */
+    void setUsesPrototypesAsLayers (bool shouldUse) noexcept { usesPrototypesAsLayers = shouldUse; }
+
+    void setFinalRender (bool isFinal) noexcept { finalRender = isFinal; }
+    bool isFinalRender() const noexcept { return finalRender; }
+
+    virtual void setDefaultsAll();
+    virtual void randomizeAll();
+    virtual void randomizeLayers();
+    virtual void willRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* target);
+    virtual void didRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* rendered);
+
+    /** Adds the layer directly above the selected layer (or its parent), else on top. */
+    virtual void insertLayer (Layer* layer);
+    virtual std::vector<Layer*> getLayers() const { return layers; }
+    int getNumLayers() const noexcept { return (int) layers.size(); }
+    Layer* getLayer (int index) const noexcept;
+
+    /** The layer's index; getNumLayers() when absent; 0 for no layer. */
+    virtual int findLayer (const Layer* layer) const;
+
+    virtual void setSelected (Layer* layer, bool exclusive);
+    virtual void deselect (Layer* layer, bool others);
+    virtual Layer* getSelectedLayer() const;
+
+    /** The index of the lowest selected layer; 0 when none is. */
+    virtual int getSelectedIndex() const;
+    virtual std::vector<Layer*> getSelectedLayers() const;
+    virtual Layer* getPinnedLayer() const;
+    virtual void movePinnedLayerToBottom();
+    virtual bool isAnyLayerVisibleAbove (Layer* layer);
+    virtual void markAllDirty();
+
+    /** Dirties the layer and the flagged layers above it; renders the whole picture when asked. */
+    virtual void layerChanged (Layer* layer, bool renderNow);
+
+    /** Dirties the flagged layers above; true when any layer above must render. */
+    virtual bool propagateChange (Layer* layer, bool renderNow);
+    virtual void requestRender (const PixelRegion* region);
+
+    // Rendering --------------------------------------------------------------------------
+    /** The parameter block of the next render only, in place of the one it would build. */
+    virtual void setRenderParameters (const RenderParameters& parameters);
+
+    /** Renders bottom-up and answers the top output; it stays owned by its layer. */
+    SxImageRgbaBytes* renderStack (const PixelRegion* region, bool callerFlag);
+
+    /** Renders as renderStack and hands the picture to the caller: the top layer's buffer
+        itself when it can, else a copy, so the photo of the base layer stays with its owner.
+    */
+    OwnedImage renderStackTakingResult (const PixelRegion* region, bool callerFlag);
+
+    // Membership -------------------------------------------------------------------------
+    void appendLayer (Layer* layer);
+
+    /** Inserts at position index + 1. */
+    void insertLayerAt (Layer* layer, int index);
+
+    /** Inserts directly below the existing layer; nothing when that one is not here. */
+    void insertLayerBefore (Layer* layer, Layer* existing);
+
+    /** Reports the change, deletes the layer (unless it is a prototype) and dirties above. */
+    void removeLayer (Layer* layer);
+
+    /** Swaps the layer at index 1 for the new one, which ends on top and dirty. */
+    void replaceFirstEffectLayer (Layer* layer, bool deleteOld);
+
+    /** Takes the layer out without deleting it; the caller owns it again. */
+    void detachLayer (Layer* layer);
+    Layer* getFirstEffectLayer() const;
+
+    // Persistence ------------------------------------------------------------------------
+    void saveLayers (SxPropertySet& set, const LayerStateOptions& options);
+    void loadLayers (const SxPropertySet& set, LayerCallback* layerCallback,
+                     const LayerStateOptions& options, bool renderAfter);
+    void removeAllLayers (bool includeBase, bool deleteLayers);
+    void saveSelectedLayers (SxPropertySet& set);
+
+    /** Adds a layer preset on top; false, and nothing changed, when it would exceed the limit. */
+    bool loadAdditionalLayers (const SxPropertySet& set, LayerCallback* layerCallback);
+
+private:
+    SxImageRgbaBytes* render (const PixelRegion* region, bool callerFlag, OwnedImage* taken);
+    void dirtyFlaggedFrom (size_t lowest);
+    void disposeLayer (Layer* layer);
+    void insertAt (size_t position, Layer* layer);
+    void loadSubLayers (Layer& layer, const SxPropertySet& set, const juce::String& countKey,
+                        const juce::String& keySuffix, LayerCallback* layerCallback,
+                        const LayerStateOptions& options);
+
+    std::vector<Layer*> layers;
+    LayerManagerCallback* callback = nullptr;
+    bool finalRender = false;
+    bool usesPrototypesAsLayers = false;
+    bool lastRenderWasFinal = false;
+    std::unique_ptr<RenderParameters> pendingParameters;
+};

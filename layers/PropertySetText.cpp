@@ -1,0 +1,22 @@
+#include "layers/PropertySetText.h"
+
+#include "foundation/SxPropertySet.h"
+
+juce::String xmlTextOf (const SxPropertySet& set)
+{
+    const auto xml = set.createXml();
+    return xml != nullptr ? xml->toString (juce::XmlElement::TextFormat().singleLine()) : juce::String();
+}
+
+bool restoreFromXmlText (SxPropertySet& set, const juce::String& text)
+{
+    if (text.isEmpty())
+        return false;
+
+    const auto xml = juce::parseXML (text);
+    if (xml == nullptr)
+        return false;
+
+    set.restoreFromXml (*xml);
+    return true;
+}
