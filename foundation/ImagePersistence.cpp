@@ -6,6 +6,7 @@
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/PixelMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ std::unique_ptr<uint8_t[]> readPromisedBytes (juce::InputStream& in, size_t need
         return nullptr;
     if (capacity < needed)
     {
-        auto padded = std::make_unique<uint8_t[]> (needed);
+        auto padded = pixelMemory::allocateZeroed (needed);
         std::memcpy (padded.get(), buffer.get(), arrived);
         return padded;
     }
@@ -173,7 +174,7 @@ std::unique_ptr<uint8_t[]> readRawPixels (const SxPropertySet& set, const juce::
         width = height = 0;
         return nullptr;
     }
-    auto pixels = std::make_unique<uint8_t[]> (needed);
+    auto pixels = pixelMemory::allocateZeroed (needed);
     std::memcpy (pixels.get(), data.getData(), std::min (needed, data.getSize()));
     return pixels;
 }
@@ -314,7 +315,7 @@ bool SxImageRgbaBytes::readSwapFile (const juce::String& fileName, bool deleteAf
     if ((juce::uint64) in.getNumBytesRemaining() < (juce::uint64) needed)
         return false;
 
-    auto data = std::make_unique<uint8_t[]> (needed);
+    auto data = pixelMemory::allocateUninitialised (needed);
     if ((size_t) in.read (data.get(), needed) != needed)
         return false;
 

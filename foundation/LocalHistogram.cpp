@@ -4,6 +4,7 @@
 #include "foundation/PackedArgb.h"
 #include "foundation/ParallelBands.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/PixelMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -378,7 +379,7 @@ void equaliseLocalHistogram (SxImageRgbaBytes& destination, const SxImageRgbaByt
     const auto coefficients = computeEqualisationCoefficients (settings);
 
     const size_t pixels = (size_t) width * (size_t) height;
-    std::unique_ptr<uint8_t[]> luminance (new uint8_t[pixels]);
+    auto luminance = pixelMemory::allocateUninitialised (pixels);
     std::unique_ptr<int16_t[]> field (new int16_t[pixels]);
 
     int16_t passThrough[256];

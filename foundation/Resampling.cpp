@@ -2,6 +2,7 @@
 
 #include "foundation/RegionPixels.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/PixelMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -293,7 +294,7 @@ void scaleRegion (const Pixels& destination, const Pixels& source, const PixelRe
     if (source.data == destination.data)
     {
         const size_t bytes = (size_t) source.width * (size_t) source.height * 4;
-        snapshot = std::make_unique<uint8_t[]> (bytes);
+        snapshot = pixelMemory::allocateUninitialised (bytes);
         std::memcpy (snapshot.get(), source.data, bytes);
         from.data = snapshot.get();
     }
@@ -311,7 +312,7 @@ void scaleRegion (const Pixels& destination, const Pixels& source, const PixelRe
 std::unique_ptr<uint8_t[]> clearedPixels (int width, int height)
 {
     const auto bytes = SxImageRgbaBytes::byteCountFor (width, height);
-    return bytes > 0 ? std::make_unique<uint8_t[]> (bytes) : nullptr;
+    return bytes > 0 ? pixelMemory::allocateZeroed (bytes) : nullptr;
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "foundation/SxImageAlphaByte.h"
 
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/PixelMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ void SxImageAlphaByte::allocate (int newWidth, int newHeight)
     width = std::max (newWidth, 0);
     height = std::max (newHeight, 0);
     const auto bytes = byteCountFor (width, height);
-    pixels = bytes > 0 ? std::make_unique<uint8_t[]> (bytes) : nullptr;
+    pixels = bytes > 0 ? pixelMemory::allocateZeroed (bytes) : nullptr;
 }
 
 void SxImageAlphaByte::adoptPixels (std::unique_ptr<uint8_t[]> data, int newWidth, int newHeight) noexcept

@@ -1,4 +1,5 @@
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/PixelMemory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -55,7 +56,7 @@ void SxImageRgbaBytes::allocate (int newWidth, int newHeight)
     width = std::max (newWidth, 0);
     height = std::max (newHeight, 0);
     const auto bytes = byteCountFor (width, height);
-    ownedPixels = bytes > 0 ? std::make_unique<uint8_t[]> (bytes) : nullptr;
+    ownedPixels = bytes > 0 ? pixelMemory::allocateZeroed (bytes) : nullptr;
     pixels = ownedPixels.get();
 }
 

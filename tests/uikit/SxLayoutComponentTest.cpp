@@ -49,6 +49,7 @@ TEST_F (Layout, RefreshReachesEveryRegisteredControlAsOftenAsItWasGiven)
     EXPECT_EQ (twice->refreshes, 2);
     EXPECT_EQ (once->refreshes, 2);
     delete twice;
+    layout.relayout();
 }
 
 TEST_F (Layout, InsertBeforeRegistersTheReferenceNotTheInsertedControl)

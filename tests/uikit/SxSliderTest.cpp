@@ -1,6 +1,7 @@
 #include "KitTestHost.h"
 
 #include "uikit/KitArt.h"
+#include "uikit/SxLayoutComponent.h"
 #include "uikit/SxSlider.h"
 
 #include <gtest/gtest.h>
@@ -147,4 +148,31 @@ TEST_F (BoundSlider, DisabledSliderIgnoresTheMouse)
     EXPECT_EQ (model, 0.5f);
     EXPECT_DOUBLE_EQ (control.slider->getValue(), 0.5);
     EXPECT_TRUE (heard.empty());
+}
+
+TEST (SxSliderInLayout, WheelOverASliderScrollsThePanelAndLeavesTheValue)
+{
+    KitTestHost host;
+    SxLayoutComponent layout (false, true);
+    host.addAndMakeVisible (layout);
+    layout.setBounds (0, 0, 300, 200);
+    auto* slider = new SxSlider ("grainSlider", nullptr);
+    slider->setSize (250, 30);
+    layout.addRow (slider, false);
+
+    for (int i = 0; i < 8; ++i)
+        layout.addRow (new SxComponent(), false);
+
+    layout.relayout();
+    ASSERT_GT (layout.content->getHeight(), 400);
+    const auto where = slider->slider->getScreenBounds().getCentre() - host.getScreenPosition();
+
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = -0.5f;
+    host.move (where);
+    host.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, where.toFloat(),
+                                      juce::Time::currentTimeMillis(), wheel);
+
+    EXPECT_GT (layout.scroller->getViewPositionY(), 0);
+    EXPECT_DOUBLE_EQ (slider->slider->getValue(), 0.5);
 }
