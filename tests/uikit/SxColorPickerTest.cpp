@@ -184,7 +184,9 @@ TEST (SxColorPicker, LabelRowIgnoresTheSameColourWhileTheChipRowWritesAndReports
     KitTestHost host;
     ColourRecorder recorder;
     PackedArgb background = argb::pack (255, 1, 2, 3);
-    auto* row = new SxLabelColorPicker ("backgroundColorChip", "Background Color", &background, false, false);
+    auto rowOwner = std::make_unique<SxLabelColorPicker> ("backgroundColorChip", "Background Color", &background,
+                                                          false, false);
+    auto* row = rowOwner.get();
     host.addAndMakeVisible (row);
     row->controlCallback = &recorder;
     EXPECT_EQ (row->picker->getBounds(), juce::Rectangle<int> (400 - 24, 0, 23, 23)) << "a 400-wide row";
@@ -197,7 +199,8 @@ TEST (SxColorPicker, LabelRowIgnoresTheSameColourWhileTheChipRowWritesAndReports
     EXPECT_EQ (recorder.controls, std::vector<juce::Component*> { row });
 
     PackedArgb tone = 0xface87ffu;
-    auto* chip = new SxColorChipSelectionSlider ("toneSlider", nullptr, "Tone", &tone, false, false);
+    auto chipOwner = std::make_unique<SxColorChipSelectionSlider> ("toneSlider", nullptr, "Tone", &tone, false, false);
+    auto* chip = chipOwner.get();
     host.addAndMakeVisible (chip);
     chip->controlCallback = &recorder;
     EXPECT_EQ (chip->picker->getBounds(), juce::Rectangle<int> (400 - 45, 16, 44, 23));
