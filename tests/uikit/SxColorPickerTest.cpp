@@ -106,6 +106,7 @@ TEST (SxColorPicker, EyedropperTakesThePixelUnderTheMouseAndAClickOffThePictureC
     });
 
     host.click (centreOf (*picker, host)); // returns when the call-out has closed
+    KitTestHost::pump (100);               // lets the last, guarding step run out
 
     EXPECT_TRUE (openWhileLooping);
     EXPECT_TRUE (interceptInstalled);
