@@ -24,14 +24,211 @@ juce::Image drawSliderThumb()
     return image;
 }
 
-const juce::Colour turquoise (81, 196, 212);
+const juce::Colour artTurquoise (81, 196, 212);
+const juce::Colour artGrey (96, 99, 102);
+
+juce::Image blank (int width, int height)
+{
+    return juce::Image (juce::Image::ARGB, width, height, true);
+}
+
+juce::Image filled (int width, int height, juce::Colour colour)
+{
+    auto image = blank (width, height);
+    juce::Graphics (image).fillAll (colour);
+    return image;
+}
+
+/** A pill (fully rounded ends), outlined or filled in turquoise. */
+juce::Image drawPill (int width, int height, bool solid)
+{
+    auto image = blank (width, height);
+    juce::Graphics g (image);
+    const auto area = image.getBounds().toFloat().reduced (1.5f);
+    g.setColour (artTurquoise);
+
+    if (solid)
+        g.fillRoundedRectangle (area, area.getHeight() * 0.5f);
+    else
+        g.drawRoundedRectangle (area, area.getHeight() * 0.5f, 2.0f);
+
+    return image;
+}
+
+/** One column strip of a picture: the slices of the three-slice art. */
+juce::Image slice (const juce::Image& source, int x, int width)
+{
+    return source.getClippedImage ({ x, 0, width, source.getHeight() }).createCopy();
+}
+
+/** A straight band (top and bottom edges only) of a wide pill, with an optional divider line at
+    its right edge. */
+juce::Image drawBand (int height, bool solid, bool divider)
+{
+    auto band = slice (drawPill (60, height, solid), 24, 12);
+
+    if (divider)
+    {
+        juce::Graphics g (band);
+        g.setColour (solid ? juce::Colour (56, 56, 56) : artTurquoise);
+        g.fillRect (10, 0, 2, height);
+    }
+
+    return band;
+}
+
+juce::Image drawCheckbox (juce::Colour colour)
+{
+    auto image = blank (32, 32);
+    juce::Graphics g (image);
+    g.setColour (colour);
+    g.fillRoundedRectangle (2.0f, 2.0f, 28.0f, 28.0f, 4.0f);
+    g.setColour (juce::Colour (30, 30, 30));
+    g.drawRoundedRectangle (2.5f, 2.5f, 27.0f, 27.0f, 4.0f, 1.0f);
+    return image;
+}
+
+/** A dark bar slice with a lighter top line: title bar, body frame and bottom bar pieces. */
+juce::Image drawBar (int width, juce::Colour fill, juce::Colour line, bool roundLeft, bool roundRight)
+{
+    auto image = blank (width, 54);
+    juce::Graphics g (image);
+    juce::Path shape;
+    shape.addRoundedRectangle (0.0f, 0.0f, (float) width, 54.0f, 10.0f, 10.0f, roundLeft, roundRight, roundLeft,
+                               roundRight);
+    g.setColour (fill);
+    g.fillPath (shape);
+    g.setColour (line);
+    g.strokePath (shape, juce::PathStrokeType (2.0f));
+    return image;
+}
+
+juce::Image drawInset (juce::Colour top, juce::Colour bottom)
+{
+    auto image = blank (446, 54);
+    juce::Graphics g (image);
+    g.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, bottom, 0.0f, 54.0f, false));
+    g.fillAll();
+    return image;
+}
+
+juce::Image drawAlertButton (juce::Colour fill, juce::Colour line)
+{
+    auto image = blank (194, 62);
+    juce::Graphics g (image);
+    const juce::Rectangle<float> area (2.0f, 2.0f, 190.0f, 58.0f);
+    g.setColour (fill);
+    g.fillRoundedRectangle (area, 8.0f);
+    g.setColour (line);
+    g.drawRoundedRectangle (area, 8.0f, 2.0f);
+    return image;
+}
+
+/** A warning triangle with an exclamation mark. */
+juce::Image drawAlertIcon()
+{
+    auto image = blank (512, 512);
+    juce::Graphics g (image);
+    juce::Path triangle;
+    triangle.addTriangle (256.0f, 40.0f, 476.0f, 450.0f, 36.0f, 450.0f);
+    g.setColour (artTurquoise);
+    g.fillPath (triangle.createPathWithRoundedCorners (30.0f));
+    g.setColour (juce::Colour (32, 32, 32));
+    g.fillRoundedRectangle (236.0f, 170.0f, 40.0f, 170.0f, 16.0f);
+    g.fillEllipse (234.0f, 366.0f, 44.0f, 44.0f);
+    return image;
+}
+
+juce::Image drawArrow (bool pointsLeft, juce::Colour colour)
+{
+    auto image = blank (60, 60);
+    juce::Graphics g (image);
+    juce::Path arrow;
+    arrow.startNewSubPath (36.0f, 16.0f);
+    arrow.lineTo (22.0f, 30.0f);
+    arrow.lineTo (36.0f, 44.0f);
+
+    if (! pointsLeft)
+        arrow.applyTransform (juce::AffineTransform::scale (-1.0f, 1.0f, 30.0f, 30.0f));
+
+    g.setColour (colour);
+    g.strokePath (arrow, juce::PathStrokeType (5.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    return image;
+}
+
+/** Sixteen spokes fading round the circle: turned by the indicator a sixteenth at a time. */
+juce::Image drawSpinner()
+{
+    auto image = blank (130, 130);
+    juce::Graphics g (image);
+
+    for (int spoke = 0; spoke < 16; ++spoke)
+    {
+        g.setColour (juce::Colour (250, 250, 250).withAlpha (0.15f + 0.85f * (float) spoke / 15.0f));
+        juce::Path bar;
+        bar.addRoundedRectangle (61.0f, 10.0f, 8.0f, 30.0f, 4.0f);
+        g.fillPath (bar, juce::AffineTransform::rotation ((float) spoke * juce::MathConstants<float>::pi / 8.0f,
+                                                          65.0f, 65.0f));
+    }
+
+    return image;
+}
+
+juce::Image drawDoneMark()
+{
+    auto image = blank (130, 130);
+    juce::Graphics g (image);
+    g.setColour (artTurquoise);
+    g.drawEllipse (8.0f, 8.0f, 114.0f, 114.0f, 8.0f);
+    juce::Path tick;
+    tick.startNewSubPath (38.0f, 66.0f);
+    tick.lineTo (58.0f, 86.0f);
+    tick.lineTo (94.0f, 46.0f);
+    g.strokePath (tick, juce::PathStrokeType (10.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    return image;
+}
+
+juce::Image drawActivityBackground()
+{
+    auto image = blank (472, 338);
+    juce::Graphics g (image);
+    g.setColour (juce::Colour (24, 24, 24).withAlpha (0.92f));
+    g.fillRoundedRectangle (image.getBounds().toFloat().reduced (2.0f), 24.0f);
+    g.setColour (juce::Colour (70, 70, 70));
+    g.drawRoundedRectangle (image.getBounds().toFloat().reduced (2.0f), 24.0f, 2.0f);
+    return image;
+}
+
+/** A speech bubble whose tail points down at the tab. */
+juce::Image drawBubble()
+{
+    auto image = blank (190, 104);
+    juce::Graphics g (image);
+    juce::Path bubble;
+    bubble.addRoundedRectangle (2.0f, 2.0f, 186.0f, 80.0f, 16.0f);
+    bubble.addTriangle (80.0f, 80.0f, 110.0f, 80.0f, 95.0f, 102.0f);
+    g.setColour (juce::Colour (40, 40, 40).withAlpha (0.95f));
+    g.fillPath (bubble);
+    return image;
+}
+
+/** The tab icon: a slider knob on a track. */
+juce::Image drawTabIcon (juce::Colour colour)
+{
+    auto image = blank (48, 48);
+    juce::Graphics g (image);
+    g.setColour (colour);
+    g.fillRoundedRectangle (6.0f, 22.0f, 36.0f, 4.0f, 2.0f);
+    g.fillEllipse (20.0f, 14.0f, 20.0f, 20.0f);
+    return image;
+}
 
 /** The hover and press backdrop of a call-out list item. */
 juce::Image drawPopoverItemHighlight()
 {
     juce::Image image (juce::Image::ARGB, 516, 72, true);
     juce::Graphics g (image);
-    g.setColour (turquoise.withAlpha (0.45f));
+    g.setColour (artTurquoise.withAlpha (0.45f));
     g.fillRoundedRectangle (4.0f, 4.0f, 508.0f, 64.0f, 10.0f);
     return image;
 }
@@ -124,7 +321,7 @@ juce::Image drawImageListSelectionFrame()
 {
     juce::Image image (juce::Image::ARGB, 108, 108, true);
     juce::Graphics g (image);
-    g.setColour (turquoise);
+    g.setColour (artTurquoise);
     g.drawRect (0, 0, 108, 108, 5);
     return image;
 }
@@ -136,9 +333,9 @@ juce::Image drawImageListCloseButton (bool pressed)
     juce::Image image (juce::Image::ARGB, 194, 62, true);
     juce::Graphics g (image);
     const juce::Rectangle<float> shape (3.0f, 3.0f, 188.0f, 56.0f);
-    g.setColour (pressed ? turquoise : juce::Colours::black);
+    g.setColour (pressed ? artTurquoise : juce::Colours::black);
     g.fillRoundedRectangle (shape, 14.0f);
-    g.setColour (turquoise);
+    g.setColour (artTurquoise);
     g.drawRoundedRectangle (shape, 14.0f, 3.0f);
     return image;
 }
@@ -177,9 +374,77 @@ int main (int argc, char** argv)
         { "imageListSelectionFrame", drawImageListSelectionFrame() },
         { "imageListCloseButton", drawImageListCloseButton (false) },
         { "imageListCloseButtonPressed", drawImageListCloseButton (true) },
+
+        // Buttons: the three-slice pill and the check box.
+        { "threeSliceLeft", slice (drawPill (36, 54, false), 0, 12) },
+        { "threeSliceMiddle", slice (drawPill (36, 54, false), 12, 12) },
+        { "threeSliceRight", slice (drawPill (36, 54, false), 24, 12) },
+        { "threeSliceLeftPressed", slice (drawPill (36, 54, true), 0, 12) },
+        { "threeSliceMiddlePressed", slice (drawPill (36, 54, true), 12, 12) },
+        { "threeSliceRightPressed", slice (drawPill (36, 54, true), 24, 12) },
+        { "checkboxUnchecked", drawCheckbox (juce::Colour (58, 58, 58)) },
+        { "checkboxChecked", drawCheckbox (juce::Colour (150, 150, 150)) },
+        { "menuButtonClear", blank (102, 60) },
+        { "menuButtonPressed", filled (102, 60, juce::Colour (46, 46, 48).withAlpha ((juce::uint8) 235)) },
+
+        // Panels: title bar, body frame and bottom bar triples, and the three insets.
+        { "panelTitleLeft", drawBar (52, juce::Colour (44, 44, 44), juce::Colour (70, 70, 70), true, false) },
+        { "panelTitleMiddle", drawBar (118, juce::Colour (44, 44, 44), juce::Colour (70, 70, 70), false, false) },
+        { "panelTitleRight", drawBar (52, juce::Colour (44, 44, 44), juce::Colour (70, 70, 70), false, true) },
+        { "panelFrameLeft", drawBar (52, juce::Colour (36, 36, 36), juce::Colour (60, 60, 60), false, false) },
+        { "panelFrameMiddle", drawBar (118, juce::Colour (36, 36, 36), juce::Colour (60, 60, 60), false, false) },
+        { "panelFrameRight", drawBar (52, juce::Colour (36, 36, 36), juce::Colour (60, 60, 60), false, false) },
+        { "panelBottomLeft", drawBar (52, juce::Colour (40, 40, 40), juce::Colour (60, 60, 60), true, false) },
+        { "panelBottomMiddle", drawBar (118, juce::Colour (40, 40, 40), juce::Colour (60, 60, 60), false, false) },
+        { "panelBottomRight", drawBar (52, juce::Colour (40, 40, 40), juce::Colour (60, 60, 60), false, true) },
+        { "panelTopInset", drawInset (juce::Colour (20, 20, 20), juce::Colour (32, 32, 32)) },
+        { "panelCentreInset", drawInset (juce::Colour (28, 28, 28), juce::Colour (28, 28, 28)) },
+        { "panelBottomInset", drawInset (juce::Colour (32, 32, 32), juce::Colour (20, 20, 20)) },
+
+        // Alerts.
+        { "alertIcon", drawAlertIcon() },
+        { "alertPrimaryButton", drawAlertButton (artTurquoise, juce::Colour (79, 195, 212)) },
+        { "alertSecondaryButton", drawAlertButton (juce::Colour (60, 60, 60), juce::Colour (90, 90, 90)) },
+        { "alertButtonPressed", drawAlertButton (juce::Colour (61, 176, 192), juce::Colour (79, 195, 212)) },
+
+        // Segmented controls: rounded ends, plain edges and edges with a divider, in two sizes.
+        { "segmentRoundLeftSmall", slice (drawPill (36, 44, false), 0, 12) },
+        { "segmentRoundLeftSmallFilled", slice (drawPill (36, 44, true), 0, 12) },
+        { "segmentRoundLeftLarge", slice (drawPill (36, 54, false), 0, 12) },
+        { "segmentRoundLeftLargeFilled", slice (drawPill (36, 54, true), 0, 12) },
+        { "segmentRoundRightSmall", slice (drawPill (36, 44, false), 24, 12) },
+        { "segmentRoundRightSmallFilled", slice (drawPill (36, 44, true), 24, 12) },
+        { "segmentRoundRightLarge", slice (drawPill (36, 54, false), 24, 12) },
+        { "segmentRoundRightLargeFilled", slice (drawPill (36, 54, true), 24, 12) },
+        { "segmentEdgesSmall", drawBand (44, false, false) },
+        { "segmentEdgesSmallFilled", drawBand (44, true, false) },
+        { "segmentEdgesLarge", drawBand (54, false, false) },
+        { "segmentEdgesLargeFilled", drawBand (54, true, false) },
+        { "segmentDividerSmall", drawBand (44, false, true) },
+        { "segmentDividerSmallFilled", drawBand (44, true, true) },
+        { "segmentDividerLarge", drawBand (54, false, true) },
+        { "segmentDividerLargeFilled", drawBand (54, true, true) },
+        { "segmentStrip", filled (216, 48, juce::Colour (56, 56, 56)) },
+        { "segmentEdgeTop", filled (224, 4, juce::Colour (30, 30, 30)) },
+        { "segmentEdgeBottom", filled (224, 4, juce::Colour (21, 21, 21)) },
+        { "arrowLeft", drawArrow (true, artTurquoise) },
+        { "arrowLeftGrey", drawArrow (true, artGrey) },
+        { "arrowRight", drawArrow (false, artTurquoise) },
+        { "arrowRightGrey", drawArrow (false, artGrey) },
+
+        // Activity feedback.
+        { "activitySpinner", drawSpinner() },
+        { "activityDone", drawDoneMark() },
+        { "activityBackground", drawActivityBackground() },
+
+        // Tab controllers and the tool strip.
+        { "tabBubble", drawBubble() },
+        { "tabIcon", drawTabIcon (artGrey) },
+        { "tabIconSelected", drawTabIcon (juce::Colour (79, 195, 212)) },
+        { "toolDivider", filled (4, 46, juce::Colour (73, 73, 73)) },
     };
 
-    juce::String source ("// Generated by tools/KitArtGenerator.cpp: do not edit.\n#include \"uikit/KitArt.h\"\n#include \"uikit/KitPopoverArt.h\"\n\n"
+    juce::String source ("// Generated by tools/KitArtGenerator.cpp: do not edit.\n#include \"uikit/KitArt.h\"\n#include \"uikit/KitControlsArt.h\"\n#include \"uikit/KitPopoverArt.h\"\n\n"
                          "namespace kitart\n{\n");
 
     for (const auto& [name, image] : pictures)

@@ -5,6 +5,10 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <vector>
+
+class SxTool;
+
 /** What the widget kit needs of the application's main component. The kit sits below the
     application in the dependency order, so the main component implements this interface and
     registers itself with setInstance when it is constructed; the kit reaches it only through
@@ -70,6 +74,18 @@ public:
 
     /** Width and height of the last composed preview picture; (0, 0) when there is none. */
     virtual juce::Point<int> getPreviewImageSize() { return {}; }
+
+    /** The main component's handler for its own controls, dispatching on the control's name. */
+    virtual void controlChanged (juce::Component* control) { juce::ignoreUnused (control); }
+
+    /** The pan tool of the top bar; may be null. */
+    virtual SxTool* getPanTool() { return nullptr; }
+
+    /** Makes the tool the document view's current one; null or the current tool is ignored. */
+    virtual void selectTool (SxTool* tool) { juce::ignoreUnused (tool); }
+
+    /** The general tool buttons, in order, shown first in the tool strip. */
+    virtual std::vector<SxTool*> getGeneralTools() { return {}; }
 
     /** The one main component of the process; null until one has registered. */
     static SxAppContext* getInstance() noexcept;

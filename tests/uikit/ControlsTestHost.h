@@ -1,0 +1,75 @@
+#pragma once
+
+#include "KitTestHost.h"
+#include "uikit/EaseComponentAnimator.h"
+#include "uikit/SxTool.h"
+
+#include <vector>
+
+/** The kit test host with what the controls reach beyond the base: a document view, the
+    main component's own control handler and its tools. */
+class ControlsTestHost : public KitTestHost
+{
+public:
+    explicit ControlsTestHost (int width = 800, int height = 500) : KitTestHost (width, height)
+    {
+        documentView.setBounds (0, 33, width, height - 33);
+        documentView.setWantsKeyboardFocus (true);
+        addAndMakeVisible (documentView);
+    }
+
+    juce::Component* getDocumentView() override { return &documentView; }
+    void controlChanged (juce::Component* control) override { controlsChanged.push_back (control); }
+    SxTool* getPanTool() override { return panTool; }
+    void selectTool (SxTool* tool) override { selectedTools.push_back (tool); }
+    std::vector<SxTool*> getGeneralTools() override { return generalTools; }
+
+    /** Runs the message loop until the condition holds or the time is up. */
+    template <typename Condition>
+    static bool pumpUntil (Condition condition, int timeoutMs = 3000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            pump (5);
+        }
+
+        return true;
+    }
+
+    juce::Component documentView;
+    std::vector<juce::Component*> controlsChanged;
+    SxTool* panTool = nullptr;
+    std::vector<SxTool*> generalTools;
+    std::vector<SxTool*> selectedTools;
+};
+
+/** Drives an animator on a clock the test moves. */
+struct SteppedClock
+{
+    explicit SteppedClock (EaseComponentAnimator& a) : animator (a)
+    {
+        animator.setClock ([this] { return now; });
+        animator.lastTime = now;
+    }
+
+    void advance (int ms)
+    {
+        now += (juce::uint32) ms;
+        animator.timerCallback();
+    }
+
+    EaseComponentAnimator& animator;
+    juce::uint32 now = 1000;
+};
+
+/** Records the kit controls' reports in order. */
+struct ControlRecorder : SxControlChangedCallback
+{
+    void controlChanged (juce::Component* control) override { reports.push_back (control); }
+    std::vector<juce::Component*> reports;
+};

@@ -1,0 +1,160 @@
+#include "ControlsTestHost.h"
+#include "uikit/SxScrollingSegmentController.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct SegmentRecorder : SegmentControllerCallback
+{
+    void segmentChanged (int index, SxScrollingSegmentController* controller) override
+    {
+        indices.push_back (index);
+        lastController = controller;
+    }
+
+    std::vector<int> indices;
+    SxScrollingSegmentController* lastController = nullptr;
+};
+
+/** A control as the crop panel makes it: two 100-pixel segments, centred, clicks enabled. */
+SxScrollingSegmentController* addCropChoices (juce::Component& parent, int width, SegmentControllerCallback* callback)
+{
+    auto* control = new SxScrollingSegmentController (true);
+    control->segmentWidth = 100;
+    control->callback = callback;
+    parent.addAndMakeVisible (control);
+    control->setBounds (0, 100, width, 27);
+    control->addSegment ("Custom");
+    control->addSegment ("Square");
+    control->build();
+    control->setEnabled (true);
+    return control;
+}
+} // namespace
+
+TEST (SegmentedControl, PieceKindsFollowTheirPlaceInTheRow)
+{
+    using Kind = SxSegmentButton::Kind;
+    const std::vector<std::vector<Kind>> rows = { { Kind::left }, { Kind::left, Kind::right },
+                                                  { Kind::left, Kind::centre, Kind::right },
+                                                  { Kind::left, Kind::centre, Kind::centre, Kind::right } };
+
+    for (const auto& kinds : rows)
+    {
+        SxScrollingSegmentController control (false);
+        control.setSize (300, 27);
+
+        for (size_t i = 0; i < kinds.size(); ++i)
+            control.addSegment ("S" + juce::String ((int) i));
+
+        control.build();
+        ASSERT_EQ ((size_t) control.segmentButtons.size(), kinds.size());
+
+        for (size_t i = 0; i < kinds.size(); ++i)
+        {
+            auto* piece = control.segmentButtons[(int) i];
+            EXPECT_EQ (piece->kind, kinds[i]) << kinds.size() << " pieces, piece " << i;
+            EXPECT_EQ (piece->getName(), juce::String ((int) i));
+            EXPECT_EQ (piece->getBounds(), juce::Rectangle<int> ((int) i * 50, 0, 50, 27));
+            EXPECT_EQ (piece->getChildComponent (0)->getName(), "SxSegmentButtonsLabel");
+            EXPECT_EQ (piece->selected, i == 0);
+        }
+    }
+}
+
+TEST (SegmentedControl, ArtSizeFollowsHeightAndDimmingFollowsTheOwner)
+{
+    SxScrollingSegmentController control (false);
+    control.setSize (300, 27);
+    control.addSegment ("A");
+    control.addSegment ("B");
+    control.build();
+    auto* left = control.segmentButtons[0];
+    auto* right = control.segmentButtons[1];
+
+    EXPECT_EQ (left->currentSlices (false).left.getHeight(), 54);
+    left->setSize (50, 26);
+    EXPECT_EQ (left->currentSlices (false).left.getHeight(), 44);
+    EXPECT_FALSE (right->currentSlices (false).middle == right->currentSlices (true).middle); // down fills
+    EXPECT_TRUE (left->currentSlices (false).middle == left->currentSlices (true).middle); // selected: filled
+    right->setSize (50, 26);
+    EXPECT_TRUE (left->currentSlices (false).middle == right->currentSlices (true).middle); // the shared band
+
+    EXPECT_EQ (left->currentOpacity(), 1.0f);
+    juce::Component parent;
+    parent.addChildComponent (control);
+    parent.setEnabled (false); // an ancestor's enablement counts
+    EXPECT_EQ (left->currentOpacity(), 0.4f);
+    EXPECT_EQ (right->currentOpacity(), 0.4f);
+    control.setSelectedIndex (1);
+    EXPECT_EQ (right->currentOpacity(), 1.0f); // a selected right piece stays bright
+    control.setSelectedIndex (0);
+    EXPECT_EQ (left->currentOpacity(), 0.4f);
+    parent.removeChildComponent (&control);
+}
+
+TEST (SegmentedControl, ClicksSelectAndReportEvenTheSelectedSegmentButNotWhileDisabled)
+{
+    ControlsTestHost host (800, 500);
+    SegmentRecorder recorder;
+    auto* control = addCropChoices (host, 400, &recorder);
+    auto centreOf = [&] (int i) { return host.getLocalPoint (control->segmentButtons[i], control->segmentButtons[i]->getLocalBounds().getCentre()); };
+
+    host.move (centreOf (1));
+    host.press (centreOf (1));
+    host.release (centreOf (1));
+    EXPECT_EQ (control->selectedButton, control->segmentButtons[1]);
+    host.press (centreOf (1));
+    host.release (centreOf (1));
+    EXPECT_EQ (recorder.indices, std::vector<int> ({ 1, 1 }));
+    EXPECT_EQ (recorder.lastController, control);
+
+    control->setSelectedIndex (0); // silent
+    control->setSelectedIndex (-1);
+    control->setSelectedIndex (2);
+    EXPECT_EQ (control->selectedButton, control->segmentButtons[0]);
+    EXPECT_FALSE (control->segmentButtons[1]->selected);
+
+    control->setEnabled (false);
+    EXPECT_TRUE (control->isEnabled()); // only clicks are refused
+    host.press (centreOf (1));
+    host.release (centreOf (1));
+    EXPECT_EQ (control->selectedButton, control->segmentButtons[0]);
+    EXPECT_EQ (recorder.indices.size(), 2u);
+    delete control;
+}
+
+TEST (SegmentedControl, WideControlsCentreTheRowAndNarrowOnesScrollWithArrows)
+{
+    ControlsTestHost host (800, 500);
+    SegmentRecorder recorder;
+
+    for (int width : { 400, 261 })
+    {
+        auto* control = addCropChoices (host, width, &recorder);
+        EXPECT_FALSE (control->leftArrowButton->isVisible()) << width;
+        EXPECT_FALSE (control->rightArrowButton->isVisible()) << width;
+        EXPECT_EQ (control->scroller->getBounds(), juce::Rectangle<int> (width / 2 - 100, 0, 200, 27)) << width;
+        delete control;
+    }
+
+    auto* control = addCropChoices (host, 240, &recorder);
+    EXPECT_EQ (control->scroller->getBounds(), juce::Rectangle<int> (30, 0, 180, 27));
+    EXPECT_FALSE (control->leftArrowButton->isVisible());
+    EXPECT_TRUE (control->rightArrowButton->isVisible());
+
+    control->buttonClicked (control->rightArrowButton);
+    EXPECT_EQ (control->scroller->getViewPositionX(), 20);
+    EXPECT_TRUE (control->leftArrowButton->isVisible());
+    EXPECT_FALSE (control->rightArrowButton->isVisible());
+    control->buttonClicked (control->leftArrowButton);
+    EXPECT_EQ (control->scroller->getViewPositionX(), 0);
+    EXPECT_TRUE (recorder.indices.empty()); // arrows scroll; they never select or report
+    EXPECT_EQ (control->selectedButton, control->segmentButtons[0]);
+
+    control->setSize (260, 27);
+    EXPECT_EQ (control->scroller->getBounds(), juce::Rectangle<int> (30, 0, 200, 27));
+    EXPECT_FALSE (control->rightArrowButton->isVisible()); // the whole row is in view
+    delete control;
+}

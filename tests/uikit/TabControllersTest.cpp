@@ -1,0 +1,326 @@
+#include "ControlsTestHost.h"
+#include "uikit/SxMainTabController.h"
+#include "uikit/SxTabSegmentController.h"
+#include "uikit/SxTabTextAnimationComponent.h"
+#include "uikit/SxToolTabController.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct TestLayer : SxTabLayer
+{
+    void setSelectedPageIndex (int index) override { remembered = index; }
+    SxTool* getCurrentTool() const override { return current; }
+    std::vector<SxTool*> getToolList() const override { return tools; }
+
+    int remembered = -1;
+    SxTool* current = nullptr;
+    std::vector<SxTool*> tools;
+};
+
+struct TestSelection : SxTabLayerSelection
+{
+    SxTabLayer* getToolStripLayer() override { return layer; }
+    SxTabLayer* layer = nullptr;
+};
+
+struct PageRecorder : SxMainTabComponentCallback
+{
+    void pageSelected (SxMainTabComponent* page) override { selected.push_back (page); }
+    std::vector<SxMainTabComponent*> selected;
+};
+
+/** The main window's wiring: a tab row above a page stack, and an effect's pages shown in it. */
+struct TabbedWindow
+{
+    explicit TabbedWindow (ControlsTestHost& host, int pageCount) : tabRow (new SxTabSegmentController()), stack (new SxMainTabController())
+    {
+        tabRow->centred = false;
+        host.addAndMakeVisible (tabRow);
+        tabRow->setBounds (40, 40, 300, 30);
+        host.addAndMakeVisible (stack);
+        stack->setBounds (40, 70, 300, 300);
+        tabRow->mainTabController = stack;
+        stack->tabSegments = tabRow;
+        showPages (pageCount);
+    }
+
+    ~TabbedWindow()
+    {
+        stack->clearPages();
+        pages.clear();
+        delete tabRow;
+        delete stack;
+    }
+
+    void showPages (int count)
+    {
+        stack->currentLayer = &layer;
+        stack->clearPages();
+        pages.clear();
+
+        for (int i = 0; i < count; ++i)
+        {
+            auto page = std::make_unique<SxMainTabComponent> (true, true);
+            page->setName (juce::String (i));
+            stack->addPage (page.get());
+            pages.push_back (std::move (page));
+        }
+
+        stack->buildTabs();
+        stack->selectIndex (0, false);
+    }
+
+    juce::Point<int> tabCentre (ControlsTestHost& host, int i) const
+    {
+        auto* tab = tabRow->tabs[(size_t) i];
+        return host.getLocalPoint (tab, tab->getLocalBounds().getCentre());
+    }
+
+    TestLayer layer;
+    SxTabSegmentController* tabRow;
+    SxMainTabController* stack;
+    std::vector<std::unique_ptr<SxMainTabComponent>> pages;
+};
+
+int bubblesOn (ControlsTestHost& host)
+{
+    int count = 0;
+
+    for (auto* child : host.getChildren())
+        count += child->getChildComponent (0) != nullptr && child->getChildComponent (0)->getName() == "SxTabControllerMessageLabel";
+
+    return count;
+}
+
+juce::Colour paintedAt (juce::Component& c, int x, int y)
+{
+    juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+    juce::Graphics g (image);
+    c.paint (g);
+    return image.getPixelAt (x, y);
+}
+} // namespace
+
+TEST (TabRow, HiddenWithOnePageAndHighlightBehindTheSelectedTabWithTwo)
+{
+    ControlsTestHost host;
+    TabbedWindow one (host, 1);
+    ASSERT_NE (one.tabRow->row, nullptr);
+    EXPECT_FALSE (one.tabRow->row->isVisible());
+    EXPECT_EQ (paintedAt (*one.tabRow, 10, 10).getAlpha(), 0);
+
+    TabbedWindow two (host, 2);
+    EXPECT_TRUE (two.tabRow->row->isVisible());
+    EXPECT_EQ (two.tabRow->row->getBounds(), juce::Rectangle<int> (0, 0, 76, 30));
+    EXPECT_EQ (two.tabRow->tabs[0]->getBounds(), juce::Rectangle<int> (7, 3, 24, 24));
+    EXPECT_EQ (two.tabRow->tabs[1]->getBounds(), juce::Rectangle<int> (45, 3, 24, 24));
+    EXPECT_EQ (two.tabRow->tabs[1]->getName(), "1");
+    EXPECT_EQ (two.tabRow->tabs[1]->message, "1");
+
+    EXPECT_EQ (paintedAt (*two.tabRow, 0, 15), juce::Colour (52, 52, 52)); // tab 0 from x 0 to 37
+    EXPECT_EQ (paintedAt (*two.tabRow, 37, 15), juce::Colour (52, 52, 52));
+    EXPECT_EQ (paintedAt (*two.tabRow, 38, 15).getAlpha(), 0);
+
+    auto* selected = two.tabRow->tabs[0];
+    EXPECT_TRUE (selected->getNormalImage() == selected->selectedImage);
+    EXPECT_TRUE (two.tabRow->tabs[1]->getDownImage() == two.tabRow->tabs[1]->pressedImage);
+    bool clicks = true, childClicks = true;
+    selected->getInterceptsMouseClicks (clicks, childClicks);
+    EXPECT_FALSE (clicks);
+}
+
+TEST (TabRow, ClickingATabShowsItsPageRemembersItAndFloatsABubble)
+{
+    ControlsTestHost host;
+    TabbedWindow window (host, 3);
+    PageRecorder recorder;
+    window.pages[2]->pageCallback = &recorder;
+    EXPECT_EQ (window.layer.remembered, -1); // the window's own selection is not remembered
+    EXPECT_EQ (window.pages[0]->getAlpha(), 1.0f);
+
+    host.move (window.tabCentre (host, 2));
+    host.press (window.tabCentre (host, 2));
+    host.release (window.tabCentre (host, 2));
+
+    EXPECT_EQ (window.stack->currentIndex, 2);
+    EXPECT_EQ (window.pages[0]->getAlpha(), 0.0f);
+    EXPECT_EQ (window.pages[2]->getAlpha(), 1.0f);
+    EXPECT_EQ (window.layer.remembered, 2);
+    EXPECT_EQ (recorder.selected, std::vector<SxMainTabComponent*> ({ window.pages[2].get() }));
+    EXPECT_EQ (window.tabRow->selectedTab, window.tabRow->tabs[2]);
+    EXPECT_EQ (bubblesOn (host), 1);
+
+    host.press (window.tabCentre (host, 2)); // the selected tab takes no clicks
+    host.release (window.tabCentre (host, 2));
+    window.tabRow->buttonClicked (window.tabRow->tabs[2]);
+    EXPECT_EQ (bubblesOn (host), 1);
+    EXPECT_EQ (recorder.selected.size(), 1u);
+
+    // Selecting the current page changes nothing, not even on the tab row.
+    window.tabRow->selectTab (0, false, false);
+    window.stack->selectIndex (2, true);
+    EXPECT_EQ (window.tabRow->selectedTab, window.tabRow->tabs[0]);
+
+    window.stack->selectIndex (3, true);
+    window.stack->selectIndex (-1, true);
+    SxMainTabComponent stranger (false, false);
+    window.stack->selectPage (&stranger);
+    EXPECT_EQ (window.stack->currentIndex, 2);
+    window.stack->selectPage (window.pages[1].get());
+    EXPECT_EQ (window.stack->currentIndex, 1);
+
+    window.tabRow->mainTabController = nullptr; // unlinked: clicks are ignored
+    window.tabRow->buttonClicked (window.tabRow->tabs[0]);
+    EXPECT_EQ (bubblesOn (host), 1);
+
+    // The main component deleting the bubble before its time takes its animation with it.
+    for (auto* child : host.getChildren())
+        if (child->getNumChildComponents() > 0 && child->getChildComponent (0)->getName() == "SxTabControllerMessageLabel")
+        {
+            delete child;
+            break;
+        }
+
+    EXPECT_EQ (bubblesOn (host), 0);
+}
+
+TEST (TabBubble, SitsAboveTheTargetInsideTheWindow)
+{
+    ControlsTestHost host (800, 500);
+    auto* bubble = new SxTabTextAnimationComponent();
+    bubble->setMessage ("Color");
+    const int width = bubble->messageLabel->getTextWidth() + 30;
+
+    juce::Component target;
+    host.addAndMakeVisible (target);
+
+    const std::pair<juce::Rectangle<int>, int> cases[] = {
+        { { 300, 200, 24, 24 }, 312 - width / 2 }, // centred over the target
+        { { 790, 200, 24, 24 }, 800 - width },     // ends at the right edge
+        { { 0, 200, 10, 24 }, 0 },                 // never left of 0
+    };
+
+    for (const auto& [area, left] : cases)
+    {
+        target.setBounds (area);
+        bubble->positionAbove (&target, -5);
+        EXPECT_EQ (bubble->bubble->getBounds(), juce::Rectangle<int> (left, 200 - 5 - 20 - 4, width, 20)) << area.toString();
+        EXPECT_EQ (bubble->messageLabel->getBounds().getCentre(), bubble->bubble->getLocalBounds().getCentre());
+    }
+
+    host.removeChildComponent (&target);
+    delete bubble->bubble.getComponent();
+}
+
+TEST (TabBubble, FadesInStaysFadesOutThenDeletesItselfAndItsBubble)
+{
+    ControlsTestHost host;
+    auto* first = new SxTabTextAnimationComponent();
+    SteppedClock clock (first->animator);
+    juce::Component::SafePointer<SxImageComponent> bubble = first->bubble.getComponent();
+
+    first->show (300);
+    EXPECT_EQ (first->getTimerInterval (SxTabTextAnimationComponent::fadeOutTimer), 1300);
+    clock.advance (300);
+    EXPECT_EQ (bubble->getAlpha(), 1.0f);
+
+    first->timerCallback (SxTabTextAnimationComponent::fadeOutTimer);
+    EXPECT_FALSE (first->isTimerRunning (SxTabTextAnimationComponent::fadeOutTimer));
+    EXPECT_EQ (first->getTimerInterval (SxTabTextAnimationComponent::deleteTimer), 350);
+    first->timerCallback (SxTabTextAnimationComponent::deleteTimer);
+    EXPECT_EQ (bubble, nullptr);
+
+    // Two bubbles in quick succession, each on its own schedule, on the real loop.
+    auto* a = new SxTabTextAnimationComponent();
+    auto* b = new SxTabTextAnimationComponent();
+    a->displayTime = b->displayTime = 0;
+    juce::Component::SafePointer<SxImageComponent> bubbleA = a->bubble.getComponent(), bubbleB = b->bubble.getComponent();
+    a->show (20);
+    ControlsTestHost::pump (150);
+    b->show (20);
+    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return bubbleA == nullptr; }));
+    EXPECT_NE (bubbleB, nullptr);
+    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return bubbleB == nullptr; }));
+    EXPECT_EQ (bubblesOn (host), 0);
+}
+
+TEST (ToolStrip, ShowsGeneralThenLayerToolsAndFallsBackWhenTheLayerChanges)
+{
+    ControlsTestHost host;
+    SxTool pan ("pan"), zoom ("zoom"), brushA ("brushA"), eraserA ("eraserA"), brushB ("brushB");
+    host.generalTools = { &pan, &zoom };
+    TestLayer layerA, layerB;
+    layerA.tools = { &brushA, &eraserA };
+    layerA.current = &eraserA;
+    layerB.tools = { &brushB };
+    TestSelection selection;
+    selection.layer = &layerA;
+
+    auto* strip = new SxToolTabController (&selection);
+    host.addAndMakeVisible (strip);
+    strip->setBounds (4, 0, 600, 30);
+    strip->build (true, true);
+
+    EXPECT_EQ (pan.getBounds(), juce::Rectangle<int> (0, 3, 24, 24));
+    EXPECT_EQ (zoom.getBounds(), juce::Rectangle<int> (39, 3, 24, 24));
+    EXPECT_EQ (eraserA.getBounds(), juce::Rectangle<int> (117, 3, 24, 24));
+    EXPECT_EQ (pan.toolCallback, strip);
+    EXPECT_EQ (strip->toolInsideUIComponent->getBounds(), juce::Rectangle<int> (179, 0, 600, 27));
+    EXPECT_EQ (strip->currentTool, &eraserA);
+    EXPECT_EQ (host.selectedTools.back(), &eraserA);
+    EXPECT_EQ (eraserA.toolUIComponent->getParentComponent(), strip->toolInsideUIComponent);
+
+    // A layer tool selected by the user shows its panel but does not become the strip's tool.
+    brushA.setSelected (true);
+    EXPECT_EQ (brushA.toolUIComponent->getParentComponent(), strip->toolInsideUIComponent);
+    EXPECT_EQ (strip->currentTool, &eraserA);
+    zoom.setSelected (true);
+    EXPECT_EQ (strip->currentTool, &zoom);
+    zoom.setSelected (false);
+    EXPECT_EQ (strip->toolInsideUIComponent->getNumChildComponents(), 0);
+
+    // Another layer: its current tool wins over a deselected one; without one, the pan tool.
+    selection.layer = &layerB;
+    host.panTool = &pan;
+    strip->currentTool = &eraserA;
+    strip->build (true, true);
+    EXPECT_EQ (strip->currentTool, &pan);
+    EXPECT_EQ (eraserA.getParentComponent(), nullptr);
+    layerB.current = &brushB;
+    strip->build (false, true);
+    EXPECT_EQ (strip->currentTool, &brushB);
+    EXPECT_EQ (brushB.getParentComponent(), nullptr); // layer tools not shown
+
+    strip->setEnabled (false);
+    strip->setEnabled (false);
+    strip->build (true, true);
+    int overlays = 0;
+
+    for (auto* child : strip->getChildren())
+        overlays += child->getName() == "blockingComponent";
+
+    EXPECT_EQ (overlays, 1);
+    EXPECT_EQ (strip->getChildren().getLast()->getName(), "blockingComponent");
+    strip->setEnabled (true);
+    EXPECT_EQ (strip->blockingComponent, nullptr);
+    EXPECT_TRUE (strip->isEnabled());
+
+    // The strip goes; the tools and their panels, which it never owned, stay whole.
+    delete strip;
+    EXPECT_EQ (pan.getParentComponent(), nullptr);
+    EXPECT_EQ (brushB.toolUIComponent->getParentComponent(), nullptr);
+    EXPECT_EQ (pan.toolCallback, nullptr);
+    host.generalTools.clear();
+}
+
+TEST (ToolStrip, WithNoToolsAtAllShowsNothing)
+{
+    ControlsTestHost host;
+    TestSelection selection;
+    SxToolTabController strip (&selection);
+    strip.build (true, true);
+    EXPECT_EQ (strip.getNumChildComponents(), 0);
+    EXPECT_EQ (strip.currentTool, nullptr);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "uikit/ActivityIndicator.h"
+#include "uikit/SxComponent.h"
+
+/** A small panel with a status line and a spinner, shown while the application is busy. */
+class SxActivityContainer : public SxComponent
+{
+public:
+    SxActivityContainer();
+
+    void startAnimating() { indicator->startAnimating(); }
+    void stopAnimating() { indicator->stopAnimating(); }
+    void setDone (bool done) { indicator->setDone (done); }
+
+    void setMessage (const juce::String& text);
+
+    juce::Label* titleLabel = nullptr;
+    ActivityIndicator* indicator = nullptr;
+};

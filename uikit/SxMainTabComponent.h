@@ -1,0 +1,35 @@
+#pragma once
+
+#include "uikit/SxLayoutComponent.h"
+#include "uikit/SxMainTabComponentCallback.h"
+#include "uikit/SxTabSegmentButton.h"
+#include "uikit/SxTool.h"
+
+/** One control page of an effect, with the tab button that stands for it. The tab row takes the
+    button over when the page is added to a main tab controller. */
+class SxMainTabComponent : public SxLayoutComponent,
+                           public SxToolCallback,
+                           public SxControlChangedCallback
+{
+public:
+    SxMainTabComponent (bool fullWidth, bool scrollable);
+    ~SxMainTabComponent() override;
+
+    /** The name is also the page's name and its tab's bubble text. */
+    void setName (const juce::String& newName) override;
+
+    void paint (juce::Graphics&) override {}
+    void resized() override {}
+    void inputReleasedWhenModal() override {}
+    void toolSelectionChanged (SxTool*, bool) override {}
+
+    /** Called by the main tab controller when it takes the tab button over. */
+    void handOverTabButton() noexcept { tabButtonHandedOver = true; }
+
+    SxTabSegmentButton* tabButton = nullptr;
+    juce::String pageName;
+    SxMainTabComponentCallback* pageCallback = nullptr;
+
+private:
+    bool tabButtonHandedOver = false;
+};

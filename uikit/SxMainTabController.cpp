@@ -1,0 +1,74 @@
+#include "uikit/SxMainTabController.h"
+
+#include "uikit/SxTabSegmentController.h"
+
+#include <algorithm>
+
+SxMainTabController::SxMainTabController() : SxComponent (juce::String())
+{
+}
+
+void SxMainTabController::clearPages()
+{
+    removeAllChildren();
+    pages.clear();
+
+    if (tabSegments != nullptr)
+        tabSegments->clearTabs();
+
+    currentIndex = -1;
+}
+
+void SxMainTabController::addPage (SxMainTabComponent* page)
+{
+    pages.push_back (page);
+    addAndMakeVisible (page);
+    page->setName (page->pageName);
+    sx::setBounds (*page, "0, 0, parent.width, parent.height");
+    page->setAlpha (0.0f);
+
+    if (tabSegments != nullptr)
+    {
+        tabSegments->addTab (page->tabButton);
+        page->handOverTabButton();
+    }
+}
+
+void SxMainTabController::buildTabs()
+{
+    if (tabSegments != nullptr)
+        tabSegments->build();
+}
+
+void SxMainTabController::selectPage (SxMainTabComponent* page)
+{
+    if (currentIndex >= 0 && currentIndex < (int) pages.size() && pages[(size_t) currentIndex] == page)
+        return;
+
+    const auto found = std::find (pages.begin(), pages.end(), page);
+
+    if (found != pages.end())
+        selectIndex ((int) (found - pages.begin()), true);
+}
+
+void SxMainTabController::selectIndex (int index, bool remember)
+{
+    if (index == currentIndex || index < 0 || index >= (int) pages.size())
+        return;
+
+    if (tabSegments != nullptr)
+        tabSegments->selectTab (index, false, true);
+
+    if (currentIndex >= 0 && currentIndex < (int) pages.size())
+        pages[(size_t) currentIndex]->setAlpha (0.0f);
+
+    auto* page = pages[(size_t) index];
+    page->setAlpha (1.0f);
+    currentIndex = index;
+
+    if (remember && currentLayer != nullptr)
+        currentLayer->setSelectedPageIndex (index);
+
+    if (page->pageCallback != nullptr)
+        page->pageCallback->pageSelected (page);
+}

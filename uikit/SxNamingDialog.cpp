@@ -1,0 +1,141 @@
+#include "uikit/SxNamingDialog.h"
+
+#include "uikit/SxAppContext.h"
+#include "uikit/SxRoundRectangleButton.h"
+
+SxNamingDialog::SxNamingDialog (const juce::String& name, SxNamingDialogCallback* nameCallback,
+                                const juce::String& promptText)
+{
+    setName (name);
+    callback = nameCallback;
+
+    auto* context = SxAppContext::getInstance();
+    jassert (context != nullptr); // the main component exists before any dialog
+
+    if (context != nullptr)
+        sx::addAndMakeVisible (context->getAppComponent(), this);
+
+    setSize (400, 150);
+    sx::setBounds (*this, "(parent.width / 2) - (width / 2), -151, left+400, top+150");
+
+    setTitle ({});
+    buildBody();
+
+    auto* prompt = new juce::Label ("savePresetLabel", promptText);
+    prompt->setFont (juce::Font (12.0f));
+    prompt->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+    prompt->setSize (190, 23);
+    prompt->setJustificationType (juce::Justification::centred);
+    prompt->setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (prompt);
+    prompt->setCentreRelative (0.5f, 0.3f);
+
+    nameBox = new juce::TextEditor ("presetNameBox");
+    nameBox->setPasswordCharacter (0);
+    nameBox->setEscapeAndReturnKeysConsumed (false);
+    nameBox->setInputRestrictions (20, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_- ");
+    addAndMakeVisible (nameBox);
+    nameBox->setSize (150, 25);
+    sx::setBounds (*nameBox, "parent.width / 2 - (width / 2), 60, left+150, top+25");
+
+    const int buttonY = nameBox->getBottom() + 12;
+    okButton = new SxRoundRectangleButton ("savePresetDoneButton", "Ok", {}, 3, argb::pack (255, 79, 195, 212),
+                                           argb::pack (255, 79, 195, 212), argb::pack (255, 81, 196, 212),
+                                           argb::pack (255, 61, 176, 192));
+    okButton->addListener (this);
+    addAndMakeVisible (okButton);
+    okButton->setBounds (getWidth() / 2 + 5, buttonY, 71, 22);
+
+    cancelButton = new SxRoundRectangleButton ("cancelPresetDoneButton", "Cancel", {}, 3,
+                                               argb::pack (255, 75, 75, 75), argb::pack (255, 75, 75, 75),
+                                               argb::pack (255, 79, 195, 212), argb::pack (255, 59, 59, 59));
+    cancelButton->addListener (this);
+    addAndMakeVisible (cancelButton);
+    cancelButton->setBounds (getWidth() / 2 - 76, buttonY, 71, 22);
+
+    sx::removePositioner (*this);
+    animator.animateComponent (this, getBounds().withY (getY() + getHeight() - 24), 450, false, easeOutBack, 1.0f,
+                               0.0, 0.0);
+    if (context != nullptr)
+        context->enterModalComponent (this, true);
+
+    nameBox->grabKeyboardFocus();
+}
+
+bool SxNamingDialog::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress (juce::KeyPress::escapeKey))
+    {
+        buttonClicked (cancelButton);
+        return true;
+    }
+
+    if (key == juce::KeyPress (juce::KeyPress::returnKey))
+    {
+        buttonClicked (okButton);
+        return true;
+    }
+
+    return false;
+}
+
+void SxNamingDialog::buttonClicked (juce::Button* button)
+{
+    if (animator.isAnimating (this))
+        return;
+
+    sx::removePositioner (*this);
+    animator.animateComponent (this, getBounds().withY (getY() - getHeight() - 47), 400, false, easeInBack, 1.0f,
+                               0.5, 0.5);
+    juce::Component::unfocusAllComponents();
+    clickedButton = button;
+    animator.addChangeListener (this);
+
+    if (auto* context = SxAppContext::getInstance())
+        context->exitModalComponent (this);
+}
+
+void SxNamingDialog::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    // The animator reports every finished animation; only the slide-out after a click counts.
+    if (clickedButton == nullptr || animator.isAnimating (this))
+        return;
+
+    animator.removeChangeListener (this);
+
+    if (clickedButton->getName() != "savePresetDoneButton")
+    {
+        // Not from inside the animator's own notification: the animator is part of this dialog.
+        juce::MessageManager::callAsync ([dialog = SafePointer<SxNamingDialog> (this)] { delete dialog.getComponent(); });
+        return;
+    }
+
+    const auto text = nameBox->getText();
+    deleteAllChildren();
+    nameBox = nullptr;
+    okButton = cancelButton = clickedButton = nullptr;
+    titleLabel = nullptr;
+    (new SxNameDialogPassMessage (this, text))->post();
+}
+
+SxNameDialogPassMessage::SxNameDialogPassMessage (SxNamingDialog* d, const juce::String& t) : dialog (d), text (t)
+{
+}
+
+void SxNameDialogPassMessage::messageCallback()
+{
+    auto* target = dialog.getComponent();
+
+    if (target == nullptr)
+        return;
+
+    if (auto* context = SxAppContext::getInstance())
+        if (auto* view = context->getDocumentView())
+            view->grabKeyboardFocus();
+
+    if (target->callback != nullptr)
+        target->callback->nameEntered (text, target);
+
+    // The callback may have deleted its parent and with it the dialog.
+    delete dialog.getComponent();
+}

@@ -1,0 +1,39 @@
+#include "uikit/SxRoundRectangleButton.h"
+
+#include "uikit/SxThreeImageButton.h"
+
+namespace
+{
+juce::Colour toColour (PackedArgb c)
+{
+    return juce::Colour (argb::red (c), argb::green (c), argb::blue (c), argb::alpha (c));
+}
+} // namespace
+
+SxRoundRectangleButton::SxRoundRectangleButton (const juce::String& name, const juce::String& buttonText,
+                                                const juce::String& tooltip, int radius, PackedArgb outline,
+                                                PackedArgb pressedOutline, PackedArgb fill, PackedArgb pressedFill)
+    : juce::Button (name), text (buttonText), cornerRadius (radius), outlineColour (outline),
+      pressedOutlineColour (pressedOutline), fillColour (fill), pressedFillColour (pressedFill)
+{
+    setComponentID (name);
+    setTooltip (tooltip);
+
+    if (text.isNotEmpty())
+        label = makeButtonLabel (*this, text);
+}
+
+SxRoundRectangleButton::~SxRoundRectangleButton()
+{
+    deleteAllChildren();
+}
+
+void SxRoundRectangleButton::paintButton (juce::Graphics& g, bool, bool down)
+{
+    g.setOpacity (1.0f);
+    const auto area = getLocalBounds().toFloat();
+    g.setColour (toColour (down ? pressedFillColour : fillColour));
+    g.fillRoundedRectangle (area, (float) cornerRadius);
+    g.setColour (toColour (down ? pressedOutlineColour : outlineColour));
+    g.drawRoundedRectangle (area, (float) cornerRadius, down ? 1.5f : 1.0f);
+}

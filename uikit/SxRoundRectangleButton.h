@@ -1,0 +1,28 @@
+#pragma once
+
+#include "foundation/PackedArgb.h"
+#include "uikit/SxComponent.h"
+
+/** A flat rounded-rectangle button in four colours, with an optional centred label; hover does
+    not change it. */
+class SxRoundRectangleButton : public juce::Button,
+                               public SxUpdateComponent
+{
+public:
+    SxRoundRectangleButton (const juce::String& name, const juce::String& text, const juce::String& tooltip,
+                            int cornerRadius, PackedArgb outlineColour, PackedArgb pressedOutlineColour,
+                            PackedArgb fillColour, PackedArgb pressedFillColour);
+    ~SxRoundRectangleButton() override;
+
+    void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+    void updateComponent() override {}
+
+    juce::Label* getLabel() const noexcept { return label; }
+
+    const juce::String text;
+    int cornerRadius;
+    PackedArgb outlineColour, pressedOutlineColour, fillColour, pressedFillColour;
+
+private:
+    juce::Label* label = nullptr;
+};

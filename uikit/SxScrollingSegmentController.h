@@ -1,0 +1,53 @@
+#pragma once
+
+#include "uikit/SegmentControllerCallback.h"
+#include "uikit/SxComponent.h"
+#include "uikit/SxScroller.h"
+#include "uikit/SxSegmentButton.h"
+
+/** A horizontal segmented control: a row of equally wide segments, exactly one selected, in a
+    strip that scrolls sideways, with an arrow at each end that shows only while there is more of
+    the row in that direction. A click on a segment reports its index to the callback. */
+class SxScrollingSegmentController : public SxComponent,
+                                     public juce::Button::Listener,
+                                     public SxScrollerCallback
+{
+public:
+    explicit SxScrollingSegmentController (bool centred);
+    ~SxScrollingSegmentController() override;
+
+    void addSegment (const juce::String& name);
+
+    /** Creates the strip from the names and selects the first segment without reporting it.
+        Building again starts from the names afresh. */
+    virtual void build();
+
+    /** Selects a segment without reporting it; an index outside the segments is ignored. */
+    void setSelectedIndex (int index);
+
+    /** Decides only whether clicks are taken: the pieces are neither dimmed nor disabled. */
+    void setEnabled (bool shouldAcceptClicks) override;
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+    void scrollerMoved (SxScroller* scroller, const juce::Rectangle<int>& newVisibleArea) override;
+
+    const bool centred;
+    int segmentWidth = 50;
+    juce::StringArray segmentNames;
+    juce::Array<SxSegmentButton*> segmentButtons;
+    SegmentControllerCallback* callback = nullptr;
+    SxSegmentButton* selectedButton = nullptr;
+    juce::Component* container = nullptr;
+    SxScroller* scroller = nullptr;
+    juce::Component* content = nullptr;
+    juce::ImageButton* leftArrowButton = nullptr;
+    juce::ImageButton* rightArrowButton = nullptr;
+    bool acceptsClicks = true;
+
+private:
+    void showArrowsForView();
+
+    bool arrowsInUse = false;
+};

@@ -1,0 +1,69 @@
+#include "uikit/SxThreeImageButton.h"
+
+#include "uikit/HorizontalTileComponent.h"
+#include "uikit/KitControlsArt.h"
+
+juce::Label* makeButtonLabel (juce::Component& button, const juce::String& text)
+{
+    auto* label = new juce::Label (button.getName() + "label", text);
+    label->setFont (juce::Font (12.0f));
+    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+    label->setJustificationType (juce::Justification::centred);
+    label->setInterceptsMouseClicks (false, false);
+    button.addAndMakeVisible (label);
+    sx::setBounds (*label, "0, 0, left + parent.width, top + parent.height");
+    return label;
+}
+
+SxThreeImageButton::SxThreeImageButton (const juce::String& name, const juce::String& buttonText,
+                                        bool alternateArt)
+    : juce::Button (name), text (buttonText), useAlternateArt (alternateArt)
+{
+    loadArt();
+
+    if (text.isNotEmpty())
+        label = makeButtonLabel (*this, text);
+
+    repaint();
+}
+
+SxThreeImageButton::~SxThreeImageButton()
+{
+    deleteAllChildren();
+}
+
+void SxThreeImageButton::loadArt()
+{
+    normalLeft = SX_KIT_ART (threeSliceLeft);
+    normalMiddle = SX_KIT_ART (threeSliceMiddle);
+    normalRight = SX_KIT_ART (threeSliceRight);
+    pressedLeft = SX_KIT_ART (threeSliceLeftPressed);
+    pressedMiddle = SX_KIT_ART (threeSliceMiddlePressed);
+    pressedRight = SX_KIT_ART (threeSliceRightPressed);
+
+    if (useAlternateArt && isEnabled())
+    {
+        normalLeft = pressedLeft;
+        normalMiddle = pressedMiddle;
+        normalRight = pressedRight;
+    }
+}
+
+void SxThreeImageButton::enablementChanged()
+{
+    loadArt();
+    repaint();
+}
+
+void SxThreeImageButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    g.setOpacity (down || ! highlighted ? 0.9f : 1.0f);
+    const int middleWidth = getWidth() - 12;
+
+    if (down)
+        HorizontalTileComponent::paintSlices (g, getWidth(), getHeight(), pressedLeft, pressedMiddle, pressedRight,
+                                              middleWidth);
+    else
+        HorizontalTileComponent::paintSlices (g, getWidth(), getHeight(), normalLeft, normalMiddle, normalRight,
+                                              middleWidth);
+}
