@@ -440,11 +440,9 @@ void GenericImageList::buildCloseControls (juce::Component& panel)
     if (fullWindowPanel)
         return;
 
-    autoCloseCheckbox = new juce::ToggleButton ("Check to Auto-Close");
-    autoCloseCheckbox->setName ("shouldCloseImageListCheckbox");
-    autoCloseCheckbox->setColour (juce::ToggleButton::textColourId, juce::Colour (154, 155, 157));
-    autoCloseCheckbox->setToggleState (shouldCloseAfterPick(), juce::dontSendNotification);
-    autoCloseCheckbox->onClick = [this] { controlChanged (autoCloseCheckbox); };
+    autoCloseCheckbox = new SxCheckbox ("shouldCloseImageListCheckbox", "Check to Auto-Close", this);
+    autoCloseCheckbox->titleLabel->setColour (juce::Label::textColourId, juce::Colour (154, 155, 157));
+    autoCloseCheckbox->setChecked (shouldCloseAfterPick());
     panel.addAndMakeVisible (autoCloseCheckbox);
     autoCloseCheckbox->setSize (160, 14);
     sx::setBounds (*autoCloseCheckbox, "(parent.width / 2) - (width / 2) + 4, parent.height - 31 + 7, left + 160, top + 14");
@@ -467,7 +465,7 @@ void GenericImageList::controlChanged (juce::Component* control)
 
     if (auto* settings = app != nullptr ? app->getUserSettings() : nullptr)
     {
-        settings->setValue (settingKey, autoCloseCheckbox->getToggleState());
+        settings->setValue (settingKey, autoCloseCheckbox->isChecked());
         settings->saveIfNeeded();
     }
 }
@@ -544,7 +542,7 @@ void GenericImageList::buttonClicked (juce::Button* button)
             app->enterModalComponent (panel, false);
 
         if (autoCloseCheckbox != nullptr)
-            autoCloseCheckbox->setToggleState (shouldCloseAfterPick(), juce::dontSendNotification);
+            autoCloseCheckbox->setChecked (shouldCloseAfterPick());
 
         isOpenFlag = true;
         return;

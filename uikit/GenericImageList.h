@@ -2,6 +2,7 @@
 
 #include "uikit/EaseComponentAnimator.h"
 #include "uikit/GenericImageListCallback.h"
+#include "uikit/SxCheckbox.h"
 #include "uikit/SxComponent.h"
 #include "uikit/SxScroller.h"
 
@@ -112,7 +113,7 @@ public:
     juce::ImageButton* chooserButton = nullptr;     // a child of the list
     juce::Component* selectionFrame = nullptr;      // lives in the thumbnail container
     juce::ImageButton* closeButton = nullptr;       // lives in the panel
-    juce::ToggleButton* autoCloseCheckbox = nullptr; // lives in the panel
+    SxCheckbox* autoCloseCheckbox = nullptr;        // lives in the panel
     juce::Point<int> savedViewPosition;
     EaseComponentAnimator animator;
 

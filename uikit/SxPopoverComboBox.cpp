@@ -20,7 +20,6 @@ SxPopoverComboBox::~SxPopoverComboBox()
         if (auto* parent = item.button->getParentComponent())
             parent->removeChildComponent (item.button.get());
 
-        item.button->deleteAllChildren();
     }
 
     scroller.reset();
@@ -38,7 +37,7 @@ void SxPopoverComboBox::addItem (const juce::String& text, const juce::Image& im
 
 void SxPopoverComboBox::appendItem (const juce::String& text, const juce::Image& image, float normalOpacity)
 {
-    auto button = std::make_unique<juce::ImageButton> (juce::String ((int) items.size()));
+    auto button = std::make_unique<SxImageButton> (juce::String ((int) items.size()));
     const auto none = juce::Colours::transparentBlack;
     button->setImages (false, true, false, image, normalOpacity, none, image, 1.0f, none, image, 1.0f, none);
     button->addListener (this);

@@ -2,6 +2,7 @@
 
 #include "uikit/SxCallOutBox.h"
 #include "uikit/SxComponent.h"
+#include "uikit/SxImageButton.h"
 #include "uikit/SxScroller.h"
 
 #include <memory>
@@ -50,7 +51,7 @@ public:
     struct Item
     {
         juce::String text;
-        std::unique_ptr<juce::ImageButton> button;
+        std::unique_ptr<SxImageButton> button;
     };
 
     const int width, maxHeight;
