@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/PackedArgb.h"
+#include "uikit/GenericAppDocumentMouseInterceptCallback.h"
+
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <vector>
@@ -48,6 +51,29 @@ public:
     /** The document view: the parent of a long job's activity panel, given the keyboard focus
         after a naming dialog has delivered its name; may be null. */
     virtual juce::Component* getDocumentView() { return nullptr; }
+
+    /** The application's main window, which the main component fills: the parent of the
+        popover's and the colour picker's call-outs. */
+    virtual juce::Component& getMainWindow() { return getAppComponent(); }
+
+    /** Installs (or, with null, clears) the document view's mouse-intercept callback. */
+    virtual void setDocumentMouseIntercept (GenericAppDocumentMouseInterceptCallback* callback)
+    {
+        juce::ignoreUnused (callback);
+    }
+
+    /** A point of the document view in picture coordinates, with its pan offset and zoom. */
+    virtual juce::Point<float> documentViewToImage (juce::Point<float> viewPoint) { return viewPoint; }
+
+    /** The colour the document view shows at that picture point; 0 outside the picture. */
+    virtual PackedArgb getDocumentPixelAt (juce::Point<int> imagePoint)
+    {
+        juce::ignoreUnused (imagePoint);
+        return 0;
+    }
+
+    /** Width and height of the last composed preview picture; (0, 0) when there is none. */
+    virtual juce::Point<int> getPreviewImageSize() { return {}; }
 
     /** The main component's handler for its own controls, dispatching on the control's name. */
     virtual void controlChanged (juce::Component* control) { juce::ignoreUnused (control); }

@@ -52,9 +52,9 @@ public:
 private:
     void mouseDown (const juce::MouseEvent& event) override
     {
-        auto* modal = dynamic_cast<SxComponent*> (juce::Component::getCurrentlyModalComponent());
+        auto* modal = juce::Component::getCurrentlyModalComponent();
 
-        if (modal == nullptr || event.eventComponent == nullptr
+        if (dynamic_cast<SxModalReleaseHandler*> (modal) == nullptr || event.eventComponent == nullptr
             || ! sx::isBlockedByModal (*event.eventComponent, modal))
             return;
 
@@ -69,15 +69,16 @@ private:
             return;
 
         stopTimer();
-        auto* modal = dynamic_cast<SxComponent*> (juce::Component::getCurrentlyModalComponent());
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        auto* handler = dynamic_cast<SxModalReleaseHandler*> (modal);
         auto* target = pressTarget.getComponent();
-        const bool stillBlocked = modal != nullptr && modal == pressModal.getComponent()
+        const bool stillBlocked = handler != nullptr && modal == pressModal.getComponent()
                                   && target != nullptr && sx::isBlockedByModal (*target, modal);
         pressTarget = nullptr;
         pressModal = nullptr;
 
         if (stillBlocked)
-            modal->inputReleasedWhenModal(); // may delete the modal component
+            handler->inputReleasedWhenModal(); // may delete the modal component
     }
 
     juce::Component::SafePointer<juce::Component> pressTarget;
@@ -89,9 +90,7 @@ JUCE_IMPLEMENT_SINGLETON (ModalReleaseWatcher)
 
 SxComponent::SxComponent (const juce::String& name) : juce::Component (name)
 {
-    // The desktop must outlive the watcher at shutdown, so it is made first.
-    juce::Desktop::getInstance();
-    ModalReleaseWatcher::getInstance();
+    sx::watchReleasesOutsideModal();
 }
 
 SxComponent::~SxComponent()
@@ -130,6 +129,13 @@ void SxComponent::inputAttemptWhenModal()
 
 namespace sx
 {
+void watchReleasesOutsideModal()
+{
+    // The desktop must outlive the watcher at shutdown, so it is made first.
+    juce::Desktop::getInstance();
+    ModalReleaseWatcher::getInstance();
+}
+
 void setBounds (juce::Component& component, const juce::String& expression)
 {
     component.getProperties().set (boundsExpressionProperty, expression);

@@ -22,13 +22,23 @@ public:
     virtual void inputAttemptedOutside (SxComponent* modalComponent) { juce::ignoreUnused (modalComponent); }
 };
 
+/** A modal component told of the release that ends a press it blocked (the kit's
+    release-outside hook); kit components that are not SxComponents implement it too. */
+class SxModalReleaseHandler
+{
+public:
+    virtual ~SxModalReleaseHandler() = default;
+    virtual void inputReleasedWhenModal() = 0;
+};
+
 /** The base of the kit's panels and most of its controls. It owns every child it has when it
     is deleted, lets kit classes redefine enabling and adding children, and is told when the
     mouse is released over a component that it blocks while it is modal.
 */
 class SxComponent : public juce::Component,
                     public SxUpdateComponent,
-                    public SxModelInputCallback
+                    public SxModelInputCallback,
+                    public SxModalReleaseHandler
 {
 public:
     explicit SxComponent (const juce::String& name = {});
@@ -42,7 +52,7 @@ public:
 
     /** Called while this component is modal, when the mouse is released (or something is
         dropped) over a component it blocks. */
-    virtual void inputReleasedWhenModal();
+    void inputReleasedWhenModal() override;
 
     void updateComponent() override {}
 
@@ -57,6 +67,9 @@ private:
 
 namespace sx
 {
+/** Starts the watcher that tells modal release handlers of releases outside them (once). */
+void watchReleasesOutsideModal();
+
 /** Remembers the expression, then applies it as a relative rectangle. Terms that name the
     parent or a sibling install a positioner that keeps the component up to date. */
 void setBounds (juce::Component& component, const juce::String& expression);

@@ -20,5 +20,14 @@ public:
 
     void sliderValueChanged (juce::Slider*) override {}
 
+    /** The set-up every kit slider gets: 0 to 1 in steps of 0.01 starting at 0.5, no text box
+        and no wheel, the value bubble in popupParent (or the main component), and a change
+        reported only on release. */
+    static void setUpSlider (SxSliderBase& slider, juce::Component* popupParent);
+
     SxSliderBase* slider; // a child: deleted with the other children
+
+protected:
+    /** Adds a row label behind the slider: plain 12-pixel near-white text taking no clicks. */
+    void addRowLabel (juce::Label* label, juce::Justification justification);
 };

@@ -1,0 +1,317 @@
+#include "KitTestHost.h"
+#include "support/TestSupport.h"
+
+#include "foundation/ResourceArchive.h"
+#include "uikit/GenericImageList.h"
+#include "uikit/ImageListButton.h"
+#include "uikit/SxLabelImageListSlider.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct PickRecorder : public GenericImageListCallback
+{
+    void imageListSelectionChanged (GenericImageList*, int index) override
+    {
+        picks.push_back (index);
+        times.push_back (juce::Time::getMillisecondCounter());
+    }
+
+    std::vector<int> picks;
+    std::vector<juce::uint32> times;
+};
+
+/** A main component 800 x 600 with the 256-pixel effect column at its right edge below the
+    33-pixel top bar, user settings in a temporary folder, and the built grain archive. */
+struct ChooserHost : public KitTestHost
+{
+    ChooserHost() : KitTestHost (800, 600)
+    {
+        column.setComponentID ("effectControlComponent");
+        addAndMakeVisible (column);
+        column.setBounds (544, 33, 256, 500);
+        effectControlComponent = &column;
+
+        juce::PropertiesFile::Options options;
+        settings = std::make_unique<juce::PropertiesFile> (folder.get().getChildFile ("settings.xml"), options);
+        ResourceArchive::setArchiveFile (
+            juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("MurovelBW.bin"));
+    }
+
+    ~ChooserHost() override
+    {
+        rows.clear();
+        ResourceArchive::setArchiveFile ({});
+    }
+
+    juce::PropertiesFile* getUserSettings() override { return settings.get(); }
+
+    /** The grain row as the effect layers build it, in a 256-wide page of the column. */
+    SxLabelImageListSlider& addGrainRow()
+    {
+        auto* row = new SxLabelImageListSlider ("grainSlider", nullptr, "Grain Strength", "Murovel_Thumbnail_Grains",
+                                                "Grain", false, false, "0, 0, left + parent.width, top + parent.height",
+                                                true, true, false);
+        column.addAndMakeVisible (row);
+        rows.emplace_back (row);
+        row->imageList->callback = &recorder;
+        return *row;
+    }
+
+    void clickCentre (juce::Component& c)
+    {
+        const auto where = getLocalPoint (&c, c.getLocalBounds().getCentre());
+        move (where);
+        press (where);
+        release (where);
+    }
+
+    juce::Component column;
+    testsupport::TemporaryFolder folder;
+    std::unique_ptr<juce::PropertiesFile> settings;
+    std::vector<std::unique_ptr<juce::Component>> rows;
+    PickRecorder recorder;
+};
+} // namespace
+
+TEST (GenericImageList, SidePanelGridOverTheEffectColumn)
+{
+    ChooserHost host;
+    auto& list = *host.addGrainRow().imageList;
+    ASSERT_GE (list.itemCount, 7) << "the built archive holds the grain thumbnails";
+    ASSERT_NE (list.slidePanel.getComponent(), nullptr);
+    EXPECT_EQ (list.slidePanel->getParentComponent(), &host.column);
+    EXPECT_EQ (list.slidePanel->getBounds(), juce::Rectangle<int> (257, 0, 306, 500)) << "parked right of the column";
+    EXPECT_EQ (list.scroller->getWidth(), 254);
+    EXPECT_EQ (list.thumbnailSize, 67);
+
+    const juce::Point<int> expected[] = { { 13, 5 }, { 93, 5 }, { 173, 5 }, { 13, 85 }, { 93, 85 }, { 173, 85 }, { 13, 165 } };
+
+    for (size_t i = 0; i < std::size (expected); ++i)
+    {
+        EXPECT_EQ (list.thumbnailButtons[i]->getPosition(), expected[i]) << i;
+        EXPECT_EQ (list.thumbnailButtons[i]->getName(), juce::String ((int) i));
+    }
+
+    auto* badge = list.thumbnailButtons[2]->getChildComponent (1);
+    ASSERT_NE (dynamic_cast<juce::Label*> (badge), nullptr);
+    EXPECT_EQ (dynamic_cast<juce::Label*> (badge)->getText(), "3");
+    EXPECT_EQ (list.selectionFrame->getBounds(), juce::Rectangle<int> (10, 2, 73, 73));
+    EXPECT_FALSE (list.chooserButton->getNormalImage().isNull()) << "the chooser shows the first grain after building";
+
+    list.setColumnCount (2);
+    EXPECT_EQ (list.thumbnailSize, 107);
+    EXPECT_EQ (list.thumbnailButtons[1]->getX(), 13 + 107 + 13);
+    EXPECT_NE (list.chooserButton, nullptr) << "the chooser button is kept across rebuilds";
+}
+
+TEST (GenericImageList, PickSlidesThePanelOutAndTellsTheOwnerOnceAfterward)
+{
+    ChooserHost host;
+    auto& list = *host.addGrainRow().imageList;
+
+    host.clickCentre (*list.chooserButton);
+    EXPECT_TRUE (list.isOpen());
+    EXPECT_EQ (list.chooserButton->getName(), "ImageButtonOpened");
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), list.slidePanel.getComponent());
+    EXPECT_FALSE (host.getBeepOnRefusedClick());
+    KitTestHost::pump (450);
+    EXPECT_EQ (list.slidePanel->getBounds(), juce::Rectangle<int> (544, 33, 306, 500)) << "anchored on the column";
+
+    const auto clickTime = juce::Time::getMillisecondCounter();
+    host.clickCentre (*list.thumbnailButtons[2]);
+    EXPECT_FALSE (list.isOpen());
+    EXPECT_EQ (list.selectedIndex, 2);
+    EXPECT_EQ (list.selectionFrame->getPosition(), list.thumbnailButtons[2]->getPosition() - juce::Point<int> (3, 3));
+    EXPECT_TRUE (list.chooserButton->getNormalImage().getPixelData()
+                 == list.getChooserPicture (2).getPixelData()) << "the chooser shows the pick at once";
+    KitTestHost::pump (200);
+    EXPECT_TRUE (host.recorder.picks.empty()) << "the owner learns of the pick after the slide";
+    KitTestHost::pump (400);
+
+    ASSERT_EQ (host.recorder.picks, std::vector<int> { 2 });
+    EXPECT_GE (host.recorder.times[0] - clickTime, 340u);
+    EXPECT_EQ (list.slidePanel->getX(), 801) << "parked outside the right edge";
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_TRUE (host.controlsEnabled);
+}
+
+TEST (GenericImageList, AutoCloseOffReportsAtOnceAndKeepsThePanelOpen)
+{
+    ChooserHost host;
+    auto& list = *host.addGrainRow().imageList;
+    list.toggle();
+    KitTestHost::pump (400);
+
+    host.clickCentre (*list.autoCloseCheckbox);
+    EXPECT_FALSE (host.settings->getBoolValue ("shouldCloseImageList", true));
+    EXPECT_TRUE (host.settings->getFile().existsAsFile()) << "saved at once";
+
+    host.clickCentre (*list.thumbnailButtons[1]);
+    KitTestHost::pump (30);
+    EXPECT_EQ (host.recorder.picks, std::vector<int> { 1 });
+    EXPECT_TRUE (list.isOpen());
+    EXPECT_EQ (list.slidePanel->getX(), 544);
+
+    // Escape acts as the close button.
+    EXPECT_TRUE (list.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), list.slidePanel));
+    EXPECT_FALSE (list.isOpen());
+    KitTestHost::pump (400);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
+TEST (GenericImageList, ReleaseOutsideClosesSilentlyAndReopeningRestoresTheView)
+{
+    ChooserHost host;
+    auto& list = *host.addGrainRow().imageList;
+    list.setColumnCount (2); // 107-pixel thumbnails: rows at 5, 125, 245, 365
+    list.toggle();
+    KitTestHost::pump (400);
+    list.toggle();
+    EXPECT_FALSE (list.isOpen()) << "toggle closes an open list";
+    KitTestHost::pump (400);
+
+    list.toggle();
+    KitTestHost::pump (400);
+    host.move ({ 100, 300 });
+    host.press ({ 100, 300 });
+    host.release ({ 100, 300 });
+    KitTestHost::pump (400);
+    EXPECT_FALSE (list.isOpen());
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_TRUE (host.recorder.picks.empty());
+
+    list.scroller->setViewPosition (0, 40);
+    list.selectName ("textures/GRAIN-07.jpg");
+    EXPECT_EQ (list.selectedIndex, 6);
+    EXPECT_EQ (list.savedViewPosition, juce::Point<int> (0, 365 - 160)) << "the row opens 1.5 thumbnails down";
+    list.toggle();
+    const int range = list.scroller->getViewedComponent()->getHeight() - list.scroller->getMaximumVisibleHeight();
+    ASSERT_GT (range, 100);
+    EXPECT_EQ (list.scroller->getViewPosition().y, juce::jmin (range, 205));
+    host.exitModalComponent (list.slidePanel);
+}
+
+TEST (GenericImageList, SelectNameMatchesBareNamesIgnoringCaseAndFallsBackToTheFirst)
+{
+    ChooserHost host;
+    auto& row = host.addGrainRow();
+    auto& list = *row.imageList;
+    struct Case { const char* name; int index; };
+    const Case cases[] = { { "Grain-03", 2 }, { "/x/y/grain-05.JPG", 4 }, { "nothing", 0 }, { "", 0 } };
+
+    for (const auto& c : cases)
+    {
+        row.selectImageName (c.name);
+        EXPECT_EQ (list.selectedIndex, c.index) << c.name;
+    }
+
+    EXPECT_TRUE (host.recorder.picks.empty()) << "selecting tells nobody";
+
+    struct Target { int top, target; };
+    const Target targets[] = { { 5, 0 }, { 85, 85 }, { 100, 100 }, { 101, 0 }, { 165, 65 }, { 245, 145 } };
+
+    for (const auto& t : targets)
+        EXPECT_EQ (GenericImageList::scrollTargetFor (t.top, 67), t.target) << t.top;
+}
+
+TEST (GenericImageList, UnknownCategoryAndAStrayIndexAreHarmless)
+{
+    ChooserHost host;
+    GenericImageList list (false, false, {}, false);
+    list.setSource ("No_Such_Category", {});
+    EXPECT_EQ (list.itemCount, 0);
+    list.hasChooserButton = true;
+    list.setSize (50, 50);
+    host.column.addAndMakeVisible (list);
+    list.preparePanel();
+    EXPECT_TRUE (list.thumbnailButtons.empty());
+    EXPECT_NE (list.closeButton, nullptr);
+
+    list.selectIndex (5);
+    EXPECT_EQ (list.selectedIndex, 5);
+    list.handleAsyncUpdate(); // no callback set: nobody told, nothing breaks
+
+    juce::TextButton stray ("7");
+    list.buttonClicked (&stray);
+    EXPECT_EQ (list.selectedIndex, 5) << "a button that is no thumbnail picks nothing";
+}
+
+TEST (ImageListButton, OnePreviewAtATimeClosingOnLeaveClickAndTimeout)
+{
+    ChooserHost host;
+    auto& list = *host.addGrainRow().imageList;
+    list.showsHoverPreviews = true;
+    list.setColumnCount (3);
+    ASSERT_NE (dynamic_cast<ImageListButton*> (list.thumbnailButtons[0]), nullptr);
+    list.toggle();
+    KitTestHost::pump (400);
+
+    auto* first = dynamic_cast<ImageListButton*> (list.thumbnailButtons[0]);
+    auto* second = dynamic_cast<ImageListButton*> (list.thumbnailButtons[1]);
+    const auto centre = [&] (juce::Component& c) { return host.getLocalPoint (&c, c.getLocalBounds().getCentre()); };
+
+    host.move (centre (*first));
+    auto* preview = ImageListButton::getCurrentHoverCallOut();
+    ASSERT_NE (preview, nullptr);
+    EXPECT_EQ (preview->getChildComponent (0), first->hoverComponent.get());
+    EXPECT_EQ (first->hoverComponent->getBounds().getWidth() * 1000 + first->hoverComponent->getHeight(), 300300);
+    EXPECT_TRUE (first->isTimerRunning (1));
+    EXPECT_EQ (first->getTimerInterval (1), 10000);
+
+    host.move (centre (*second));
+    preview = ImageListButton::getCurrentHoverCallOut();
+    ASSERT_NE (preview, nullptr);
+    EXPECT_EQ (preview->getChildComponent (0), second->hoverComponent.get()) << "only the hovered thumbnail's";
+    EXPECT_EQ (first->hoverComponent, nullptr);
+
+    second->timerCallback (1);
+    EXPECT_EQ (ImageListButton::getCurrentHoverCallOut(), nullptr) << "a preview left alone closes";
+
+    host.move (centre (*first) + juce::Point<int> (1, 0));
+    EXPECT_NE (ImageListButton::getCurrentHoverCallOut(), nullptr);
+    host.clickCentre (*first);
+    EXPECT_EQ (ImageListButton::getCurrentHoverCallOut(), nullptr) << "a click closes the preview";
+    EXPECT_EQ (list.selectedIndex, 0) << "and picks the thumbnail";
+    KitTestHost::pump (450);
+
+    // During a quit, deleting the list leaves the preview alone.
+    list.toggle();
+    KitTestHost::pump (400);
+    host.move (centre (*list.thumbnailButtons[1]));
+    juce::Component::SafePointer<SxCallOutBox> shown (ImageListButton::getCurrentHoverCallOut());
+    ASSERT_NE (shown.getComponent(), nullptr);
+    host.quitting = true;
+    host.exitModalComponent (list.slidePanel);
+    host.rows.clear();
+    EXPECT_NE (shown.getComponent(), nullptr);
+    EXPECT_TRUE (shown->isVisible());
+    EXPECT_FALSE (shown->dismissed);
+    delete shown.getComponent();
+}
+
+TEST (GenericImageList, GrainRowPlacesTheChooserRightOfItsSliderAndARowWithoutLabelHasNoList)
+{
+    ChooserHost host;
+    auto& row = host.addGrainRow();
+    EXPECT_EQ (row.getBounds(), juce::Rectangle<int> (0, 0, 256, 60));
+    EXPECT_EQ (row.imageList->getBounds(), juce::Rectangle<int> (256 - 51, 10, 50, 50));
+    EXPECT_EQ (row.imageList->getName(), "grainSlider");
+    EXPECT_EQ (row.imageList->title, "Grain");
+    EXPECT_EQ (row.slider->getBounds(), juce::Rectangle<int> (5, 18, 256 - 50 - 10, 34));
+    EXPECT_EQ (row.label->getBounds(), juce::Rectangle<int> (0, 5, 190, 23));
+    EXPECT_EQ (row.imageList->chooserButton->getBounds(), juce::Rectangle<int> (2, 2, 46, 46));
+
+    float strength = 0.25f;
+    row.setValueTarget (&strength);
+    row.updateComponent();
+    EXPECT_FLOAT_EQ ((float) row.slider->getValue(), 0.25f);
+
+    SxLabelImageListSlider bare ("grainSlider", nullptr, {}, "Murovel_Thumbnail_Grains", "Grain", false, false, {},
+                                 true, true, false);
+    EXPECT_EQ (bare.imageList, nullptr);
+    EXPECT_EQ (bare.label, nullptr);
+    bare.selectImageName ("Grain-02");
+    bare.updateComponent();
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "uikit/EaseComponentAnimator.h"
+#include "uikit/GenericImageListCallback.h"
+#include "uikit/SxCheckbox.h"
+#include "uikit/SxComponent.h"
+#include "uikit/SxScroller.h"
+
+#include <vector>
+
+class GenericImageList;
+
+/** A plain component that deletes its children (last first) when it is deleted. */
+class SxDeleteChildrenComponent : public juce::Component
+{
+public:
+    explicit SxDeleteChildrenComponent (const juce::String& name = {}) : juce::Component (name) {}
+    ~SxDeleteChildrenComponent() override { deleteAllChildren(); }
+};
+
+/** The side slide panel: a release anywhere outside it while it is modal closes it. */
+class ImageListModalContainer : public SxDeleteChildrenComponent,
+                                public SxModalReleaseHandler
+{
+public:
+    explicit ImageListModalContainer (GenericImageList& owner);
+    void inputReleasedWhenModal() override;
+
+    GenericImageList& list;
+};
+
+/** Lets the user pick one picture from a list by its thumbnail. With a chooser button (the
+    grain chooser) the list shows the chosen picture on a small button; a click slides a panel
+    of numbered thumbnails in from the right edge of the window, and a pick slides it out again
+    and then tells the callback. The pictures come from a category of the resource archive, a
+    table of the image store, or a table of embedded images, all through the image cache. */
+class GenericImageList : public SxComponent,
+                         public juce::Button::Listener,
+                         public juce::MultiTimer,
+                         public juce::ChangeListener,
+                         public juce::AsyncUpdater,
+                         public SxControlChangedCallback,
+                         public juce::KeyListener
+{
+public:
+    enum TimerIds
+    {
+        panelArrivedTimer = 100,
+        panelLeftTimer = 101,
+        tellCallbackTimer = 102,
+        endModalTimer = 103
+    };
+
+    static constexpr int slideMs = 300;
+    static constexpr int pickReportDelayMs = 350;
+
+    GenericImageList (bool fullWindowPanel, bool usesCallOut, const juce::String& layoutExpression,
+                      bool framedWithCancelHandler);
+    ~GenericImageList() override;
+
+    virtual bool isOpen() const { return isOpenFlag; }
+    virtual void toggle();
+    virtual void preparePanel();
+    virtual void reloadSource();
+    virtual void discardPanel() { destroyPanel(); }
+    virtual void setSource (const juce::String& sourceName, const juce::String& databaseFile);
+    virtual void setColumnCount (int columns);
+    void controlChanged (juce::Component* control) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+    void buttonClicked (juce::Button* button) override;
+    virtual void selectIndex (int index);
+    virtual void selectName (const juce::String& name);
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { tellCallback(); }
+    void handleAsyncUpdate() override { tellCallback(); }
+    void timerCallback (int timerId) override;
+    virtual void dismissPanel() { closePanel(); }
+    virtual void closePanel();
+    virtual void buildPanel (bool skipThumbnails);
+    virtual void destroyPanel();
+
+    void mouseDown (const juce::MouseEvent&) override {}
+    void mouseDrag (const juce::MouseEvent&) override {}
+    void mouseUp (const juce::MouseEvent&) override {}
+    void paint (juce::Graphics&) override {}
+
+    /** The thumbnail and the chooser picture of an item (null images when the source has none). */
+    juce::Image getThumbnailPicture (int index);
+    juce::Image getChooserPicture (int index);
+
+    /** Where the view scrolls to show a thumbnail whose top is at top. */
+    static int scrollTargetFor (int top, int thumbnailSize);
+
+    bool showsSelectionFrame = true, showsNumberBadges = true, insetThumbnails = false, hasChooserButton = false;
+    bool fullWindowPanel, usesCallOut, framedWithCancelHandler;
+    bool showsShadows = true, showsHoverPreviews = false, rebuildsPanelOnOpen = false;
+    juce::String layoutExpression;
+    juce::String title { "null" };
+    juce::String sourceName, databaseFile;
+    juce::StringArray names;
+    const void* const* embeddedData = nullptr;
+    const int* embeddedSizes = nullptr;
+    int itemCount = 0;
+    int selectedIndex = 0;
+    int thumbnailSize = 100, columnCount = 0, rowCount = 0;
+    bool horizontal = false;
+    bool isOpenFlag = false;
+    GenericImageListCallback* callback = nullptr;
+    SxControlChangedCallback* cancelHandler = nullptr;
+
+    SxScroller* scroller = nullptr;                 // owned by the panel it is in, or by the list
+    std::vector<juce::Button*> thumbnailButtons;    // owned by the thumbnail container
+    juce::Component::SafePointer<juce::Component> slidePanel;
+    juce::ImageButton* chooserButton = nullptr;     // a child of the list
+    juce::Component* selectionFrame = nullptr;      // lives in the thumbnail container
+    juce::ImageButton* closeButton = nullptr;       // lives in the panel
+    SxCheckbox* autoCloseCheckbox = nullptr;        // lives in the panel
+    juce::Point<int> savedViewPosition;
+    EaseComponentAnimator animator;
+
+private:
+    /** A picture of the archive or store source, through the image cache under the key. */
+    juce::Image sourcePicture (const juce::String& name, const juce::String& key);
+    bool hasEmbeddedEntry (int index) const;
+    int edgeExtra() const { return fullWindowPanel ? 0 : 50; }
+    juce::Rectangle<int> slideStartBounds() const;
+    void buildFrame();
+    void buildThumbnails (juce::Component& container, int x0, int gap);
+    void buildCloseControls (juce::Component& panel);
+    void showChooserPicture (int index);
+    void moveSelectionFrameTo (int index);
+    bool shouldCloseAfterPick() const;
+    void tellCallback();
+};

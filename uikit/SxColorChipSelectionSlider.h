@@ -1,0 +1,24 @@
+#pragma once
+
+#include "uikit/SxColorPicker.h"
+#include "uikit/SxSlider.h"
+
+/** A strength slider with a colour chip right of it, bound to a colour of the model (the tone
+    strength with its tone colour). A slider change is reported through the slider listener, a
+    colour change through controlCallback. */
+class SxColorChipSelectionSlider : public SxSlider,
+                                   public SxColorPickerCallback
+{
+public:
+    /** colourTarget must stay valid while the row exists. */
+    SxColorChipSelectionSlider (const juce::String& name, juce::Component* popupParent, const juce::String& labelText,
+                                PackedArgb* colourTarget, bool dialogLayout, bool compact);
+
+    void updateComponent() override;
+    virtual void colorPickerChanged (SxColorPicker* picker, PackedArgb colour) override;
+
+    SxControlChangedCallback* controlCallback = nullptr;
+    PackedArgb* colourTarget;
+    juce::Label* label;     // a child
+    SxColorPicker* picker;  // a child
+};

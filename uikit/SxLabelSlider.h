@@ -1,0 +1,15 @@
+#pragma once
+
+#include "uikit/SxLabel.h"
+#include "uikit/SxSlider.h"
+
+/** A slider row with its name above the slider (compact: left of it). */
+class SxLabelSlider : public SxSlider
+{
+public:
+    SxLabelSlider (const juce::String& name, juce::Component* popupParent, const juce::String& labelText,
+                   bool compact);
+
+    const bool compact;
+    SxLabel* label; // a child
+};

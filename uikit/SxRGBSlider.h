@@ -1,0 +1,24 @@
+#pragma once
+
+#include "uikit/SxSlider.h"
+
+/** The red, green and blue filter strengths side by side, each with a caption above it. The
+    row's own slider is the red one. */
+class SxRGBSlider : public SxSlider
+{
+public:
+    /** The caption is accepted and not shown. */
+    SxRGBSlider (const juce::String& name, juce::Component* popupParent, const juce::String& caption, bool compact);
+
+    void setRedTarget (float* target) { slider->valueTarget = target; }
+    void setGreenTarget (float* target) { greenSlider->valueTarget = target; }
+    void setBlueTarget (float* target) { blueSlider->valueTarget = target; }
+
+    /** One listener hears all three sliders; each report carries the slider that changed. */
+    void addSliderListener (juce::Slider::Listener* listener) override;
+
+    void updateComponent() override;
+
+    SxSliderBase* blueSlider;  // a child
+    SxSliderBase* greenSlider; // a child
+};
