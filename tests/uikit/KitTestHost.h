@@ -4,55 +4,6 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
-#include <dlfcn.h>
-
-/** Xvfb runs without a window manager, so the window-manager atoms the framework looks up
-    "if they exist" are missing and its first window query fails with BadAtom. Interning them
-    once, before the framework opens its display, gives it the atoms a desktop would have. */
-inline void* const kitTestAtomsConnection = []() -> void*
-{
-    auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-
-    if (x11 == nullptr || std::getenv ("DISPLAY") == nullptr)
-        return nullptr;
-
-    using OpenDisplay = void* (*) (const char*);
-    using InternAtom = unsigned long (*) (void*, const char*, int);
-    auto openDisplay = (OpenDisplay) dlsym (x11, "XOpenDisplay");
-    auto internAtom = (InternAtom) dlsym (x11, "XInternAtom");
-
-    if (openDisplay == nullptr || internAtom == nullptr)
-        return nullptr;
-
-    auto* display = openDisplay (nullptr);
-
-    if (display == nullptr)
-        return nullptr;
-
-    // The real pointer is parked in the far corner, away from every test window, so that
-    // windows of parallel test programs appearing under it send no stray crossing events.
-    using RootWindow = unsigned long (*) (void*);
-    using WarpPointer = int (*) (void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int);
-    using Flush = int (*) (void*);
-    auto rootWindow = (RootWindow) dlsym (x11, "XDefaultRootWindow");
-    auto warpPointer = (WarpPointer) dlsym (x11, "XWarpPointer");
-    auto flush = (Flush) dlsym (x11, "XFlush");
-
-    if (rootWindow != nullptr && warpPointer != nullptr && flush != nullptr)
-    {
-        warpPointer (display, 0, rootWindow (display), 0, 0, 0, 0, 10000, 10000);
-        flush (display);
-    }
-
-    for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                        "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-        internAtom (display, name, 0);
-
-    // The connection stays open (and held here): Xvfb resets, forgetting the atoms, when its
-    // last client leaves.
-    return display;
-}();
-
 /** A stand-in main component on the desktop, so that kit tests get real windows, real modal
     states and real mouse events. */
 class KitTestHost : public juce::Component,
