@@ -122,12 +122,6 @@ void BlackWhite::chooseGrain (int index)
     notifyChanged (nullptr);
 }
 
-void BlackWhite::imageListSelectionChanged (GenericImageList* list, int index)
-{
-    // The grain chooser arrives with the control page; until then no list is ours.
-    juce::ignoreUnused (list, index);
-}
-
 void BlackWhite::setCommonDefaults (float contrast, float spotlightStrength)
 {
     dropGrainImage();
@@ -155,6 +149,10 @@ void BlackWhite::resetSpotlights()
     auto& list = getSpotlights();
     list.clear();
     list.push_back (makeDefaultSpotlight());
+    if (addButton != nullptr)
+        addButton->setEnabled (true);
+    if (removeButton != nullptr)
+        removeButton->setEnabled (false);
     ellipsesChanged();
 }
 

@@ -5,8 +5,15 @@
 #include "layers/Layer.h"
 #include "layers/SpotlightEllipse.h"
 #include "layers/SxEllipseToolCallback.h"
+#include "uikit/SxTool.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+
+class SxLabelImageListSlider;
+class SxNegativeToOneLabelSlider;
+class SxRGBSlider;
 
 
 /** The parameters every black-and-white style reads, bound to its sliders. */
@@ -65,6 +72,16 @@ public:
     juce::String getTypeName() const override { return "Zezor & Vurud"; }
     bool hasScrollingControls() const override { return true; }
     int getExtraPageCount() const override { return 0; }
+
+    /** The base's page, filled as the style's "Adjust" page. */
+    void buildControls() override;
+
+    /** The spotlight row: labels and the add and delete buttons (the spotlight tool itself
+        takes its place at x 43 once the tool exists). */
+    std::unique_ptr<juce::Component> buildToolControls() override;
+    void closeControls() override;
+    void refreshControls() override;
+    SxTool* getTool() override { return spotlightTool.get(); }
     void controlChanged (juce::Component* control) override;
     void installEmbeddedPresets() override;
     void saveState (SxPropertySet& set, const LayerStateOptions& options) override;
@@ -131,6 +148,10 @@ protected:
     /** The size of the owning stack's base image, or 0 x 0 when there is none. */
     void getBaseImageSize (int& width, int& height) const;
 
+    /** Fills page 0 with the style's rows, with or without the darken/brighten row, then lays
+        the page out and shows the values. */
+    void buildAdjustPage (bool withDarkenBrighten);
+
     /** The style's own chain, run by render on the sized output buffer and a present input. */
     virtual void renderChain (RenderParameters& parameters);
 
@@ -143,4 +164,17 @@ private:
     bool privateSpotlights = false;
     std::unique_ptr<SxImageAlphaByte, ReleaseImage> grainImage;
     SpotlightEllipse singleSpotlightMask;
+
+    // Controls: the rows belong to the page and the buttons to the tool row, so they are only
+    // watched here.
+    juce::Component::SafePointer<SxRGBSlider> rgbSlider;
+    juce::Component::SafePointer<SxNegativeToOneLabelSlider> darkenBrightenSlider;
+    juce::Component::SafePointer<SxNegativeToOneLabelSlider> softenSharpenSlider;
+    juce::Component::SafePointer<SxLabelImageListSlider> grainSlider;
+    std::unique_ptr<SxTool> spotlightTool;
+    juce::Component::SafePointer<juce::Button> addButton;
+    juce::Component::SafePointer<juce::Button> removeButton;
+
+    /** Whether the spotlight tool was selected when the last effect's controls closed. */
+    static bool spotlightToolSelected;
 };

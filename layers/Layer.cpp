@@ -8,6 +8,9 @@
 #include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
 #include "layers/PropertySetText.h"
+#include "uikit/SxAppContext.h"
+#include "uikit/SxMainTabComponent.h"
+#include "uikit/SxTool.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -90,7 +93,9 @@ void Layer::closeControls()
     for (auto& attachment : attachments)
         attachment->closeControls();
 
+    // Tools are deselected here only with a centred tool bar, which this program never shows.
     controlPages.clear();
+    valueViews.clear();
 }
 
 juce::String Layer::getDisplayName() const
@@ -113,6 +118,49 @@ void Layer::removeTool (SxTool* tool)
 {
     tools.erase (std::remove (tools.begin(), tools.end(), tool), tools.end());
     currentTool = tools.empty() ? nullptr : tools.front();
+}
+
+void Layer::setCurrentTool (SxTool* tool)
+{
+    if (tool == nullptr || ! tool->isSelected())
+        if (layerCallback != nullptr)
+            layerCallback->selectTool (tool);
+
+    currentTool = tool;
+}
+
+SxTool* Layer::getTool()
+{
+    auto* app = SxAppContext::getInstance();
+    return app != nullptr ? app->getPanTool() : nullptr;
+}
+
+std::unique_ptr<juce::Component> Layer::buildToolControls()
+{
+    for (auto& attachment : attachments)
+        attachment->buildToolControls();
+
+    return nullptr;
+}
+
+void Layer::buildControls()
+{
+    tools.clear();
+    currentTool = nullptr;
+    createControlPages();
+}
+
+void Layer::createControlPages()
+{
+    const int count = std::max (1, getExtraPageCount());
+    for (int i = 0; i < count; ++i)
+    {
+        auto page = std::make_unique<SxMainTabComponent> (false, hasScrollingControls());
+        page->setName (juce::String (i));
+        page->setBounds (0, 0, 256, 1000);
+        page->setVisible (i == 0);
+        controlPages.push_back (std::move (page));
+    }
 }
 
 void Layer::addControl (std::unique_ptr<LayerAttachment> attachment)
@@ -141,19 +189,23 @@ void Layer::controlChanged (juce::Component* control)
 
 void Layer::refreshControls()
 {
+    for (auto& page : controlPages)
+        page->updateComponent();
+    for (auto* view : valueViews)
+        view->updateComponent();
     for (auto& attachment : attachments)
         attachment->refreshControls();
 }
 
-void Layer::addControlPage (std::unique_ptr<juce::Component> page)
+void Layer::addValueView (SxUpdateComponent* view)
 {
-    if (page != nullptr)
-        controlPages.push_back (std::move (page));
+    if (view != nullptr)
+        valueViews.push_back (view);
 }
 
-std::vector<juce::Component*> Layer::getControlPages() const
+std::vector<SxMainTabComponent*> Layer::getControlPages() const
 {
-    std::vector<juce::Component*> pages;
+    std::vector<SxMainTabComponent*> pages;
     for (const auto& page : controlPages)
         pages.push_back (page.get());
     return pages;

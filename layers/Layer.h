@@ -19,8 +19,10 @@
 
 class LayerCallback;
 class LayerManager;
+class SxMainTabComponent;
 class SxPropertySet;
 class SxTool;
+class SxUpdateComponent;
 
 /** Base of every object in the layer stack: name, visibility, selection and dirty flags, the
     cached output of the last render, the controls shown while the layer is selected, optional
@@ -50,7 +52,8 @@ public:
     /** Makes this layer a copy of the other through its saved state. */
     virtual void copyFrom (Layer& other);
 
-    /** Closes the attachments' controls and deletes the control pages. */
+    /** Closes the attachments' controls, deletes the control pages with their controls and
+        forgets the value views (which it does not own). */
     virtual void closeControls();
     virtual void controlsShown() {}
     virtual void controlsBuilt() {}
@@ -76,6 +79,17 @@ public:
     virtual bool hasTools() const { return ! tools.empty(); }
     virtual bool acceptsTool (SxTool*) const { return true; }
 
+    /** A tool that is already selected only becomes current; any other (or none) is handed to
+        the layer callback's selection first. */
+    virtual void setCurrentTool (SxTool* tool);
+
+    /** The tool the main component offers for this layer: the pan tool of the top bar. */
+    virtual SxTool* getTool();
+
+    /** Lets every attachment build its tool controls; the base has no tool row of its own.
+        The caller owns and places a returned row. */
+    virtual std::unique_ptr<juce::Component> buildToolControls();
+
     // Attachments and controls -------------------------------------------------------------
     virtual void addControl (std::unique_ptr<LayerAttachment> attachment);
 
@@ -83,6 +97,11 @@ public:
     virtual std::unique_ptr<LayerAttachment> removeControl (LayerAttachment* attachment);
     int getNumControls() const noexcept { return (int) attachments.size(); }
 
+    /** Forgets the tool list (deleting nothing) and creates the control pages. */
+    virtual void buildControls();
+
+    /** max (1, getExtraPageCount()) pages named "0", "1", ..., 256 x 1000, only the first shown. */
+    virtual void createControlPages();
     virtual bool hasScrollingControls() const { return false; }
     virtual int getExtraPageCount() const { return 0; }
     virtual void controlChanged (juce::Component* control) override;
@@ -90,11 +109,15 @@ public:
     void sliderValueChanged (juce::Slider* slider) override { controlChanged (slider); }
     void comboBoxChanged (juce::ComboBox* comboBox) override { controlChanged (comboBox); }
     void timerCallback (int timerId) override { stopTimer (timerId); }
+    /** Every page and value view re-reads its values without notifying; then the attachments. */
     virtual void refreshControls();
 
-    /** Adds a control page; the layer owns it until closeControls. */
-    void addControlPage (std::unique_ptr<juce::Component> page);
-    std::vector<juce::Component*> getControlPages() const;
+    /** The pages, owned by the layer from buildControls until closeControls. */
+    std::vector<SxMainTabComponent*> getControlPages() const;
+
+    /** A further control for refreshControls to re-read; not owned, forgotten by closeControls. */
+    void addValueView (SxUpdateComponent* view);
+    const std::vector<SxUpdateComponent*>& getValueViews() const noexcept { return valueViews; }
 
     /** Asks the layer callback to record an undo snapshot. */
     virtual void recordUndo();
@@ -215,7 +238,8 @@ private:
     SxTool* currentTool = nullptr;
     std::vector<SxTool*> tools;
     std::vector<std::unique_ptr<LayerAttachment>> attachments;
-    std::vector<std::unique_ptr<juce::Component>> controlPages;
+    std::vector<std::unique_ptr<SxMainTabComponent>> controlPages;
+    std::vector<SxUpdateComponent*> valueViews;
     int selectedPageIndex = -1;
     LayerCallback* layerCallback = nullptr;
     LayerManager* owner = nullptr;

@@ -31,6 +31,12 @@ void MurovelBlackWhite::randomize()
     randomizeVariant (false);
 }
 
+void MurovelBlackWhite::buildControls()
+{
+    Layer::buildControls();
+    buildAdjustPage (false);
+}
+
 void MurovelBlackWhite::installEmbeddedPresets()
 {
     installPresetSeries ("Murovel");

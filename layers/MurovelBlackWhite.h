@@ -16,6 +16,9 @@ public:
     juce::String getTypeName() const override { return "Murovel B&W"; }
     juce::String getPresetFolderName() const override { return "Murovel Zezor & Vurud"; }
     void installEmbeddedPresets() override;
+
+    /** The "Adjust" page without the darken/brighten row: the value is kept but unused. */
+    void buildControls() override;
     void saveState (SxPropertySet& set, const LayerStateOptions& options) override;
     void loadState (const SxPropertySet& set, const LayerStateOptions& options) override;
 

@@ -3,6 +3,7 @@
 #include "layers/Layer.h"
 #include "layers/PropertySetText.h"
 #include "layers/StaticImageLayer.h"
+#include "uikit/SxMainTabComponent.h"
 #include "layers/StackTestLayers.h"
 
 #include <gtest/gtest.h>
@@ -118,12 +119,12 @@ TEST (Layer, DeletingALayerClosesItsControlsFirst)
     };
 
     bool closed = false;
-    auto page = std::make_unique<juce::Component>();
-    juce::Component::SafePointer<juce::Component> watchedPage (page.get());
+    juce::Component::SafePointer<juce::Component> watchedPage;
     {
         Layer layer;
         layer.addControl (std::make_unique<ClosingAttachment> (closed));
-        layer.addControlPage (std::move (page));
+        layer.buildControls();
+        watchedPage = layer.getControlPages().front();
     }
     EXPECT_TRUE (closed);
     EXPECT_EQ (watchedPage.getComponent(), nullptr);
