@@ -157,6 +157,28 @@ inline int16_t addTermToPixel (int16_t value, int32_t boxCos, int32_t boxSin, in
     return (int16_t) std::min (32767, std::max (-32768, withSin));
 }
 
+/** One row of the column pass over count columns: moves each column's box down by one row
+    (when entering rows are given) and adds the term to the row's field values. The pointers
+    never overlap, which lets the compiler fill vector registers.
+*/
+__attribute__ ((target_clones ("avx2", "default")))
+void addTermToRow (int16_t* __restrict e, const uint8_t* __restrict l, uint32_t* __restrict columnCos,
+                   uint32_t* __restrict columnSin, const int32_t* __restrict enterCos,
+                   const int32_t* __restrict enterSin, const int32_t* __restrict leaveCos,
+                   const int32_t* __restrict leaveSin, const int32_t* __restrict multiplierCos,
+                   const int32_t* __restrict multiplierSin, int32_t half, int shift, int count) noexcept
+{
+    if (enterCos != nullptr)
+        for (int x = 0; x < count; ++x)
+        {
+            columnCos[x] += (uint32_t) enterCos[x] - (uint32_t) leaveCos[x];
+            columnSin[x] += (uint32_t) enterSin[x] - (uint32_t) leaveSin[x];
+        }
+    for (int x = 0; x < count; ++x)
+        e[x] = addTermToPixel (e[x], (int32_t) columnCos[x], (int32_t) columnSin[x], multiplierCos[l[x]],
+                               multiplierSin[l[x]], half, shift);
+}
+
 /** Column sums of the shifted row sums over boxes of 2 halfHeight + 1 rows, each box mean
     multiplied into the field by the pixel's own grey level, for columns [begin, end).
 */
@@ -187,32 +209,15 @@ void boxFilterColumnsIntoField (int16_t* field, const uint8_t* luminance, const 
 
     for (int y = 0; y < height; ++y)
     {
-        const uint8_t* l = luminance + (size_t) y * stride;
-        int16_t* e = field + (size_t) y * stride;
-
         // Rows nearer the top or bottom than the half-height keep the first or last complete box.
-        if (y > halfHeight && y <= lastCentre)
-        {
-            const int32_t* enterCos = sumsCos + (size_t) (y + halfHeight) * stride;
-            const int32_t* enterSin = sumsSin + (size_t) (y + halfHeight) * stride;
-            const int32_t* leaveCos = sumsCos + (size_t) (y - halfHeight - 1) * stride;
-            const int32_t* leaveSin = sumsSin + (size_t) (y - halfHeight - 1) * stride;
-            for (int x = begin; x < end; ++x)
-            {
-                const uint32_t boxCos = columnCos[x] + (uint32_t) enterCos[x] - (uint32_t) leaveCos[x];
-                const uint32_t boxSin = columnSin[x] + (uint32_t) enterSin[x] - (uint32_t) leaveSin[x];
-                columnCos[x] = boxCos;
-                columnSin[x] = boxSin;
-                e[x] = addTermToPixel (e[x], (int32_t) boxCos, (int32_t) boxSin, multiplierCos[l[x]],
-                                       multiplierSin[l[x]], half, shift);
-            }
-        }
-        else
-        {
-            for (int x = begin; x < end; ++x)
-                e[x] = addTermToPixel (e[x], (int32_t) columnCos[x], (int32_t) columnSin[x], multiplierCos[l[x]],
-                                       multiplierSin[l[x]], half, shift);
-        }
+        const bool advance = y > halfHeight && y <= lastCentre;
+        const size_t entering = (size_t) (y + halfHeight) * stride + (size_t) begin;
+        const size_t leaving = (size_t) (y - halfHeight - 1) * stride + (size_t) begin;
+        const size_t row = (size_t) y * stride + (size_t) begin;
+        addTermToRow (field + row, luminance + row, columnCos + begin, columnSin + begin,
+                      advance ? sumsCos + entering : nullptr, advance ? sumsSin + entering : nullptr,
+                      advance ? sumsCos + leaving : nullptr, advance ? sumsSin + leaving : nullptr,
+                      multiplierCos, multiplierSin, half, shift, end - begin);
     }
 }
 } // namespace
