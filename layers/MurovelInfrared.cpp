@@ -121,10 +121,10 @@ void MurovelInfrared::renderChain (RenderParameters& renderParameters)
     out.copyPixelsFrom (input);
 
     {
-        std::unique_ptr<SxImageAlphaByte, ReleaseImage> mask (new SxImageAlphaByte (input.getWidth(), input.getHeight()));
-        makeChannelMask (*mask, input, p.red, p.green, p.blue);
-        blurAlphaImage (*mask, *mask, 5.5f * a);
-        applyInfraredGlow (out, *mask, p.red, p.green, p.blue);
+        auto& mask = clearedMask (0, input);
+        makeChannelMask (mask, input, p.red, p.green, p.blue);
+        blurAlphaImage (mask, mask, 5.5f * a);
+        applyInfraredGlow (out, mask, p.red, p.green, p.blue);
     }
 
     applyScreenBlend (out, out, input);
@@ -137,8 +137,8 @@ void MurovelInfrared::renderChain (RenderParameters& renderParameters)
     adjustBrightnessContrast (out, out, nullptr, e * 0.7f * p.contrast + 0.3f * e, 0.15f * p.contrast);
 
     {
-        OwnedImage copy (out.clone());
-        applyClarity (out, *copy, (double) (80.0f * a), (double) p.contrast);
+        const auto& copy = workingCopyOf (renderParameters, out);
+        applyClarity (out, copy, (double) (80.0f * a), (double) p.contrast);
     }
 
     finishChain (renderParameters);
