@@ -166,19 +166,7 @@ void boxBlurLine (int boxSize, int offset, const uint8_t* input, uint8_t* output
 
     const bool floatDivision = boxSize <= largestFloatDivisor;
     const float fullInverse = 1.0f / (float) boxSize;
-    for (int x = 0; x < length; ++x)
-    {
-        if (x > 0)
-        {
-            const int entering = x + last;
-            const int leaving = x + first - 1;
-            if (entering >= 0 && entering < length)
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += input[entering * 4 + c];
-            if (leaving >= 0 && leaving < length)
-                for (int c = 0; c < 4; ++c)
-                    sum[c] -= input[leaving * 4 + c];
-        }
+    const auto write = [&] (int x) {
         const int inside = std::min (length - 1, x + last) - std::max (0, x + first) + 1;
         uint8_t* out = output + x * 4;
         if (floatDivision)
@@ -192,6 +180,44 @@ void boxBlurLine (int boxSize, int offset, const uint8_t* input, uint8_t* output
             for (int c = 0; c < 4; ++c)
                 out[c] = (uint8_t) ((sum[c] + inside / 2) / inside);
         }
+    };
+    const auto slide = [&] (int x) {
+        const int entering = x + last;
+        const int leaving = x + first - 1;
+        if (entering >= 0 && entering < length)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += input[entering * 4 + c];
+        if (leaving >= 0 && leaving < length)
+            for (int c = 0; c < 4; ++c)
+                sum[c] -= input[leaving * 4 + c];
+    };
+
+    // Where the whole window lies inside the line, one pixel enters and one leaves at every
+    // step and the divisor is the box: that stretch runs without the edge tests.
+    const int fullFrom = std::max (1, 1 - first);
+    const int fullTo = floatDivision ? std::min (length, length - last) : fullFrom;
+    int x = 0;
+    for (; x < length && x < fullFrom; ++x)
+    {
+        if (x > 0)
+            slide (x);
+        write (x);
+    }
+    for (; x < fullTo; ++x)
+    {
+        const uint8_t* entering = input + (x + last) * 4;
+        const uint8_t* leaving = input + (x + first - 1) * 4;
+        uint8_t* out = output + x * 4;
+        for (int c = 0; c < 4; ++c)
+        {
+            sum[c] += entering[c] - leaving[c];
+            out[c] = roundedQuotient (sum[c], boxSize, fullInverse);
+        }
+    }
+    for (; x < length; ++x)
+    {
+        slide (x);
+        write (x);
     }
 }
 
