@@ -529,7 +529,8 @@ void BlackWhite::applySpotlightMask (RenderParameters&)
 
     auto* const lit = &clearedMask (0, out);
     auto* const single = &clearedMask (1, out);
-    const size_t count = lit->getByteCount();
+    const size_t width = (size_t) lit->getWidth();
+    const int height = lit->getHeight();
     for (size_t i = 0; i < spotlights.size(); ++i)
     {
         auto copy = maskCopyOf (spotlights[i]);
@@ -537,15 +538,20 @@ void BlackWhite::applySpotlightMask (RenderParameters&)
         if (i == 0)
             continue;
 
+        // Each byte depends on its own two only: any split into bands gives the same bytes.
         uint8_t* u = lit->getPixels();
         const uint8_t* m = single->getPixels();
-        for (size_t j = 0; j < count; ++j)
-            u[j] = (uint8_t) (u[j] + m[j] * (255 - u[j]) / 255);
+        forEachBand (height, [u, m, width] (int begin, int end) {
+            for (size_t j = (size_t) begin * width; j < (size_t) end * width; ++j)
+                u[j] = (uint8_t) (u[j] + m[j] * (255 - u[j]) / 255);
+        });
     }
 
     uint8_t* u = lit->getPixels();
-    for (size_t j = 0; j < count; ++j)
-        u[j] = (uint8_t) (255 - u[j]);
+    forEachBand (height, [u, width] (int begin, int end) {
+        for (size_t j = (size_t) begin * width; j < (size_t) end * width; ++j)
+            u[j] = (uint8_t) (255 - u[j]);
+    });
 
     fillThroughMask (out, black, *lit, nullptr);
 }
