@@ -417,6 +417,34 @@ TEST (InfraredSteps, ChannelMaskAndGlow)
     EXPECT_EQ (image.getPixel (0, 0), argb::pack (255, (int) (0.25 * 90 + 200 * 0.75), (int) (0.5 * 90 + 100 * 0.5), 50));
 }
 
+TEST (InfraredSteps, GlowMatchesThePlainStepsForEveryByteAndMaskValue)
+{
+    // Weights inside, above and below 0 .. 1; every channel byte meets every mask byte.
+    const float weights[3] = { 0.37f, 1.3f, -0.2f };
+    SxImageRgbaBytes image (256, 256);
+    SxImageAlphaByte mask (256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+        {
+            image.setPixel (argb::pack ((uint8_t) (x ^ y), (uint8_t) x, (uint8_t) (255 - x), (uint8_t) ((x * 7) & 255)), x, y);
+            mask.setPixel ((uint8_t) y, x, y);
+        }
+    SxImageRgbaBytes expected (image);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+        {
+            uint8_t* pixel = expected.getRowPointer (y) + x * 4;
+            for (int c = 0; c < 3; ++c)
+            {
+                uint8_t& v = pixel[argb::redByte + c];
+                const double value = (double) (weights[c] * (float) y) + (double) v * (1.0 - (double) weights[c]);
+                v = (uint8_t) std::clamp ((int) std::clamp (value, -1.0, 256.0), 0, 255);
+            }
+        }
+    applyInfraredGlow (image, mask, weights[0], weights[1], weights[2]);
+    EXPECT_EQ (bytesOf (image), bytesOf (expected));
+}
+
 TEST (AlphaRegionCopy, ModesOnSmallImages)
 {
     SxImageAlphaByte source (4, 4);
