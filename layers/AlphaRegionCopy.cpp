@@ -80,6 +80,7 @@ void copyAreaAverage (SxImageAlphaByte& destination, const SxImageAlphaByte& sou
     {
         // Running sums along x of each source column summed over the row's span: any
         // column range's sum is then one difference (integer sums, so any order is exact).
+        std::vector<int64_t> columnSums ((size_t) sourceWidth);
         std::vector<int64_t> prefix ((size_t) sourceWidth + 1);
         for (int y = y0 + begin; y < y0 + end; ++y)
         {
@@ -90,13 +91,17 @@ void copyAreaAverage (SxImageAlphaByte& destination, const SxImageAlphaByte& sou
             const int64_t rowCount = rowEnd - rows.first;
             const int row0 = std::clamp (rows.first, 0, sourceHeight), row1 = std::max (row0, std::min (rowEnd, sourceHeight));
 
+            std::fill (columnSums.begin(), columnSums.end(), 0);
+            for (int sy = row0; sy < row1; ++sy)
+            {
+                const uint8_t* in = source.getRowPointer (sy);
+                for (int sx = 0; sx < sourceWidth; ++sx)
+                    columnSums[(size_t) sx] += in[sx];
+            }
             int64_t running = 0;
             for (int sx = 0; sx < sourceWidth; ++sx)
             {
-                int columnSum = 0;
-                for (int sy = row0; sy < row1; ++sy)
-                    columnSum += source.getRowPointer (sy)[sx];
-                running += columnSum;
+                running += columnSums[(size_t) sx];
                 prefix[(size_t) sx + 1] = running;
             }
 
