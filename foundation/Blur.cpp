@@ -45,12 +45,6 @@ int windowHalfWidth (float radius, int width, int height) noexcept
     return rounded >= (float) cap ? cap : (int) rounded;
 }
 
-inline uint8_t averageToByte (float sum, float count) noexcept
-{
-    const int value = (int) (sum / count);
-    return (uint8_t) std::min (std::max (value, 0), 255);
-}
-
 /** Slides one row of column sums: adds the row entering the window and removes the one
     leaving it. Column sums are exact integers in single precision, so the order is free.
 */
@@ -109,33 +103,43 @@ template <bool Interleaved>
 void runAlongRow (const float* columnSums, const float* rowCounts, int width, int n,
                   uint8_t* const* lanes, int firstX, int lastX) noexcept
 {
-    float sum[4] = {};
-    float count[4] = {};
+    // The four lanes as one vector: element-wise, the same single-precision steps.
+    using Floats = float __attribute__ ((vector_size (16)));
+    using Ints = int32_t __attribute__ ((vector_size (16)));
+    const auto load = [columnSums] (int k) {
+        Floats values;
+        std::memcpy (&values, columnSums + k * 4, sizeof values);
+        return values;
+    };
+    const Floats rows = { rowCounts[0], rowCounts[1], rowCounts[2], rowCounts[3] };
+    const Ints zero = {}, full = zero + 255;
+    Floats sum = {}, count = {};
     const int span = 2 * n + 1;
     const int end = lastX + n + 1;
     for (int k = 0; k < end; ++k)
     {
         if (k < width)
-            for (int l = 0; l < 4; ++l)
-            {
-                sum[l] += columnSums[k * 4 + l];
-                count[l] += rowCounts[l];
-            }
+        {
+            sum += load (k);
+            count += rows;
+        }
         if (k >= span)
-            for (int l = 0; l < 4; ++l)
-            {
-                sum[l] -= columnSums[(k - span) * 4 + l];
-                count[l] -= rowCounts[l];
-            }
+        {
+            sum -= load (k - span);
+            count -= rows;
+        }
         const int x = k - n;
         if (x >= firstX)
         {
+            Ints value = __builtin_convertvector (sum / count, Ints);
+            value = value < zero ? zero : value;
+            value = value > full ? full : value;
             if (Interleaved)
                 for (int l = 0; l < 4; ++l)
-                    lanes[0][x * 4 + l] = averageToByte (sum[l], count[l]);
+                    lanes[0][x * 4 + l] = (uint8_t) value[l];
             else
                 for (int l = 0; l < 4; ++l)
-                    lanes[l][x] = averageToByte (sum[l], count[l]);
+                    lanes[l][x] = (uint8_t) value[l];
         }
     }
 }

@@ -27,6 +27,24 @@ struct Reciprocals
 };
 constexpr Reciprocals reciprocals;
 
+/** The screen step's per-pixel divisions by 255, worked out once with the same single-precision
+    steps: the screened byte of every overlay and source byte, and every alpha as a weight.
+*/
+struct ScreenTables
+{
+    uint8_t screened[256][256] {};
+    float weight[256] {};
+    constexpr ScreenTables() noexcept
+    {
+        for (int o = 0; o < 256; ++o)
+            for (int s = 0; s < 256; ++s)
+                screened[o][s] = (uint8_t) (int) (255.0f - (float) ((255 - o) * (255 - s)) / 255.0f);
+        for (int a = 0; a < 256; ++a)
+            weight[a] = (float) a / 255.0f;
+    }
+};
+constexpr ScreenTables screenTables;
+
 /** The over operator on one destination pixel for a source pixel of alpha sa. */
 inline void compositePixel (uint8_t* d, int sa, int sr, int sg, int sb) noexcept
 {
@@ -214,12 +232,12 @@ void applyScreenBlend (SxImageRgbaBytes& destination, const SxImageRgbaBytes& so
         for (int x = 0, end = span.right; x < end; ++x, d += 4, s += 4, o += 4)
         {
             const int oa = o[argb::alphaByte];
-            const float a = (float) oa / 255.0f;
+            const float a = screenTables.weight[oa];
             const float keep = 1.0f - a;
             uint8_t out[4];
             for (int c = argb::redByte; c <= argb::blueByte; ++c)
             {
-                const int screened = (int) (255.0f - (float) ((255 - o[c]) * (255 - s[c])) / 255.0f);
+                const int screened = screenTables.screened[o[c]][s[c]];
                 out[c] = (uint8_t) clampToByte ((int) ((float) screened * a + (float) d[c] * keep));
             }
             out[argb::alphaByte] = (uint8_t) clampToByte ((int) (a * (float) oa + keep * (float) d[argb::alphaByte]));

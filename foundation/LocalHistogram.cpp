@@ -94,53 +94,48 @@ int32_t shiftRowSum (uint32_t sum, int rowShift) noexcept
     return rowShift >= 0 ? (int32_t) sum >> rowShift : (int32_t) (sum << -rowShift);
 }
 
-/** Row sums of both parts' field values over boxes of 2 halfWidth + 1 pixels, shifted. */
-void boxFilterRows (int32_t* sumsCos, int32_t* sumsSin, const uint8_t* luminance, int width, int halfWidth,
-                    const SeriesTermTables& tables, int begin, int end) noexcept
+/** Shifted row sums of both parts' field values over boxes of 2 halfWidth + 1 pixels, for
+    columns [begin, end) of one row; columns nearer an edge than the half-width take the first
+    or last complete box. The sums wrap in unsigned arithmetic, so starting the running sum at
+    the band's first box gives the same values as starting it at the row's.
+*/
+void boxFilterRow (int32_t* outCos, int32_t* outSin, const uint8_t* l, int width, int halfWidth,
+                   const SeriesTermTables& tables, int begin, int end) noexcept
 {
     const int32_t* tableCos = tables.field[0];
     const int32_t* tableSin = tables.field[1];
-    const int box = 2 * halfWidth + 1;
-    const int lastCentre = width - 1 - halfWidth;
     const int rowShift = tables.rowShift;
+    const int lastCentre = width - 1 - halfWidth;
 
-    for (int y = begin; y < end; ++y)
+    const int firstCentre = std::clamp (begin, halfWidth, lastCentre);
+    uint32_t cosSum = 0, sinSum = 0;
+    for (int x = firstCentre - halfWidth; x <= firstCentre + halfWidth; ++x)
     {
-        const uint8_t* l = luminance + (size_t) y * (size_t) width;
-        int32_t* outCos = sumsCos + (size_t) y * (size_t) width;
-        int32_t* outSin = sumsSin + (size_t) y * (size_t) width;
+        cosSum += (uint32_t) tableCos[l[x]];
+        sinSum += (uint32_t) tableSin[l[x]];
+    }
 
-        uint32_t cosSum = 0, sinSum = 0;
-        for (int x = 0; x < box; ++x)
-        {
-            cosSum += (uint32_t) tableCos[l[x]];
-            sinSum += (uint32_t) tableSin[l[x]];
-        }
-
-        // Pixels nearer the left edge than the half-width take the first complete box.
-        const int32_t firstCos = shiftRowSum (cosSum, rowShift);
-        const int32_t firstSin = shiftRowSum (sinSum, rowShift);
-        for (int x = 0; x <= halfWidth; ++x)
-        {
-            outCos[x] = firstCos;
-            outSin[x] = firstSin;
-        }
-
-        for (int x = halfWidth + 1; x <= lastCentre; ++x)
-        {
-            const uint8_t entering = l[x + halfWidth];
-            const uint8_t leaving = l[x - halfWidth - 1];
-            cosSum += (uint32_t) tableCos[entering] - (uint32_t) tableCos[leaving];
-            sinSum += (uint32_t) tableSin[entering] - (uint32_t) tableSin[leaving];
-            outCos[x] = shiftRowSum (cosSum, rowShift);
-            outSin[x] = shiftRowSum (sinSum, rowShift);
-        }
-
-        for (int x = lastCentre + 1; x < width; ++x)
-        {
-            outCos[x] = outCos[lastCentre];
-            outSin[x] = outSin[lastCentre];
-        }
+    int x = begin;
+    const int slideFrom = std::min (end, firstCentre + 1);
+    for (; x < slideFrom; ++x)
+    {
+        outCos[x - begin] = shiftRowSum (cosSum, rowShift);
+        outSin[x - begin] = shiftRowSum (sinSum, rowShift);
+    }
+    const int slideTo = std::min (end, lastCentre + 1);
+    for (; x < slideTo; ++x)
+    {
+        const uint8_t entering = l[x + halfWidth];
+        const uint8_t leaving = l[x - halfWidth - 1];
+        cosSum += (uint32_t) tableCos[entering] - (uint32_t) tableCos[leaving];
+        sinSum += (uint32_t) tableSin[entering] - (uint32_t) tableSin[leaving];
+        outCos[x - begin] = shiftRowSum (cosSum, rowShift);
+        outSin[x - begin] = shiftRowSum (sinSum, rowShift);
+    }
+    for (; x < end; ++x)
+    {
+        outCos[x - begin] = shiftRowSum (cosSum, rowShift);
+        outSin[x - begin] = shiftRowSum (sinSum, rowShift);
     }
 }
 
@@ -157,13 +152,35 @@ inline int16_t addTermToPixel (int16_t value, int32_t boxCos, int32_t boxSin, in
     return (int16_t) std::min (32767, std::max (-32768, withSin));
 }
 
-/** Column sums of the shifted row sums over boxes of 2 halfHeight + 1 rows, each box mean
-    multiplied into the field by the pixel's own grey level, for columns [begin, end).
+/** One row of the column pass over count columns: moves each column's box down by one row
+    (when entering rows are given) and adds the term to the row's field values. The pointers
+    never overlap, which lets the compiler fill vector registers.
 */
-void boxFilterColumnsIntoField (int16_t* field, const uint8_t* luminance, const int32_t* sumsCos,
-                                const int32_t* sumsSin, uint32_t* columnCos, uint32_t* columnSin, int width,
-                                int height, int halfHeight, const SeriesTermTables& tables, int begin,
-                                int end) noexcept
+__attribute__ ((target_clones ("avx2", "default")))
+void addTermToRow (int16_t* __restrict e, const uint8_t* __restrict l, uint32_t* __restrict columnCos,
+                   uint32_t* __restrict columnSin, const int32_t* __restrict enterCos,
+                   const int32_t* __restrict enterSin, const int32_t* __restrict leaveCos,
+                   const int32_t* __restrict leaveSin, const int32_t* __restrict multiplierCos,
+                   const int32_t* __restrict multiplierSin, int32_t half, int shift, int count) noexcept
+{
+    if (enterCos != nullptr)
+        for (int x = 0; x < count; ++x)
+        {
+            columnCos[x] += (uint32_t) enterCos[x] - (uint32_t) leaveCos[x];
+            columnSin[x] += (uint32_t) enterSin[x] - (uint32_t) leaveSin[x];
+        }
+    for (int x = 0; x < count; ++x)
+        e[x] = addTermToPixel (e[x], (int32_t) columnCos[x], (int32_t) columnSin[x], multiplierCos[l[x]],
+                               multiplierSin[l[x]], half, shift);
+}
+
+/** The term over columns [begin, end): row sums are made as the column boxes move down and
+    kept only for the rows a box still spans, in a ring of 2 halfHeight + 2 rows (its slice
+    of ringCos and ringSin, which hold that many rows of the whole width).
+*/
+void addTermToColumns (int16_t* field, const uint8_t* luminance, int32_t* ringCos, int32_t* ringSin,
+                       uint32_t* columnCos, uint32_t* columnSin, int width, int height, int halfWidth,
+                       int halfHeight, const SeriesTermTables& tables, int begin, int end) noexcept
 {
     const int32_t* multiplierCos = tables.multiplier[0];
     const int32_t* multiplierSin = tables.multiplier[1];
@@ -171,48 +188,40 @@ void boxFilterColumnsIntoField (int16_t* field, const uint8_t* luminance, const 
     const int32_t half = (int32_t) 1 << (shift - 1);
     const int lastCentre = height - 1 - halfHeight;
     const size_t stride = (size_t) width;
+    const int ringRows = 2 * halfHeight + 2;
+    const auto slot = [&] (int row) { return (size_t) (row % ringRows) * stride + (size_t) begin; };
+    const auto filterRow = [&] (int row) {
+        boxFilterRow (ringCos + slot (row), ringSin + slot (row), luminance + (size_t) row * stride, width,
+                      halfWidth, tables, begin, end);
+    };
 
     for (int x = begin; x < end; ++x)
         columnCos[x] = columnSin[x] = 0;
     for (int y = 0; y <= 2 * halfHeight; ++y)
     {
-        const int32_t* rowCos = sumsCos + (size_t) y * stride;
-        const int32_t* rowSin = sumsSin + (size_t) y * stride;
+        filterRow (y);
+        const int32_t* rowCos = ringCos + slot (y);
+        const int32_t* rowSin = ringSin + slot (y);
         for (int x = begin; x < end; ++x)
         {
-            columnCos[x] += (uint32_t) rowCos[x];
-            columnSin[x] += (uint32_t) rowSin[x];
+            columnCos[x] += (uint32_t) rowCos[x - begin];
+            columnSin[x] += (uint32_t) rowSin[x - begin];
         }
     }
 
     for (int y = 0; y < height; ++y)
     {
-        const uint8_t* l = luminance + (size_t) y * stride;
-        int16_t* e = field + (size_t) y * stride;
-
         // Rows nearer the top or bottom than the half-height keep the first or last complete box.
-        if (y > halfHeight && y <= lastCentre)
-        {
-            const int32_t* enterCos = sumsCos + (size_t) (y + halfHeight) * stride;
-            const int32_t* enterSin = sumsSin + (size_t) (y + halfHeight) * stride;
-            const int32_t* leaveCos = sumsCos + (size_t) (y - halfHeight - 1) * stride;
-            const int32_t* leaveSin = sumsSin + (size_t) (y - halfHeight - 1) * stride;
-            for (int x = begin; x < end; ++x)
-            {
-                const uint32_t boxCos = columnCos[x] + (uint32_t) enterCos[x] - (uint32_t) leaveCos[x];
-                const uint32_t boxSin = columnSin[x] + (uint32_t) enterSin[x] - (uint32_t) leaveSin[x];
-                columnCos[x] = boxCos;
-                columnSin[x] = boxSin;
-                e[x] = addTermToPixel (e[x], (int32_t) boxCos, (int32_t) boxSin, multiplierCos[l[x]],
-                                       multiplierSin[l[x]], half, shift);
-            }
-        }
-        else
-        {
-            for (int x = begin; x < end; ++x)
-                e[x] = addTermToPixel (e[x], (int32_t) columnCos[x], (int32_t) columnSin[x], multiplierCos[l[x]],
-                                       multiplierSin[l[x]], half, shift);
-        }
+        const bool advance = y > halfHeight && y <= lastCentre;
+        if (advance)
+            filterRow (y + halfHeight);
+        const size_t row = (size_t) y * stride + (size_t) begin;
+        addTermToRow (field + row, luminance + row, columnCos + begin, columnSin + begin,
+                      advance ? ringCos + slot (y + halfHeight) : nullptr,
+                      advance ? ringSin + slot (y + halfHeight) : nullptr,
+                      advance ? ringCos + slot (y - halfHeight - 1) : nullptr,
+                      advance ? ringSin + slot (y - halfHeight - 1) : nullptr, multiplierCos, multiplierSin,
+                      half, shift, end - begin);
     }
 }
 } // namespace
@@ -335,12 +344,13 @@ bool makeSeriesTermTables (SeriesTermTables& tables, float frequency, double coe
 
 int32_t* SeriesTermScratch::reserve (size_t count)
 {
+    // Pixel-sized like the pictures, so it comes from the same huge-page-backed allocator.
     if (count > capacity)
     {
-        values.reset (new int32_t[count]);
+        values = pixelMemory::allocateUninitialised (count * sizeof (int32_t));
         capacity = count;
     }
-    return values.get();
+    return reinterpret_cast<int32_t*> (values.get());
 }
 
 void addSeriesTerm (int16_t* field, const uint8_t* luminance, int width, int height, int halfWidth,
@@ -349,22 +359,20 @@ void addSeriesTerm (int16_t* field, const uint8_t* luminance, int width, int hei
     if (width <= 0 || height <= 0 || 2 * halfWidth + 1 > width || 2 * halfHeight + 1 > height)
         return;
 
-    const size_t pixels = (size_t) width * (size_t) height;
-    int32_t* sumsCos = scratch.reserve (2 * pixels + 2 * (size_t) width);
-    int32_t* sumsSin = sumsCos + pixels;
-    auto* columnCos = reinterpret_cast<uint32_t*> (sumsSin + pixels);
+    const size_t ringValues = (size_t) (2 * halfHeight + 2) * (size_t) width;
+    int32_t* ringCos = scratch.reserve (2 * ringValues + 2 * (size_t) width);
+    int32_t* ringSin = ringCos + ringValues;
+    auto* columnCos = reinterpret_cast<uint32_t*> (ringSin + ringValues);
     uint32_t* columnSin = columnCos + width;
 
-    forEachBand (height, [&] (int begin, int end) {
-        boxFilterRows (sumsCos, sumsSin, luminance, width, halfWidth, tables, begin, end);
-    });
+    // Each band starts its row sums with a whole box, so bands are kept several boxes wide.
     forEachBand (
         width,
         [&] (int begin, int end) {
-            boxFilterColumnsIntoField (field, luminance, sumsCos, sumsSin, columnCos, columnSin, width, height,
-                                       halfHeight, tables, begin, end);
+            addTermToColumns (field, luminance, ringCos, ringSin, columnCos, columnSin, width, height, halfWidth,
+                              halfHeight, tables, begin, end);
         },
-        64);
+        std::max (64, 4 * (2 * halfWidth + 1)));
 }
 
 void equaliseLocalHistogram (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float window,
@@ -380,7 +388,8 @@ void equaliseLocalHistogram (SxImageRgbaBytes& destination, const SxImageRgbaByt
 
     const size_t pixels = (size_t) width * (size_t) height;
     auto luminance = pixelMemory::allocateUninitialised (pixels);
-    std::unique_ptr<int16_t[]> field (new int16_t[pixels]);
+    auto fieldBytes = pixelMemory::allocateUninitialised (pixels * sizeof (int16_t));
+    auto* const field = reinterpret_cast<int16_t*> (fieldBytes.get());
 
     int16_t passThrough[256];
     for (int grey = 0; grey < 256; ++grey)
@@ -394,7 +403,7 @@ void equaliseLocalHistogram (SxImageRgbaBytes& destination, const SxImageRgbaByt
         {
             const uint8_t* in = source.getRowPointer (y);
             uint8_t* l = luminance.get() + (size_t) y * (size_t) width;
-            int16_t* e = field.get() + (size_t) y * (size_t) width;
+            int16_t* e = field + (size_t) y * (size_t) width;
             for (int x = 0; x < width; ++x, in += 4)
             {
                 l[x] = (uint8_t) luminanceOf (in[argb::redByte], in[argb::greenByte], in[argb::blueByte]);
@@ -408,8 +417,8 @@ void equaliseLocalHistogram (SxImageRgbaBytes& destination, const SxImageRgbaByt
     for (int k = 1; k <= coefficients.activeCount; ++k)
         if (makeSeriesTermTables (tables, LocalEqualisationSettings::termFrequency (k), coefficients.c[(size_t) k],
                                   settings.halfWidth, settings.halfHeight))
-            addSeriesTerm (field.get(), luminance.get(), width, height, settings.halfWidth, settings.halfHeight,
+            addSeriesTerm (field, luminance.get(), width, height, settings.halfWidth, settings.halfHeight,
                            tables, scratch);
 
-    applyLuminanceField (destination, source, field.get());
+    applyLuminanceField (destination, source, field);
 }

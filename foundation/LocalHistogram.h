@@ -80,7 +80,7 @@ public:
     int32_t* reserve (size_t count);
 
 private:
-    std::unique_ptr<int32_t[]> values;
+    std::unique_ptr<uint8_t[]> values;
     size_t capacity = 0;
 };
 

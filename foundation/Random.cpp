@@ -41,8 +41,23 @@ void seedRandomGenerator (long long seed)
     sharedGenerator() = &seeded;
 }
 
-float threadRandomFloat() noexcept
+namespace
+{
+juce::Random& threadGenerator()
 {
     thread_local juce::Random generator (seedFromSharedGenerator());
-    return generator.nextFloat();
+    return generator;
+}
+} // namespace
+
+float threadRandomFloat() noexcept
+{
+    return threadGenerator().nextFloat();
+}
+
+void fillWithThreadRandomFloats (float* values, int count) noexcept
+{
+    auto& generator = threadGenerator();
+    for (int i = 0; i < count; ++i)
+        values[i] = generator.nextFloat();
 }

@@ -19,3 +19,8 @@ void seedRandomGenerator (long long seed);
     process-wide one, so threads never contend and never share state.
 */
 float threadRandomFloat() noexcept;
+
+/** Fills values with the next count floats of the calling thread's own generator, the same
+    values count calls of threadRandomFloat would give.
+*/
+void fillWithThreadRandomFloats (float* values, int count) noexcept;

@@ -166,19 +166,7 @@ void boxBlurLine (int boxSize, int offset, const uint8_t* input, uint8_t* output
 
     const bool floatDivision = boxSize <= largestFloatDivisor;
     const float fullInverse = 1.0f / (float) boxSize;
-    for (int x = 0; x < length; ++x)
-    {
-        if (x > 0)
-        {
-            const int entering = x + last;
-            const int leaving = x + first - 1;
-            if (entering >= 0 && entering < length)
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += input[entering * 4 + c];
-            if (leaving >= 0 && leaving < length)
-                for (int c = 0; c < 4; ++c)
-                    sum[c] -= input[leaving * 4 + c];
-        }
+    const auto write = [&] (int x) {
         const int inside = std::min (length - 1, x + last) - std::max (0, x + first) + 1;
         uint8_t* out = output + x * 4;
         if (floatDivision)
@@ -192,41 +180,150 @@ void boxBlurLine (int boxSize, int offset, const uint8_t* input, uint8_t* output
             for (int c = 0; c < 4; ++c)
                 out[c] = (uint8_t) ((sum[c] + inside / 2) / inside);
         }
+    };
+    const auto slide = [&] (int x) {
+        const int entering = x + last;
+        const int leaving = x + first - 1;
+        if (entering >= 0 && entering < length)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += input[entering * 4 + c];
+        if (leaving >= 0 && leaving < length)
+            for (int c = 0; c < 4; ++c)
+                sum[c] -= input[leaving * 4 + c];
+    };
+
+    // Where the whole window lies inside the line, one pixel enters and one leaves at every
+    // step and the divisor is the box: that stretch runs without the edge tests.
+    const int fullFrom = std::max (1, 1 - first);
+    const int fullTo = floatDivision ? std::min (length, length - last) : fullFrom;
+    int x = 0;
+    for (; x < length && x < fullFrom; ++x)
+    {
+        if (x > 0)
+            slide (x);
+        write (x);
+    }
+    for (; x < fullTo; ++x)
+    {
+        const uint8_t* entering = input + (x + last) * 4;
+        const uint8_t* leaving = input + (x + first - 1) * 4;
+        uint8_t* out = output + x * 4;
+        for (int c = 0; c < 4; ++c)
+        {
+            sum[c] += entering[c] - leaving[c];
+            out[c] = roundedQuotient (sum[c], boxSize, fullInverse);
+        }
+    }
+    for (; x < length; ++x)
+    {
+        slide (x);
+        write (x);
     }
 }
+
+namespace
+{
+inline uint8_t truncatedByte (double value) noexcept
+{
+    return value >= 255.0 ? 255 : (value > 0.0 ? (uint8_t) (int) value : 0);
+}
+
+/** One output pixel: taps firstTap .. lastTap summed in tap order; cut by a line end, the
+    sum is divided by the taps used.
+*/
+void convolvePixel (const double* kernel, int kernelLength, const uint8_t* input, uint8_t* output, int length, int x)
+{
+    const int half = kernelLength / 2;
+    const int firstTap = std::max (0, half - x);
+    const int lastTap = std::min (kernelLength - 1, length - 1 - x + half);
+    const uint8_t* in = input + (x - half + firstTap) * 4;
+    double acc[4] = {};
+    for (int k = firstTap; k <= lastTap; ++k, in += 4)
+        for (int c = 0; c < 4; ++c)
+            acc[c] += (double) in[c] * kernel[k];
+
+    uint8_t* out = output + x * 4;
+    if (half <= x && x < length - half)
+    {
+        for (int c = 0; c < 4; ++c)
+            out[c] = truncatedByte (acc[c] + 0.5);
+        return;
+    }
+    double used = 0.0;
+    for (int k = firstTap; k <= lastTap; ++k)
+        used += kernel[k];
+    for (int c = 0; c < 4; ++c)
+        out[c] = truncatedByte (acc[c] / used + 0.5);
+}
+
+/** Pixels convolved side by side inside the line: each keeps its own sums, in the same tap
+    order as convolvePixel, so the results are the same bits; the independent sums let the
+    compiler use vector registers instead of waiting on one chain of additions.
+*/
+constexpr int pixelsPerBlock = 4;
+
+/** The four channels of one pixel: element-wise double arithmetic, the same operations as
+    four scalars.
+*/
+using PixelLanes = double __attribute__ ((vector_size (32)));
+
+/** Input pixels converted to double at a time: the interior is filtered in stretches whose
+    input fits this, so the conversion is not repeated for every tap.
+*/
+constexpr int convertedPixels = 512;
+
+__attribute__ ((target_clones ("avx2", "default")))
+void convolveInteriorStretch (const double* kernel, int kernelLength, const uint8_t* input, uint8_t* output,
+                              int begin, int end)
+{
+    const int half = kernelLength / 2;
+    double values[convertedPixels * 4];
+    const uint8_t* first = input + (begin - half) * 4;
+    const int count = (end - begin + kernelLength - 1) * 4;
+    for (int i = 0; i < count; ++i)
+        values[i] = (double) first[i];
+
+    for (int x = begin; x < end; x += pixelsPerBlock)
+    {
+        const double* in = values + (x - begin) * 4;
+        PixelLanes acc[pixelsPerBlock] = {};
+        for (int k = 0; k < kernelLength; ++k, in += 4)
+        {
+            const double tap = kernel[k];
+            for (int p = 0; p < pixelsPerBlock; ++p)
+            {
+                PixelLanes pixel;
+                std::memcpy (&pixel, in + p * 4, sizeof pixel);
+                acc[p] += pixel * tap;
+            }
+        }
+        uint8_t* out = output + x * 4;
+        for (int p = 0; p < pixelsPerBlock; ++p)
+            for (int c = 0; c < 4; ++c)
+                out[p * 4 + c] = truncatedByte (acc[p][c] + 0.5);
+    }
+}
+} // namespace
 
 void convolveLine (const double* kernel, int kernelLength, const uint8_t* input, uint8_t* output, int length)
 {
     const int half = kernelLength / 2;
-    const auto toByte = [] (double value) -> uint8_t {
-        return value >= 255.0 ? 255 : (value > 0.0 ? (uint8_t) (int) value : 0);
-    };
-    for (int x = 0; x < length; ++x)
-    {
-        // Taps firstTap .. lastTap meet line positions x - half + tap.
-        const int firstTap = std::max (0, half - x);
-        const int lastTap = std::min (kernelLength - 1, length - 1 - x + half);
-        const uint8_t* in = input + (x - half + firstTap) * 4;
-        double acc[4] = {};
-        for (int k = firstTap; k <= lastTap; ++k, in += 4)
-            for (int c = 0; c < 4; ++c)
-                acc[c] += (double) in[c] * kernel[k];
+    const int interiorBegin = std::min (half, length);
+    const int interiorEnd = std::max (interiorBegin, length - half);
+    const int stretch = (convertedPixels - (kernelLength - 1)) / pixelsPerBlock * pixelsPerBlock;
 
-        uint8_t* out = output + x * 4;
-        if (half <= x && x < length - half)
+    int x = 0;
+    for (; x < interiorBegin; ++x)
+        convolvePixel (kernel, kernelLength, input, output, length, x);
+    if (stretch > 0)
+        for (int blocks; (blocks = (interiorEnd - x) / pixelsPerBlock) > 0;)
         {
-            for (int c = 0; c < 4; ++c)
-                out[c] = toByte (acc[c] + 0.5);
+            const int end = x + std::min (stretch, blocks * pixelsPerBlock);
+            convolveInteriorStretch (kernel, kernelLength, input, output, x, end);
+            x = end;
         }
-        else
-        {
-            double used = 0.0;
-            for (int k = firstTap; k <= lastTap; ++k)
-                used += kernel[k];
-            for (int c = 0; c < 4; ++c)
-                out[c] = toByte (acc[c] / used + 0.5);
-        }
-    }
+    for (; x < length; ++x)
+        convolvePixel (kernel, kernelLength, input, output, length, x);
 }
 
 std::vector<double> sampledGaussianKernel (double sigma)

@@ -41,6 +41,17 @@ Span areaSpan (int i, float destinationStart, float destinationExtent, float sou
     return { truncated (v0), v1 };
 }
 
+/** The integers from first while (float) index < limit: the same indices the float-bounded
+    loop visits, counted once per span instead of once per pixel.
+*/
+int spanEnd (const Span& span) noexcept
+{
+    int end = span.first;
+    while ((float) end < span.limit)
+        ++end;
+    return end;
+}
+
 void copyAreaAverage (SxImageAlphaByte& destination, const SxImageAlphaByte& source, const PixelRegion& s,
                       const PixelRegion& d, int x0, int x1, int y0, int y1)
 {
@@ -48,35 +59,58 @@ void copyAreaAverage (SxImageAlphaByte& destination, const SxImageAlphaByte& sou
     const float spanX = s.right - s.left, spanY = s.bottom - s.top;
     const float extentX = d.right - d.left, extentY = d.bottom - d.top;
 
-    // The column spans depend only on x: worked out once instead of once per row.
-    std::vector<Span> columns ((size_t) (x1 - x0 + 1));
+    // The column spans depend only on x: worked out once instead of once per row, as the
+    // source columns inside the picture and the count of all the span's columns.
+    struct Columns
+    {
+        int inside0, inside1;
+        int64_t count;
+    };
+    std::vector<Columns> columns ((size_t) (x1 - x0 + 1));
     for (int x = x0; x <= x1; ++x)
-        columns[(size_t) (x - x0)] = areaSpan (x, d.left, extentX, s.left, spanX, sourceWidth);
+    {
+        const Span span = areaSpan (x, d.left, extentX, s.left, spanX, sourceWidth);
+        const int end = spanEnd (span);
+        const int inside0 = std::clamp (span.first, 0, sourceWidth);
+        columns[(size_t) (x - x0)] = { inside0, std::max (inside0, std::min (end, sourceWidth)),
+                                       (int64_t) std::max (0, end - span.first) };
+    }
 
     forEachBand (y1 - y0 + 1, [&] (int begin, int end)
     {
+        // Running sums along x of each source column summed over the row's span: any
+        // column range's sum is then one difference (integer sums, so any order is exact).
+        std::vector<int64_t> columnSums ((size_t) sourceWidth);
+        std::vector<int64_t> prefix ((size_t) sourceWidth + 1);
         for (int y = y0 + begin; y < y0 + end; ++y)
         {
             const Span rows = areaSpan (y, d.top, extentY, s.top, spanY, sourceHeight);
             if (! ((float) rows.first < rows.limit))
                 continue;
+            const int rowEnd = spanEnd (rows);
+            const int64_t rowCount = rowEnd - rows.first;
+            const int row0 = std::clamp (rows.first, 0, sourceHeight), row1 = std::max (row0, std::min (rowEnd, sourceHeight));
+
+            std::fill (columnSums.begin(), columnSums.end(), 0);
+            for (int sy = row0; sy < row1; ++sy)
+            {
+                const uint8_t* in = source.getRowPointer (sy);
+                for (int sx = 0; sx < sourceWidth; ++sx)
+                    columnSums[(size_t) sx] += in[sx];
+            }
+            int64_t running = 0;
+            for (int sx = 0; sx < sourceWidth; ++sx)
+            {
+                running += columnSums[(size_t) sx];
+                prefix[(size_t) sx + 1] = running;
+            }
 
             uint8_t* out = destination.getRowPointer (y);
             for (int x = x0; x <= x1; ++x)
             {
-                const Span cols = columns[(size_t) (x - x0)];
-                int sum = 0, count = 0;
-                for (int sy = rows.first; (float) sy < rows.limit; ++sy)
-                {
-                    const bool rowInside = sy >= 0 && sy < sourceHeight;
-                    const uint8_t* in = rowInside ? source.getRowPointer (sy) : nullptr;
-                    for (int sx = cols.first; (float) sx < cols.limit; ++sx)
-                    {
-                        if (in != nullptr && sx >= 0 && sx < sourceWidth)
-                            sum += in[sx];
-                        ++count;
-                    }
-                }
+                const Columns& c = columns[(size_t) (x - x0)];
+                const int64_t count = rowCount * c.count;
+                const int64_t sum = prefix[(size_t) c.inside1] - prefix[(size_t) c.inside0];
                 out[x] = count == 0 ? (uint8_t) 0 : (uint8_t) (int) ((1.0f / (float) count) * (float) sum);
             }
         }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace
@@ -56,18 +57,6 @@ uint8_t storedByte (const SxPropertySet& set, const char* key)
 uint8_t randomToneByte()
 {
     return (uint8_t) (int) (45.0f * randomFloat() + 25.0f);
-}
-
-using OwnedAlpha = std::unique_ptr<SxImageAlphaByte, ReleaseImage>;
-
-OwnedAlpha newMask (const SxImageRgbaBytes& like)
-{
-    return OwnedAlpha (new SxImageAlphaByte (like.getWidth(), like.getHeight()));
-}
-
-OwnedImage cloneOf (const SxImageRgbaBytes& image)
-{
-    return OwnedImage (image.clone());
 }
 
 SpotlightEllipse maskCopyOf (const SpotlightEllipse& spotlight)
@@ -442,13 +431,37 @@ void BlackWhite::renderChain (RenderParameters& renderParameters)
     adjustBrightnessContrast (out, out, nullptr, e * 0.7f * p.contrast + e * 0.3f, 0.15f * p.contrast);
 
     {
-        auto copy = cloneOf (out);
+        auto& copy = workingCopyOf (renderParameters, out);
         const double radius = (double) (80.0f * a);
-        applyClarity (*copy, out, radius, (double) p.contrast);
-        applyClarity (out, *copy, radius, (double) (0.3f * p.contrast));
+        applyClarity (copy, out, radius, (double) p.contrast);
+        applyClarity (out, copy, radius, (double) (0.3f * p.contrast));
     }
 
     finishChain (renderParameters);
+}
+
+SxImageRgbaBytes& BlackWhite::workingCopyOf (const RenderParameters& renderParameters, const SxImageRgbaBytes& image)
+{
+    ensureAuxiliaryBuffer (renderParameters);
+    auxiliaryBuffer->copyPixelsFrom (image);
+    return *auxiliaryBuffer;
+}
+
+SxImageAlphaByte& BlackWhite::clearedMask (int which, const SxImageRgbaBytes& like)
+{
+    auto& mask = masks[which];
+    if (mask != nullptr && mask->getWidth() == like.getWidth() && mask->getHeight() == like.getHeight())
+        std::memset (mask->getPixels(), 0, mask->getByteCount());
+    else
+        mask.reset (new SxImageAlphaByte (like.getWidth(), like.getHeight()));
+    return *mask;
+}
+
+void BlackWhite::freeOutputBuffer()
+{
+    Layer::freeOutputBuffer();
+    for (auto& mask : masks)
+        mask.reset();
 }
 
 void BlackWhite::finishChain (RenderParameters& renderParameters)
@@ -482,14 +495,14 @@ void BlackWhite::applySoftenOrSharpen (const RenderParameters& renderParameters)
 
     if (s < 0.0f)
     {
-        auto blurred = cloneOf (out);
-        blurImage (out, *blurred, 18.0f * a);
-        blendWith (out, *blurred, nullptr, -0.5f * s);
+        auto& blurred = workingCopyOf (renderParameters, out);
+        blurImage (out, blurred, 18.0f * a);
+        blendWith (out, blurred, nullptr, -0.5f * s);
     }
     else if (s > 0.0f)
     {
-        auto copy = cloneOf (out);
-        applyGaussianSharpen (out, *copy, (double) (4.0f * a), (double) (0.95f * s));
+        const auto& copy = workingCopyOf (renderParameters, out);
+        applyGaussianSharpen (out, copy, (double) (4.0f * a), (double) (0.95f * s));
     }
 }
 
@@ -506,15 +519,16 @@ void BlackWhite::applySpotlightMask (RenderParameters&)
     if (spotlights.size() == 1)
     {
         singleSpotlightMask = maskCopyOf (spotlights.front());
-        auto mask = newMask (out);
-        renderEllipseMask (singleSpotlightMask, *mask, false, false);
-        fillThroughMask (out, black, *mask, nullptr);
+        auto& mask = clearedMask (0, out);
+        renderEllipseMask (singleSpotlightMask, mask, false, false);
+        fillThroughMask (out, black, mask, nullptr);
         return;
     }
 
-    auto lit = newMask (out);
-    auto single = newMask (out);
-    const size_t count = lit->getByteCount();
+    auto* const lit = &clearedMask (0, out);
+    auto* const single = &clearedMask (1, out);
+    const size_t width = (size_t) lit->getWidth();
+    const int height = lit->getHeight();
     for (size_t i = 0; i < spotlights.size(); ++i)
     {
         auto copy = maskCopyOf (spotlights[i]);
@@ -522,15 +536,20 @@ void BlackWhite::applySpotlightMask (RenderParameters&)
         if (i == 0)
             continue;
 
+        // Each byte depends on its own two only: any split into bands gives the same bytes.
         uint8_t* u = lit->getPixels();
         const uint8_t* m = single->getPixels();
-        for (size_t j = 0; j < count; ++j)
-            u[j] = (uint8_t) (u[j] + m[j] * (255 - u[j]) / 255);
+        forEachBand (height, [u, m, width] (int begin, int end) {
+            for (size_t j = (size_t) begin * width; j < (size_t) end * width; ++j)
+                u[j] = (uint8_t) (u[j] + m[j] * (255 - u[j]) / 255);
+        });
     }
 
     uint8_t* u = lit->getPixels();
-    for (size_t j = 0; j < count; ++j)
-        u[j] = (uint8_t) (255 - u[j]);
+    forEachBand (height, [u, width] (int begin, int end) {
+        for (size_t j = (size_t) begin * width; j < (size_t) end * width; ++j)
+            u[j] = (uint8_t) (255 - u[j]);
+    });
 
     fillThroughMask (out, black, *lit, nullptr);
 }
@@ -552,9 +571,9 @@ void BlackWhite::applyGrainOverlay (RenderParameters& renderParameters)
         return;
 
     auto& out = *outputBuffer;
-    auto fitted = newMask (out);
+    auto* const fitted = &clearedMask (0, out);
     PixelRegion sourceRegion { 0.0f, 0.0f, (float) grainImage->getWidth(), (float) grainImage->getHeight() };
     PixelRegion destinationRegion { 0.0f, 0.0f, (float) out.getWidth(), (float) out.getHeight() };
     copyAlphaRegion (*fitted, *grainImage, sourceRegion, destinationRegion, renderParameters.finalRender ? 1 : 3);
-    applyGrain (out, fitted.get(), 0, nullptr, 6.0f, renderParameters.renderScale, 0.75f * parameters.grainStrength);
+    applyGrain (out, fitted, 0, nullptr, 6.0f, renderParameters.renderScale, 0.75f * parameters.grainStrength);
 }

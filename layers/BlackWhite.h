@@ -145,6 +145,17 @@ protected:
     /** Step "soften or sharpen" of every chain: a blurred blend below 0, a sharpen above. */
     void applySoftenOrSharpen (const RenderParameters& parameters);
 
+    /** Image copied into the layer's auxiliary picture, which is kept between renders of one
+        size: the chains' steps that read a picture while rewriting it fault in no new memory.
+    */
+    SxImageRgbaBytes& workingCopyOf (const RenderParameters& parameters, const SxImageRgbaBytes& image);
+
+    /** An all-zero mask the size of like, from one of two buffers kept between renders. */
+    SxImageAlphaByte& clearedMask (int which, const SxImageRgbaBytes& like);
+
+    /** Drops the kept masks with the output. */
+    void freeOutputBuffer() override;
+
     /** The size of the owning stack's base image, or 0 x 0 when there is none. */
     void getBaseImageSize (int& width, int& height) const;
 
@@ -163,6 +174,7 @@ private:
     SpotlightList privateList;
     bool privateSpotlights = false;
     std::unique_ptr<SxImageAlphaByte, ReleaseImage> grainImage;
+    std::unique_ptr<SxImageAlphaByte, ReleaseImage> masks[2];
     SpotlightEllipse singleSpotlightMask;
 
     // Controls: the rows belong to the page and the buttons to the tool row, so they are only

@@ -68,8 +68,8 @@ void MurovelBlackWhite::renderChain (RenderParameters& renderParameters)
     applyToning (out, p.toneColour, nullptr, 0.875f * p.toneStrength);
 
     {
-        OwnedImage copy (out.clone());
-        applyClarity (out, *copy, (double) (80.0f * a), (double) (0.35f * p.contrast));
+        const auto& copy = workingCopyOf (renderParameters, out);
+        applyClarity (out, copy, (double) (80.0f * a), (double) (0.35f * p.contrast));
     }
 
     finishChain (renderParameters);

@@ -10,6 +10,7 @@
 #include "foundation/Toning.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -46,7 +47,26 @@ void applyInfraredGlow (SxImageRgbaBytes& image, const SxImageAlphaByte& mask, f
 {
     const int width = std::min (mask.getWidth(), image.getWidth());
     const int height = std::min (mask.getHeight(), image.getHeight());
-    const float weights[4] = { 0.0f, weightRed, weightGreen, weightBlue };
+    if (width <= 0 || height <= 0)
+        return;
+
+    // A channel's result depends only on its byte and the mask byte: tabulated once per call
+    // with the same steps, for the three channels.
+    const float weights[3] = { weightRed, weightGreen, weightBlue };
+    std::vector<uint8_t> glow ((size_t) 3 * 256 * 256);
+    forEachBand (256, [&] (int begin, int end)
+    {
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            const float w = weights[channel];
+            for (int m = begin; m < end; ++m)
+                for (int v = 0; v < 256; ++v)
+                {
+                    const double kept = (double) v * (1.0 - (double) w);
+                    glow[((size_t) channel * 256 + (size_t) m) * 256 + (size_t) v] = clampedByte ((double) (w * (float) m) + kept);
+                }
+        }
+    });
 
     forEachBand (height, [&] (int begin, int end)
     {
@@ -55,14 +75,8 @@ void applyInfraredGlow (SxImageRgbaBytes& image, const SxImageAlphaByte& mask, f
             uint8_t* pixel = image.getRowPointer (y);
             const uint8_t* m = mask.getRowPointer (y);
             for (int x = 0; x < width; ++x, pixel += 4)
-            {
                 for (int c = argb::redByte; c <= argb::blueByte; ++c)
-                {
-                    const float w = weights[c];
-                    const double kept = (double) pixel[c] * (1.0 - (double) w);
-                    pixel[c] = clampedByte ((double) (w * (float) m[x]) + kept);
-                }
-            }
+                    pixel[c] = glow[((size_t) (c - argb::redByte) * 256 + m[x]) * 256 + pixel[c]];
         }
     });
 }
@@ -121,10 +135,10 @@ void MurovelInfrared::renderChain (RenderParameters& renderParameters)
     out.copyPixelsFrom (input);
 
     {
-        std::unique_ptr<SxImageAlphaByte, ReleaseImage> mask (new SxImageAlphaByte (input.getWidth(), input.getHeight()));
-        makeChannelMask (*mask, input, p.red, p.green, p.blue);
-        blurAlphaImage (*mask, *mask, 5.5f * a);
-        applyInfraredGlow (out, *mask, p.red, p.green, p.blue);
+        auto& mask = clearedMask (0, input);
+        makeChannelMask (mask, input, p.red, p.green, p.blue);
+        blurAlphaImage (mask, mask, 5.5f * a);
+        applyInfraredGlow (out, mask, p.red, p.green, p.blue);
     }
 
     applyScreenBlend (out, out, input);
@@ -137,8 +151,8 @@ void MurovelInfrared::renderChain (RenderParameters& renderParameters)
     adjustBrightnessContrast (out, out, nullptr, e * 0.7f * p.contrast + 0.3f * e, 0.15f * p.contrast);
 
     {
-        OwnedImage copy (out.clone());
-        applyClarity (out, *copy, (double) (80.0f * a), (double) p.contrast);
+        const auto& copy = workingCopyOf (renderParameters, out);
+        applyClarity (out, copy, (double) (80.0f * a), (double) p.contrast);
     }
 
     finishChain (renderParameters);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 SpotlightList gSpotlightEllipses;
 
@@ -37,6 +39,38 @@ float falloffOf (double r, float inner) noexcept
     if (! (t > 0.0f))
         return std::isnan (t) ? 1.0f : 0.0f;
     return std::min (t, 1.0f);
+}
+
+/** How far from the centre, along x and along y, a pixel is surely outside the falloff
+    (its falloff position exactly 1), or infinity where that is not known.
+*/
+struct OutsideReach
+{
+    double x = std::numeric_limits<double>::infinity();
+    double y = std::numeric_limits<double>::infinity();
+};
+
+/** A pixel's offset along x is at most r x sqrt ((a cos)^2 + (b sin)^2) for normalised radius r,
+    so beyond 1.001 times that (plus a pixel) r exceeds 1.0009. The reach is given only where
+    the radii (0.5 .. 10^7) and centre (within 10^7) keep the rounding of the computed radius
+    below 10^-7 on pictures up to 10^7 pixels wide, so that it is above 1 too, and where the inner ratio is below 1, so that
+    every radius above 1 falls off to exactly 1.
+*/
+OutsideReach outsideReachOf (const SpotlightEllipse& e, float inner, int width, int height) noexcept
+{
+    const auto sane = [] (double value, double low, double high) { return low <= value && value <= high; };
+    if (width > 10000000 || height > 10000000)
+        return {};
+    const double a = std::abs ((double) e.radii.x), b = std::abs ((double) e.radii.y);
+    if (! (inner < 1.0f) || ! sane (a, 0.5, 1.0e7) || ! sane (b, 0.5, 1.0e7)
+        || ! sane (std::abs ((double) e.centre.x), 0.0, 1.0e7) || ! sane (std::abs ((double) e.centre.y), 0.0, 1.0e7))
+        return {};
+
+    const double c = e.angle == 0.0 ? 1.0 : e.rotation[0];
+    const double s = e.angle == 0.0 ? 0.0 : e.rotation[1];
+    if (! (std::abs (c * c + s * s - 1.0) < 1.0e-9))
+        return {};
+    return { 1.001 * std::sqrt (a * a * c * c + b * b * s * s) + 1.0, 1.001 * std::sqrt (b * b * c * c + a * a * s * s) + 1.0 };
 }
 
 DocumentPoint rotated (const SpotlightEllipse& e, float u, float v) noexcept
@@ -214,16 +248,21 @@ void renderEllipseMask (SpotlightEllipse& e, SxImageAlphaByte& mask, bool invert
     const SpotlightEllipse ellipse = e;
     const bool usable = ellipse.hasArea();
     const float inner = (float) ellipse.innerRatio;
+    const OutsideReach reach = outsideReachOf (ellipse, inner, width, height);
 
     forEachBand (bottom - top + 1, [&] (int begin, int end)
     {
+        std::vector<float> draws ((size_t) (right - left + 1));
         for (int y = top + begin; y < top + end; ++y)
         {
             uint8_t* row = mask.getRowPointer (y);
+            const bool rowOutside = std::abs ((double) y - (double) ellipse.centre.y) > reach.y;
+            // Each worker thread dithers from its own generator: no lock in the pixel loop.
+            fillWithThreadRandomFloats (draws.data(), (int) draws.size());
             for (int x = left; x <= right; ++x)
             {
                 float t = 1.0f;
-                if (usable)
+                if (usable && ! rowOutside && ! (std::abs ((double) x - (double) ellipse.centre.x) > reach.x))
                 {
                     double dx = (double) x - (double) ellipse.centre.x;
                     double dy = (double) y - (double) ellipse.centre.y;
@@ -235,8 +274,7 @@ void renderEllipseMask (SpotlightEllipse& e, SxImageAlphaByte& mask, bool invert
                 const float s = t * t * (3.0f - 2.0f * t);
                 const float v = invert ? 1.0f - s : s;
 
-                // Each worker thread dithers from its own generator: no lock in the pixel loop.
-                const float q = (threadRandomFloat() - 0.5f) * 3.0f;
+                const float q = (draws[(size_t) (x - left)] - 0.5f) * 3.0f;
                 const int n = (int) (v * 255.0f + q);
                 row[x] = (uint8_t) (n < 1 ? 0 : (n >= 256 ? 255 : n));
             }

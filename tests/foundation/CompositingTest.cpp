@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace pixelfixtures;
 
 namespace
@@ -194,6 +196,41 @@ TEST (ApplyScreenBlend, ScreensTheOverlayAndLaysItOverWithItsAlpha)
     auto small = filled (1, 1, p (1, 2, 3, 4));
     applyScreenBlend (small, filled (3, 3, p (255, 0, 0, 0)), filled (3, 3, p (255, 255, 255, 255)));
     EXPECT_EQ (small.getPixel (0, 0), p (255, 255, 255, 255));
+}
+
+TEST (ApplyScreenBlend, MatchesThePlainSinglePrecisionStepsForEveryByte)
+{
+    // Overlay and source bytes run through all 256 x 256 pairs; alphas and destinations vary.
+    const int width = 256, height = 256;
+    auto destination = randomRgba (width, height, 21);
+    auto source = randomRgba (width, height, 22);
+    auto overlay = randomRgba (width, height, 23);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = argb::redByte; c <= argb::blueByte; ++c)
+            {
+                overlay.getRowPointer (y)[x * 4 + c] = (uint8_t) ((x + 37 * c) & 255);
+                source.getRowPointer (y)[x * 4 + c] = (uint8_t) ((y + 91 * c) & 255);
+            }
+
+    auto expected = destination;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            uint8_t* d = expected.getRowPointer (y) + x * 4;
+            const uint8_t* s = source.getRowPointer (y) + x * 4;
+            const uint8_t* o = overlay.getRowPointer (y) + x * 4;
+            const float a = (float) o[argb::alphaByte] / 255.0f, keep = 1.0f - a;
+            for (int c = argb::redByte; c <= argb::blueByte; ++c)
+            {
+                const int screened = (int) (255.0f - (float) ((255 - o[c]) * (255 - s[c])) / 255.0f);
+                d[c] = (uint8_t) std::clamp ((int) ((float) screened * a + (float) d[c] * keep), 0, 255);
+            }
+            d[argb::alphaByte] = (uint8_t) std::clamp ((int) (a * (float) o[argb::alphaByte] + keep * (float) d[argb::alphaByte]), 0, 255);
+        }
+
+    applyScreenBlend (destination, source, overlay);
+    EXPECT_EQ (bytesOf (destination), bytesOf (expected));
 }
 
 TEST (SxImageAlphaByteFillRegion, FillsTruncatedInclusiveEdgesWithinTheImage)

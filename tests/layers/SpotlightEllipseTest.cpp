@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -126,6 +127,31 @@ TEST (SpotlightMask, FalloffFromCentreToOutlineWithDither)
     // Half way along the falloff the smoothstep is at 0.5: 127 or 128 up to the dither.
     const int halfway = mask.getPixel (50 + 21, 40); // r = 0.7, t = 0.5
     EXPECT_NEAR (halfway, 127.5, 2.0);
+}
+
+TEST (SpotlightMask, EveryPixelIsTheSmoothstepOfItsRadiusUpToTheDither)
+{
+    // Rotated, thin, centred off the picture, with and without an inner ratio: every byte
+    // (the far pixels included) is within the dither of the falloff worked out plainly.
+    struct Case { float cx, cy, rx, ry; double angle, inner; };
+    const Case cases[] = { { 60, 45, 40, 15, 0.7, 0.4 }, { 30, 80, 9, 60, -1.2, 0.0 }, { -10, 20, 50, 30, 0.0, 0.6 },
+                           { 60, 45, 0.7, 0.6, 2.0, 0.2 } };
+    for (const auto& c : cases)
+    {
+        auto e = ellipse (c.cx, c.cy, c.rx, c.ry, c.angle, c.inner);
+        SxImageAlphaByte mask (121, 91);
+        renderEllipseMask (e, mask, false, false);
+        const double cs = std::cos (c.angle), sn = std::sin (c.angle);
+        for (int y = 0; y < 91; ++y)
+            for (int x = 0; x < 121; ++x)
+            {
+                const double dx = x - c.cx, dy = y - c.cy;
+                const double u = (dx * cs + dy * sn) / c.rx, v = (dy * cs - dx * sn) / c.ry;
+                const double t = std::clamp ((std::sqrt (u * u + v * v) - c.inner) / (1.0 - c.inner), 0.0, 1.0);
+                const double level = 255.0 * t * t * (3.0 - 2.0 * t);
+                ASSERT_NEAR (mask.getPixel (x, y), level, 2.6) << x << "," << y << " ellipse " << c.rx << "x" << c.ry;
+            }
+    }
 }
 
 TEST (SpotlightMask, BoxOnlyLeavesPixelsOutsideTheBox)
