@@ -1,7 +1,7 @@
 #include "foundation/SxImageAlphaByte.h"
 
-#include "foundation/SxImageRgbaBytes.h"
 #include "foundation/PixelMemory.h"
+#include "foundation/SxImageRgbaBytes.h"
 
 #include <algorithm>
 #include <cmath>

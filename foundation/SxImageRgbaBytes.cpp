@@ -1,4 +1,5 @@
 #include "foundation/SxImageRgbaBytes.h"
+
 #include "foundation/PixelMemory.h"
 
 #include <algorithm>
