@@ -1,5 +1,6 @@
 #include "uikit/SxColorPicker.h"
 
+#include "foundation/PackedArgbColour.h"
 #include "uikit/SxAppContext.h"
 
 #include <cmath>
@@ -22,12 +23,12 @@ SxColorPicker::~SxColorPicker()
 
 juce::Colour SxColorPicker::toColour (PackedArgb packed)
 {
-    return juce::Colour (argb::red (packed), argb::green (packed), argb::blue (packed), argb::alpha (packed));
+    return argb::toColour (packed);
 }
 
 PackedArgb SxColorPicker::toPacked (juce::Colour c)
 {
-    return argb::pack (c.getAlpha(), c.getRed(), c.getGreen(), c.getBlue());
+    return argb::fromColour (c);
 }
 
 PackedArgb SxColorPicker::getPackedColor() const

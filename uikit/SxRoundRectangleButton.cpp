@@ -1,14 +1,7 @@
 #include "uikit/SxRoundRectangleButton.h"
 
+#include "foundation/PackedArgbColour.h"
 #include "uikit/SxThreeImageButton.h"
-
-namespace
-{
-juce::Colour toColour (PackedArgb c)
-{
-    return juce::Colour (argb::red (c), argb::green (c), argb::blue (c), argb::alpha (c));
-}
-} // namespace
 
 SxRoundRectangleButton::SxRoundRectangleButton (const juce::String& name, const juce::String& buttonText,
                                                 const juce::String& tooltip, int radius, PackedArgb outline,
@@ -32,8 +25,8 @@ void SxRoundRectangleButton::paintButton (juce::Graphics& g, bool, bool down)
 {
     g.setOpacity (1.0f);
     const auto area = getLocalBounds().toFloat();
-    g.setColour (toColour (down ? pressedFillColour : fillColour));
+    g.setColour (argb::toColour (down ? pressedFillColour : fillColour));
     g.fillRoundedRectangle (area, (float) cornerRadius);
-    g.setColour (toColour (down ? pressedOutlineColour : outlineColour));
+    g.setColour (argb::toColour (down ? pressedOutlineColour : outlineColour));
     g.drawRoundedRectangle (area, (float) cornerRadius, down ? 1.5f : 1.0f);
 }

@@ -1,15 +1,11 @@
 #include "uikit/SxTabSegmentController.h"
 
+#include "foundation/PackedArgbColour.h"
 #include "uikit/SxMainTabController.h"
 #include "uikit/SxTabTextAnimationComponent.h"
 
 namespace
 {
-juce::Colour toColour (PackedArgb c)
-{
-    return juce::Colour (argb::red (c), argb::green (c), argb::blue (c), argb::alpha (c));
-}
-
 void giveImages (SxTabSegmentButton& tab, const juce::Image& normal, const juce::Image& over, const juce::Image& down)
 {
     tab.setImages (false, true, true, normal, 1.0f, juce::Colours::transparentBlack, over, 1.0f,
@@ -113,11 +109,11 @@ void SxTabSegmentController::buttonClicked (juce::Button* button)
 
 void SxTabSegmentController::paint (juce::Graphics& g)
 {
-    g.fillAll (toColour (backgroundColour));
+    g.fillAll (argb::toColour (backgroundColour));
 
     if (selectedTab != nullptr && tabs.size() >= 2 && row != nullptr)
     {
-        g.setColour (toColour (highlightColour));
+        g.setColour (argb::toColour (highlightColour));
         g.fillRect (selectedTab->getX() + row->getX() - spacing / 2, 0, selectedTab->getWidth() + spacing,
                     row->getHeight());
     }
