@@ -12,6 +12,8 @@ packages=(
   libopenimageio-dev openimageio-tools libexiv2-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  libexpat1-dev libgif-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -5,6 +5,7 @@
 
 #include "foundation/ImageFormats.h"
 #include "foundation/JPEGFileFormat.h"
+#include "foundation/OutsideXml.h"
 #include "foundation/PNGFileFormat.h"
 #include "foundation/SxPropertySet.h"
 #include "layers/BlackWhite.h"
@@ -61,7 +62,7 @@ inline juce::StringArray styleNames()
 /** Reads a preset file (a property-set XML document); false when it does not parse. */
 inline bool readPresetFile (const juce::File& file, SxPropertySet& set)
 {
-    const auto xml = juce::parseXML (file);
+    const auto xml = outsideXml::parse (file);
     if (xml == nullptr)
         return false;
     set.restoreFromXml (*xml);
