@@ -1,6 +1,7 @@
 // How images are stored: inside property sets (raw or compressed), in the older project
 // layout's image stream, and in swap files. Every size here comes from outside data.
 
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/ImageFormats.h"
 #include "foundation/MemoryBlockText.h"
 #include "foundation/ProductServices.h"
@@ -283,17 +284,10 @@ bool SxImageRgbaBytes::writeSwapFile (const juce::String& fileName) const
     if (! dimensionsFitStorage (width, height))
         return false;
 
-    const auto file = swapFileFor (fileName);
-    file.deleteFile();
-    juce::FileOutputStream out (file, 16384);
-    if (! out.openedOk())
-        return false;
-
-    bool written = out.writeShort ((short) width) && out.writeShort ((short) height);
-    if (written && getByteCount() > 0)
-        written = out.write (pixels, getByteCount());
-    out.flush();
-    return written && out.getStatus().wasOk();
+    return AtomicFileWriter::write (swapFileFor (fileName), [this] (juce::OutputStream& out) {
+        const bool sizes = out.writeShort ((short) width) && out.writeShort ((short) height);
+        return sizes && (getByteCount() == 0 || out.write (pixels, getByteCount()));
+    }).wasOk();
 }
 
 bool SxImageRgbaBytes::readSwapFile (const juce::String& fileName, bool deleteAfter)
