@@ -213,10 +213,11 @@ bool readScanlines (DecodeState& state, const juce::Image::BitmapData& out, uint
     jpeg_start_decompress (&state.info);
     const int channels = state.info.out_color_space == JCS_CMYK ? 4 : 3;
     // Upsampling reads one row group ahead, so the end of the data shows up while the rows
-    // before it are still to come out; beyond those, libjpeg would only invent grey.
+    // before it are still to come out; beyond those, libjpeg would only invent grey. A
+    // progressive picture has read all its scans by now and still has every row to give.
     const int rowGroup = state.info.max_v_samp_factor * DCTSIZE;
     while (state.info.output_scanline < state.info.output_height
-           && (! state.dataEnded || state.rowsAfterEnd++ < 2 * rowGroup))
+           && (! state.dataEnded || state.info.progressive_mode || state.rowsAfterEnd++ < 2 * rowGroup))
     {
         const int y = (int) state.info.output_scanline;
         JSAMPROW rows[] = { row };

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 int main (int argc, char** argv)
 {
@@ -30,7 +31,17 @@ int main (int argc, char** argv)
         arguments.add (argument);
     }
 
-    const auto result = renderCommand::run (arguments);
+    // A photo within the pixel limit can still be more than this machine holds.
+    renderCommand::Result result;
+    try
+    {
+        result = renderCommand::run (arguments);
+    }
+    catch (const std::bad_alloc&)
+    {
+        result.exitCode = renderCommand::failed;
+        result.error = "not enough memory for this photo";
+    }
     if (result.exitCode != renderCommand::success)
     {
         std::fprintf (stderr, "%s: %s\n", program.toRawUTF8(), result.error.toRawUTF8());
