@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtbb-dev
   xvfb xauth
+  libexpat1-dev libgif-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -246,11 +246,17 @@ TEST (SxPropertySet, ImagesTravelThroughTheXmlForm)
                juce::StringArray ({ "name", "propertyImageCount", "propertyAlphaImageCount" }));
 
     {
-        SxPropertySet copy (again);
-        EXPECT_EQ (copy.getImage (0), again.getImage (0));
-        EXPECT_EQ (again.getImage (0)->getReferenceCount(), 2);
-        copy = SxPropertySet();
+        // Copies made before the image is first asked for share it too, and it lives on in
+        // whichever copy is left.
+        auto copy = std::make_unique<SxPropertySet> (again);
+        SxPropertySet survivor (*copy);
+        EXPECT_EQ (copy->getImage (0), again.getImage (0));
+        EXPECT_EQ (survivor.getImage (0), again.getImage (0));
         EXPECT_EQ (again.getImage (0)->getReferenceCount(), 1);
+        copy.reset();
+        again = SxPropertySet();
+        EXPECT_EQ (survivor.getImage (0)->getPixel (1, 0), argb::pack (255, 10, 20, 30));
+        again.restoreFromXml (*set.createXml());
     }
 
     // Reading the same form into a set that holds the path drops the second image.
