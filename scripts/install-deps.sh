@@ -12,6 +12,8 @@ packages=(
   libopenimageio-dev openimageio-tools libexiv2-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # the libvips comparison benchmark (bench/vips)
+  libvips-dev
 )
 
 missing=()
