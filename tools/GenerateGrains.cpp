@@ -111,9 +111,24 @@ struct Random
             if (k < 0.0 || (us < 0.013 && v > us))
                 continue;
             if (std::log (v) + std::log (inverseAlpha) - std::log (a / (us * us) + b)
-                <= -mean + k * std::log (mean) - std::lgamma (k + 1.0))
+                <= -mean + k * std::log (mean) - logFactorial (k))
                 return (int) k;
         }
+    }
+
+private:
+    /** log k!, exactly below 10 and by Stirling's series above (std::lgamma writes a global). */
+    static double logFactorial (double k) noexcept
+    {
+        if (k < 10.0)
+        {
+            double product = 1.0;
+            for (int i = 2; i <= (int) k; ++i)
+                product *= i;
+            return std::log (product);
+        }
+        const double pi = 3.14159265358979323846;
+        return (k + 0.5) * std::log (k) - k + 0.5 * std::log (2.0 * pi) + 1.0 / (12.0 * k) - 1.0 / (360.0 * k * k * k);
     }
 };
 
@@ -147,7 +162,7 @@ private:
     static double standardNormalQuantile (double p)
     {
         double low = -10.0, high = 10.0;
-        for (int i = 0; i < 80; ++i)
+        for (int i = 0; i < 60; ++i)
         {
             const double middle = 0.5 * (low + high);
             (0.5 * std::erfc (-middle / std::sqrt (2.0)) < p ? low : high) = middle;
