@@ -15,6 +15,8 @@ packages=(
   xvfb xauth
   libexpat1-dev libgif-dev
   clang-14 libclang-rt-14-dev
+  # the libvips comparison benchmark (bench/vips)
+  libvips-dev
 )
 
 missing=()

@@ -6,11 +6,22 @@
 // (each folder emptied first). Runs repeat exactly: every texture grows from a fixed seed of
 // its own, whichever thread makes it.
 //
+// Each texture is a piece of evenly exposed film seen through an enlarger. The emulsion is the
+// Boolean model of film grain (Newson, Delon and Galerne, "A Stochastic Film Grain Model for
+// Resolution-Independent Rendering", 2017): developed silver grains are disks dropped at random
+// places, with log-normally spread radii, just densely enough that they cover the share of the
+// film that a mid-grey needs. The enlarger's lens blurs them with a Gaussian; each pixel's value
+// is that blurred coverage, estimated by Monte-Carlo sampling: every pixel tests a stratified,
+// jittered set of points against the disks, and the Gaussian then weighs the pixels' hit
+// counts. The print is centred on grey 127 with the contrast that gives each texture its
+// strength. Grains are placed on a torus, so a texture has no edge of its own.
+//
 // The effects stretch a texture over the whole photo, so its size decides how crisp the grain
-// stays. The finest textures are 1800 pixels square: a 6000 x 4000 photo enlarges them 3.3 times
-// across and 2.2 times down, which keeps the finest grain at two to three photo pixels while a
-// dozen textures stay near 5 MB. Coarser grain is made smaller with a proportionally smaller
-// radius, since stretching loses nothing of it.
+// stays. The finest texture is 1800 pixels square: a 6000 x 4000 photo enlarges it 3.3 times
+// across and 2.2 times down. Coarser grain is made smaller, with its grains and blur scaled
+// alike, since stretching loses less of it; this keeps the twelve JPEGs, at a quality that keeps
+// the grain's fine detail, under 8 MB. The coarsest are still 600 pixels or more, so the preview
+// does not enlarge them into visible blocks.
 
 #include "foundation/JPEGFileFormat.h"
 #include "foundation/ParallelBands.h"
@@ -26,43 +37,38 @@
 namespace
 {
 constexpr int fullSize = 1800;
-constexpr float sharpestRadiusKept = 1.6f;
+constexpr float sharpestBlurKept = 0.44f; // the blur, in full-size pixels, up to which a texture stays full size
 constexpr int thumbnailSize = 130;
-constexpr float textureQuality = 0.72f;
+constexpr float textureQuality = 0.92f;
 constexpr float thumbnailQuality = 0.9f;
 
-/** What sets one texture apart. */
+/** The share of the film the grains cover: the print of a mid-grey, grey 127 of 255. */
+constexpr double coverage = 1.0 - 127.0 / 255.0;
+
+/** What sets one texture apart; lengths in pixels of a full-size texture. */
 struct GrainCharacter
 {
-    float radius;    // blur of the grain in pixels of a full-size texture: fine to coarse
-    float clumping;  // how strongly a coarser field bunches the grains together: 0 .. 1
-    float hardness;  // how sharply grains stand out from the grey: 0 soft .. 3 hard
-    float deviation; // standard deviation around 127, in grey levels
+    float meanRadius; // mean radius of the silver grains
+    float spread;     // standard deviation of the radii, as a share of the mean
+    float blur;       // standard deviation of the enlarger's Gaussian blur
+    float deviation;  // the print's standard deviation around 127 in grey levels: its contrast grade
 };
 
-// Ordered roughly from fine and soft to coarse and hard, with a few mixtures between.
+// From fine (slow film, small even grains, a sharp enlargement) to coarse (fast film, large
+// mixed grains); the sixth and ninth are softer prints of their neighbours' film, blurred more.
 constexpr GrainCharacter characters[] = {
-    { 0.5f, 0.0f, 0.0f, 16.0f },
-    { 0.6f, 0.2f, 0.5f, 20.0f },
-    { 0.8f, 0.0f, 2.0f, 22.0f },
-    { 1.0f, 0.4f, 0.0f, 24.0f },
-    { 1.2f, 0.3f, 1.5f, 26.0f },
-    { 1.5f, 0.6f, 0.5f, 26.0f },
-    { 1.8f, 0.2f, 3.0f, 28.0f },
-    { 2.2f, 0.5f, 1.0f, 30.0f },
-    { 2.6f, 0.8f, 0.0f, 30.0f },
-    { 3.0f, 0.3f, 2.5f, 32.0f },
-    { 3.6f, 0.6f, 1.5f, 34.0f },
-    { 4.5f, 0.9f, 3.0f, 36.0f },
-};
-
-/** A square field of floats. */
-struct Field
-{
-    int size = 0;
-    std::vector<float> values;
-
-    explicit Field (int n) : size (n), values ((size_t) n * (size_t) n) {}
+    { 0.23f, 0.25f, 0.42f, 16.0f },
+    { 0.26f, 0.28f, 0.49f, 17.0f },
+    { 0.31f, 0.30f, 0.58f, 19.0f },
+    { 0.37f, 0.33f, 0.69f, 21.0f },
+    { 0.44f, 0.36f, 0.81f, 23.0f },
+    { 0.44f, 0.36f, 1.00f, 18.0f },
+    { 0.60f, 0.40f, 1.12f, 25.0f },
+    { 0.72f, 0.42f, 1.32f, 27.0f },
+    { 0.72f, 0.42f, 1.60f, 22.0f },
+    { 0.95f, 0.45f, 1.75f, 29.0f },
+    { 1.10f, 0.48f, 2.00f, 31.0f },
+    { 1.30f, 0.50f, 2.30f, 33.0f },
 };
 
 /** splitmix64: small, fast and the same everywhere. */
@@ -77,134 +83,282 @@ struct Random
         z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
         return z ^ (z >> 31);
     }
+
+    /** Uniform in [0, 1). */
+    double uniform() noexcept { return (double) (next() >> 11) * (1.0 / 9007199254740992.0); }
+
+    /** A Poisson count of that mean: by multiplying uniforms for small means, by Hormann's
+        transformed rejection (PTRS) for larger ones.
+    */
+    int poisson (double mean) noexcept
+    {
+        if (mean < 10.0)
+        {
+            const double limit = std::exp (-mean);
+            int k = 0;
+            for (double product = uniform(); product > limit; product *= uniform())
+                ++k;
+            return k;
+        }
+        const double root = std::sqrt (mean), b = 0.931 + 2.53 * root, a = -0.059 + 0.02483 * b;
+        const double inverseAlpha = 1.1239 + 1.1328 / (b - 3.4), vr = 0.9277 - 3.6224 / (b - 2.0);
+        for (;;)
+        {
+            const double u = uniform() - 0.5, v = uniform(), us = 0.5 - std::abs (u);
+            const double k = std::floor ((2.0 * a / us + b) * u + mean + 0.43);
+            if (us >= 0.07 && v <= vr)
+                return (int) k;
+            if (k < 0.0 || (us < 0.013 && v > us))
+                continue;
+            if (std::log (v) + std::log (inverseAlpha) - std::log (a / (us * us) + b)
+                <= -mean + k * std::log (mean) - logFactorial (k))
+                return (int) k;
+        }
+    }
+
+private:
+    /** log k!, exactly below 10 and by Stirling's series above (std::lgamma writes a global). */
+    static double logFactorial (double k) noexcept
+    {
+        if (k < 10.0)
+        {
+            double product = 1.0;
+            for (int i = 2; i <= (int) k; ++i)
+                product *= i;
+            return std::log (product);
+        }
+        const double pi = 3.14159265358979323846;
+        return (k + 0.5) * std::log (k) - k + 0.5 * std::log (2.0 * pi) + 1.0 / (12.0 * k) - 1.0 / (360.0 * k * k * k);
+    }
 };
 
-/** Nearly Gaussian white noise: the sum of four uniform 16-bit values, centred. */
-Field whiteNoise (int size, uint64_t seed)
+/** Grain radii drawn by their quantiles: a log-normal law with the given mean and standard
+    deviation, tabulated once so that millions of grains cost a table lookup each.
+*/
+class RadiusLaw
 {
-    Random random { seed };
-    Field field (size);
-    for (auto& value : field.values)
+public:
+    RadiusLaw (double mean, double deviation)
     {
-        const uint64_t bits = random.next();
-        const int64_t sum = (int64_t) (bits & 0xffff) + (int64_t) ((bits >> 16) & 0xffff)
-                          + (int64_t) ((bits >> 32) & 0xffff) + (int64_t) (bits >> 48);
-        value = (float) (sum - 2 * 65535) / 65535.0f;
+        const double s2 = std::log (1.0 + (deviation * deviation) / (mean * mean));
+        const double s = std::sqrt (s2), m = std::log (mean) - s2 / 2.0;
+        double squares = 0.0;
+        for (int i = 0; i < size; ++i)
+        {
+            quantiles[(size_t) i] = std::exp (m + s * standardNormalQuantile (((double) i + 0.5) / size));
+            squares += quantiles[(size_t) i] * quantiles[(size_t) i];
+        }
+        meanSquare = squares / size;
     }
-    return field;
+
+    double draw (Random& random) const noexcept { return quantiles[(size_t) (random.next() >> (64 - bits))]; }
+
+    /** E[r²] of the radii actually drawn, which sets how many grains give the coverage. */
+    double meanSquare = 0.0;
+
+private:
+    static constexpr int bits = 12, size = 1 << bits;
+
+    static double standardNormalQuantile (double p)
+    {
+        double low = -10.0, high = 10.0;
+        for (int i = 0; i < 60; ++i)
+        {
+            const double middle = 0.5 * (low + high);
+            (0.5 * std::erfc (-middle / std::sqrt (2.0)) < p ? low : high) = middle;
+        }
+        return 0.5 * (low + high);
+    }
+
+    std::vector<double> quantiles = std::vector<double> ((size_t) size);
+};
+
+/** One texture's grains and the sample points every pixel tests against them, on a square of
+    `size` pixels that wraps around at its edges (so the texture has no border of its own).
+*/
+class Emulsion
+{
+public:
+    Emulsion (int size, int samplesAcross, Random& random)
+        : size (size), across (samplesAcross), hits ((size_t) size * (size_t) size, 0)
+    {
+        // One jittered point in each cell of an across x across grid over the pixel, held as
+        // its place within the pixel; point k = b * across + a lies in column a, row b. A few
+        // such sets, picked per pixel by a hash, keep one set's chance shape from showing as a
+        // direction in the grain.
+        offsets.resize ((size_t) (patterns * across * across));
+        for (int pattern = 0; pattern < patterns; ++pattern)
+            for (int b = 0; b < across; ++b)
+                for (int a = 0; a < across; ++a)
+                {
+                    const double jitterX = random.uniform(), jitterY = random.uniform();
+                    offsets[(size_t) ((pattern * across + b) * across + a)] = { (float) ((a + jitterX) / across),
+                                                                                (float) ((b + jitterY) / across) };
+                }
+    }
+
+    /** Marks the sample points inside a disk (coordinates in pixels). */
+    void addDisk (float cx, float cy, float radius)
+    {
+        const float r2 = radius * radius;
+        const int firstRow = (int) std::floor ((cy - radius) * (float) across), lastRow = (int) std::floor ((cy + radius) * (float) across);
+        const int firstColumn = (int) std::floor ((cx - radius) * (float) across), lastColumn = (int) std::floor ((cx + radius) * (float) across);
+        const int firstPixelColumn = floorDiv (firstColumn, across), firstA = firstColumn - firstPixelColumn * across;
+
+        int pixelRow = floorDiv (firstRow, across), b = firstRow - pixelRow * across;
+        for (int row = firstRow; row <= lastRow; ++row)
+        {
+            const int y = wrap (pixelRow);
+            uint32_t* hitRow = hits.data() + (size_t) y * (size_t) size;
+            const int firstBit = b * across;
+            int pixelColumn = firstPixelColumn, a = firstA;
+            int x = wrap (pixelColumn);
+            const Point* rowOffsets = offsetsAt (x, y, b);
+            for (int column = firstColumn; column <= lastColumn; ++column)
+            {
+                // Without a branch: about half the points near a small disk are in it.
+                const float dx = (float) pixelColumn + rowOffsets[a].x - cx;
+                const float dy = (float) pixelRow + rowOffsets[a].y - cy;
+                hitRow[x] |= (uint32_t) (dx * dx + dy * dy <= r2) << (firstBit + a);
+                if (++a == across)
+                {
+                    a = 0;
+                    x = wrap (++pixelColumn);
+                    rowOffsets = offsetsAt (x, y, b);
+                }
+            }
+            if (++b == across)
+            {
+                b = 0;
+                ++pixelRow;
+            }
+        }
+    }
+
+    /** The share of each pixel's sample points that lie in a grain. */
+    std::vector<float> coveredShares() const
+    {
+        std::vector<float> shares (hits.size());
+        const float perPoint = 1.0f / (float) offsets.size();
+        for (size_t i = 0; i < hits.size(); ++i)
+            shares[i] = (float) __builtin_popcount (hits[i]) * perPoint;
+        return shares;
+    }
+
+private:
+    struct Point
+    {
+        float x, y;
+    };
+
+    /** Row b of the points of pixel (x, y). */
+    const Point* offsetsAt (int x, int y, int b) const noexcept
+    {
+        const uint32_t pattern = ((uint32_t) x * 0x9e3779b1u ^ (uint32_t) y * 0x85ebca77u) >> 28;
+        return offsets.data() + ((int) pattern * across + b) * across;
+    }
+
+    static int floorDiv (int a, int b) noexcept { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+    /** Disks reach at most a few pixels past an edge, so one step back in brings any pixel in. */
+    int wrap (int i) const noexcept { return i < 0 ? i + size : (i >= size ? i - size : i); }
+
+    static constexpr int patterns = 16;
+    int size, across;
+    std::vector<Point> offsets;
+    std::vector<uint32_t> hits; // one bit per sample point, at most 5 x 5 a pixel
+};
+
+/** The Gaussian of that standard deviation integrated over each whole pixel, as a kernel. */
+std::vector<float> gaussianKernel (double sigma)
+{
+    const int half = std::max (1, (int) std::ceil (3.5 * sigma));
+    std::vector<float> kernel ((size_t) (2 * half + 1));
+    double sum = 0.0;
+    for (int i = -half; i <= half; ++i)
+    {
+        const double w = std::erf ((i + 0.5) / (sigma * std::sqrt (2.0))) - std::erf ((i - 0.5) / (sigma * std::sqrt (2.0)));
+        kernel[(size_t) (i + half)] = (float) w;
+        sum += w;
+    }
+    for (auto& w : kernel)
+        w = (float) (w / sum);
+    return kernel;
 }
 
-/** One box blur pass along rows or columns, wrapping at the edges so the texture has no border
-    of its own.
-*/
-void boxPass (Field& field, int halfWidth, bool alongRows)
+/** Convolves a wrapping square field with the kernel along rows, then along columns. */
+void blur (std::vector<float>& field, int size, const std::vector<float>& kernel)
 {
-    const int n = field.size;
-    const size_t step = alongRows ? 1 : (size_t) n;
-    const size_t lineStep = alongRows ? (size_t) n : 1;
-    const float scale = 1.0f / (float) (2 * halfWidth + 1);
-    std::vector<float> line ((size_t) n);
-
-    for (int l = 0; l < n; ++l)
+    const int half = (int) kernel.size() / 2;
+    const int taps = (int) kernel.size();
+    std::vector<float> line ((size_t) (size + 2 * half));
+    for (int pass = 0; pass < 2; ++pass)
     {
-        float* start = field.values.data() + (size_t) l * lineStep;
-        for (int i = 0; i < n; ++i)
-            line[(size_t) i] = start[(size_t) i * step];
-
-        float sum = 0.0f;
-        for (int k = -halfWidth; k <= halfWidth; ++k)
-            sum += line[(size_t) (((k % n) + n) % n)];
-        for (int i = 0; i < n; ++i)
+        const size_t step = pass == 0 ? 1 : (size_t) size, lineStep = pass == 0 ? (size_t) size : 1;
+        for (int l = 0; l < size; ++l)
         {
-            start[(size_t) i * step] = sum * scale;
-            sum += line[(size_t) ((i + halfWidth + 1) % n)] - line[(size_t) (((i - halfWidth) % n + n) % n)];
+            // The line with `half` wrapped pixels on either side.
+            float* start = field.data() + (size_t) l * lineStep;
+            for (int i = -half; i < size + half; ++i)
+                line[(size_t) (i + half)] = start[(size_t) ((i + size) % size) * step];
+            for (int i = 0; i < size; ++i)
+            {
+                const float* window = line.data() + i;
+                float sum = 0.0f;
+                for (int k = 0; k < taps; ++k)
+                    sum += kernel[(size_t) k] * window[k];
+                start[(size_t) i * step] = sum;
+            }
         }
     }
 }
 
-/** One pass of the kernel (a, 1 - 2a, a) along rows or columns, wrapping at the edges. */
-void threeTapPass (Field& field, float a, bool alongRows)
-{
-    const int n = field.size;
-    const size_t step = alongRows ? 1 : (size_t) n;
-    const size_t lineStep = alongRows ? (size_t) n : 1;
-    std::vector<float> line ((size_t) n);
-
-    for (int l = 0; l < n; ++l)
-    {
-        float* start = field.values.data() + (size_t) l * lineStep;
-        for (int i = 0; i < n; ++i)
-            line[(size_t) i] = start[(size_t) i * step];
-        for (int i = 0; i < n; ++i)
-            start[(size_t) i * step] = a * line[(size_t) ((i + n - 1) % n)] + (1.0f - 2.0f * a) * line[(size_t) i]
-                                     + a * line[(size_t) ((i + 1) % n)];
-    }
-}
-
-/** A blur of about the given radius (standard deviation): below one pixel a three-tap kernel of
-    that variance, above it three box passes per axis, which approximate a Gaussian.
+/** The grain as grey bytes centred on 127, size x size; `scale` turns full-size lengths into
+    stored pixels.
 */
-void blur (Field& field, float radius)
+std::vector<uint8_t> makeGrain (const GrainCharacter& character, int size, float scale, uint64_t seed)
 {
-    const int halfWidth = (int) std::lround ((std::sqrt (4.0f * radius * radius + 1.0f) - 1.0f) / 2.0f);
-    if (halfWidth < 1)
-    {
-        const float a = std::min (radius * radius / 2.0f, 1.0f / 3.0f);
-        threeTapPass (field, a, true);
-        threeTapPass (field, a, false);
-        return;
-    }
-    for (int pass = 0; pass < 3; ++pass)
-    {
-        boxPass (field, halfWidth, true);
-        boxPass (field, halfWidth, false);
-    }
-}
+    Random random { seed };
+    const double meanRadius = (double) character.meanRadius * scale;
+    const RadiusLaw radii (meanRadius, meanRadius * character.spread);
 
-void normalise (Field& field)
-{
+    // Enough points per pixel that even a small grain holds a few of them.
+    const int across = std::clamp ((int) std::ceil (0.9 / meanRadius), 2, 5);
+    Emulsion emulsion (size, across, random);
+
+    // A Poisson process of intensity lambda leaves 1 - exp (-lambda pi E[r²]) of the plane
+    // covered. It is drawn tile by tile (independent Poisson counts, uniform places), so that
+    // neighbouring grains mark neighbouring memory.
+    const double lambda = std::log (1.0 / (1.0 - coverage)) / (juce::MathConstants<double>::pi * radii.meanSquare);
+    constexpr int tile = 8;
+    for (int ty = 0; ty < size; ty += tile)
+        for (int tx = 0; tx < size; tx += tile)
+        {
+            const int w = std::min (tile, size - tx), h = std::min (tile, size - ty);
+            for (int g = random.poisson (lambda * w * h); g > 0; --g)
+            {
+                const double x = tx + random.uniform() * w, y = ty + random.uniform() * h;
+                emulsion.addDisk ((float) x, (float) y, (float) radii.draw (random));
+            }
+        }
+
+    auto print = emulsion.coveredShares();
+    blur (print, size, gaussianKernel ((double) character.blur * scale));
+
     double sum = 0.0, squares = 0.0;
-    for (float v : field.values)
+    for (float v : print)
     {
         sum += v;
         squares += (double) v * v;
     }
-    const double count = (double) field.values.size();
-    const double mean = sum / count;
-    const double deviation = std::sqrt (std::max (1e-12, squares / count - mean * mean));
-    for (auto& v : field.values)
-        v = (float) (((double) v - mean) / deviation);
-}
+    const double mean = sum / (double) print.size();
+    const double deviation = std::sqrt (std::max (1.0e-12, squares / (double) print.size() - mean * mean));
 
-/** The grain as grey bytes centred on 127, size x size. */
-std::vector<uint8_t> makeGrain (const GrainCharacter& character, int size, float radius, uint64_t seed)
-{
-    Field grain = whiteNoise (size, seed);
-    blur (grain, radius);
-    normalise (grain);
-
-    if (character.clumping > 0.0f)
-    {
-        // Real grains gather in clusters: a field several grains wide scales them up and down.
-        Field clusters = whiteNoise (size, seed ^ 0x5eedc1u);
-        blur (clusters, 3.0f * radius + 3.0f);
-        normalise (clusters);
-        for (size_t i = 0; i < grain.values.size(); ++i)
-            grain.values[i] *= std::max (0.0f, 1.0f + 0.5f * character.clumping * clusters.values[i]);
-        normalise (grain);
-    }
-
-    if (character.hardness > 0.0f)
-    {
-        // A steep S-curve pushes each grain towards full dark or full light.
-        for (auto& v : grain.values)
-            v = std::tanh (character.hardness * v);
-        normalise (grain);
-    }
-
-    std::vector<uint8_t> bytes (grain.values.size());
+    // Silver is dark: more coverage prints darker.
+    const double gain = character.deviation / deviation;
+    std::vector<uint8_t> bytes (print.size());
     for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = (uint8_t) std::clamp (std::lround (127.0f + character.deviation * grain.values[i]), 0l, 255l);
+        bytes[i] = (uint8_t) std::clamp (std::lround (127.0 + gain * (mean - (double) print[i])), 0l, 255l);
     return bytes;
 }
 
@@ -213,11 +367,11 @@ juce::Image greyImage (const uint8_t* bytes, int width, int height, int stride)
     juce::Image image (juce::Image::RGB, width, height, false);
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const uint8_t v = bytes[(size_t) y * (size_t) stride + (size_t) x];
-            data.setPixelColour (x, y, juce::Colour (v, v, v));
-        }
+    {
+        uint8_t* pixel = data.getLinePointer (y);
+        for (int x = 0; x < width; ++x, pixel += data.pixelStride)
+            pixel[0] = pixel[1] = pixel[2] = bytes[(size_t) y * (size_t) stride + (size_t) x];
+    }
     return image;
 }
 
@@ -261,14 +415,14 @@ std::vector<uint8_t> enlargedMiddle (const std::vector<uint8_t>& grain, int size
     return out;
 }
 
-/** Writes one texture and its thumbnail. A coarse grain is made at a smaller size with a
-    proportionally smaller radius: stretched over a photo it looks the same, in far fewer bytes.
-*/
+/** Writes one texture and its thumbnail. */
 bool writeGrain (const GrainCharacter& character, uint64_t seed, const juce::File& texture, const juce::File& thumbnail)
 {
-    const float scale = std::min (1.0f, sharpestRadiusKept / std::max (character.radius, 1.0e-3f));
+    // A blur k times the sharpest kept shrinks the texture by k^0.65: coarser grain is still
+    // stored in more pixels per grain than fine grain.
+    const float scale = std::min (1.0f, std::pow (sharpestBlurKept / character.blur, 0.65f));
     const int size = (int) std::lround ((float) fullSize * scale);
-    const auto bytes = makeGrain (character, size, character.radius * scale, seed);
+    const auto bytes = makeGrain (character, size, (float) size / (float) fullSize, seed);
     const auto image = greyImage (bytes.data(), size, size, size);
 
     // The thumbnail shows the middle of the grain at the scale of a full-size texture, so the
