@@ -6,6 +6,7 @@
 #include "layers/LayerManager.h"
 #include "layers/LayerManagerCallback.h"
 #include "layers/OwnedImage.h"
+#include "platform/ExifDictionary.h"
 #include "uikit/SegmentControllerCallback.h"
 #include "uikit/SxAppContext.h"
 #include "uikit/SxControlChangedCallback.h"
@@ -35,7 +36,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public SxControlChangedCallback,
                             public ProductServices,
                             public LayerHost,
-                            public SxAppContext
+                            public SxAppContext,
+                            public juce::FileDragAndDropTarget
 {
 public:
     GenericAppComponent();
@@ -321,4 +323,77 @@ private:
     bool exclusiveMode = false;
     juce::Component* exclusiveOwner = nullptr;
     int lastNotifyValue = 0;
+
+    // Photo open, save and print ---------------------------------------------------------------
+public:
+    /** Runs the open panel and loads the chosen photo. */
+    virtual void getPhoto();
+
+    /** False in a plug-in host kind or for no paths; true when any path names a photo. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+
+    /** Loads the first dropped path that names a photo. */
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** Decodes the photo and makes it the one being edited. A file that cannot be decoded
+        (or is too large) changes nothing and is reported in an alert; false then.
+    */
+    virtual bool loadImageFile (const juce::File& file, bool fitAfterLoad);
+
+    /** Builds the working copy of the source and resets the stack and undo for it. */
+    virtual void setupLoadedImage (bool reset);
+    virtual void resetLayersToDefaults();
+
+    /** Renders the picture at full size, offers the save panel and writes the chosen file in
+        the background.
+    */
+    virtual void savePhoto();
+    virtual void willSavePhoto() {}
+
+    /** Renders the picture at full size and prints it on one page. */
+    virtual void print();
+
+    /** Waits for saves that are still writing; quitting calls it. */
+    void waitForPendingSaves();
+
+    const juce::File& getCurrentFile() const noexcept { return currentFile; }
+    const platform::ExifDictionary& getExifDictionary() const noexcept { return exifDictionary; }
+    float getDpiWidth() const noexcept { return dpiWidth; }
+    float getDpiHeight() const noexcept { return dpiHeight; }
+    SxImageRgbaBytes* getCropSource() const noexcept { return cropSource.get(); }
+    bool isFirstLoadDone() const noexcept { return firstLoadDone; }
+
+    /** The alert text of the last load or save that failed; empty after a success. */
+    const juce::String& getLastPhotoError() const noexcept { return lastPhotoError; }
+
+    static constexpr const char* swapFileName = "origBeforeEdit.tmp";
+
+protected:
+    // Call points of the load that other parts of the main component take over: the preset
+    // previews stop, the crop forgets its rectangle, undo starts again, the document view
+    // shows the new picture, and the first effect is chosen when the stack has none.
+    virtual void stopPresetPreviewsForLoad() {}
+    virtual void forgetCropForLoad() {}
+    virtual void resetUndoForLoad() {}
+    virtual void showLoadedImageInDocument (SxImageRgbaBytes* /*working*/) {}
+    virtual void selectFirstEffectForLoad() {}
+
+    /** The full-size picture for saving and printing. Renders the stack over the source on the
+        calling thread until the full-resolution render job takes this over.
+    */
+    virtual OwnedImage renderFullSizeForOutput();
+
+    /** Shows an alert about a photo that could not be opened, saved or printed. */
+    virtual void reportPhotoError (const juce::String& title, const juce::String& message);
+
+private:
+    void writeLoadSettings (const juce::File& file);
+
+    OwnedImage cropSource;
+    juce::File currentFile;
+    platform::ExifDictionary exifDictionary;
+    float dpiWidth = 72.0f;
+    float dpiHeight = 72.0f;
+    bool firstLoadDone = false;
+    juce::String lastPhotoError;
 };
