@@ -15,6 +15,11 @@
 #include "app/GenericAppDocument.h"
 #include "app/SxUndo.h"
 #include "uikit/SxActivityContainer.h"
+#include "uikit/SxMainLookAndFeel.h"
+
+class SxLabel;
+class SxMainTabController;
+class SxTabSegmentController;
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -37,7 +42,9 @@ class GenericAppComponent : public juce::ImageComponent,
                             public ProductServices,
                             public LayerHost,
                             public SxAppContext,
-                            public juce::FileDragAndDropTarget
+                            public juce::FileDragAndDropTarget,
+                            public juce::MenuBarModel,
+                            public juce::ApplicationCommandTarget
 {
 public:
     GenericAppComponent();
@@ -228,7 +235,8 @@ public:
     static constexpr int pendingPresetFileTimerId = 300;
     static constexpr int pendingEffectSelectionTimerId = 302;
 
-    virtual void selectTool (SxTool* tool) override { currentTool = tool; }
+    /** Makes the tool current (null: none); the current tool or one the layer refuses is ignored. */
+    void selectTool (SxTool* tool) override;
     SxTool* getCurrentTool() const noexcept { return currentTool; }
 
     // LayerManagerCallback -------------------------------------------------------------------
@@ -255,15 +263,15 @@ public:
     void exitModalComponent (juce::Component* component) override;
 
     bool getBeepOnRefusedClick() const override { return beepEnabled; }
-    juce::Component* getEffectControlComponent() override { return nullptr; }
-    juce::PropertiesFile* getUserSettings() override { return nullptr; }
+    juce::Component* getEffectControlComponent() override;
+    juce::PropertiesFile* getUserSettings() override;
     juce::Component& getAppComponent() override { return *this; }
 
     // Kit callbacks --------------------------------------------------------------------------
-    void controlChanged (juce::Component*) override {}
+    void controlChanged (juce::Component* control) override;
     void buttonClicked (juce::Button* button) override { controlChanged (button); }
     void segmentChanged (int, SxScrollingSegmentController*) override {}
-    void timerCallback (int) override {}
+    void timerCallback (int timerId) override;
 
     /** The names of the controls that enabling and disabling switch, in order. */
     static const juce::StringArray& mainControlNames();
@@ -396,4 +404,109 @@ private:
     float dpiHeight = 72.0f;
     bool firstLoadDone = false;
     juce::String lastPhotoError;
+
+    // Start-up, interface, effect panel and quit ------------------------------------------------
+public:
+    /** Opens the settings file, creates the layer stack, registers the effects, creates the
+        document view and installs the built-in presets that are missing. */
+    virtual void initialise();
+
+    /** After the window is on screen: opens the panels as they were left. */
+    virtual void startAfterShow();
+
+    /** Sets the quitting flag; standalone, deletes the swap file and answers true. */
+    virtual bool quitRequested();
+
+    /** The message loop has ended: stops the workers that still run. */
+    virtual void shutdown();
+
+    virtual void clearSupportFolder();
+
+    /** Loads the pending photo, randomises and saves it unattended (nothing sets the flag). */
+    virtual void runAutomaticApply();
+    juce::File automaticApplyFile;
+    virtual void installLayerModePresets (bool /*reinstall*/) {}
+    virtual void rebuildDefaultPresets();
+    virtual void applicationNotified() {}
+    virtual void applicationResumed() {}
+
+    /** Creates every permanent child: top bar, buttons, effect panel, preset strip's place,
+        arrows, sub-tool bar, pan tool; places the document view between them. */
+    virtual void buildInterface();
+    virtual void setupTooltips() {}
+    virtual void showTooltips();
+    virtual void hideTooltips();
+    juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
+    void paint (juce::Graphics& g) override;
+    virtual void refresh();
+
+    /** Shows the controls of the layer (none: empties the panel). */
+    virtual void layerSelected (Layer* layer);
+    virtual Layer* createLayer (Layer* prototype);
+    virtual Layer* addLayer (Layer* layer, bool renderNow);
+    virtual void showOriginal (bool show);
+    virtual void triggerControl (juce::Component* control) { controlChanged (control); }
+    virtual void beginExclusiveMode (juce::Component* owner);
+    virtual void endExclusiveMode();
+    virtual void requestApplicationQuit();
+    virtual void detectPhotosPluginFiles (const juce::StringArray& /*paths*/) {}
+    virtual void openProject (const juce::File& /*file*/) {}
+    virtual void showInfoPage();
+    virtual void showProductsPage() {}
+    virtual void showAboutBox();
+    virtual void openUrl (const juce::String& address);
+
+    juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
+
+    // Menus inside the window and the commands behind them
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int menuIndex, const juce::String& menuName) override;
+    void menuItemSelected (int, int) override {}
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info) override;
+    bool perform (const InvocationInfo& info) override;
+    static constexpr juce::CommandID aboutCommand = 0x4008;
+    SxTool* getPanTool() override { return panTool; }
+    juce::Component& getMainWindow() override;
+
+    /** The component with this name or ID among the main component's children; none when absent. */
+    juce::Component* findControl (const juce::String& nameOrId) const;
+
+    bool isUsingImageLocation() const noexcept { return useImageLocation; }
+    int getLastNotifyValue() const noexcept { return lastNotifyValue; }
+
+    static constexpr int afterShowTimerId = 1000;
+    static constexpr int hidePanelTimerId = 100;
+    static constexpr int showPanelTimerId = 101;
+    static constexpr int documentFocusTimerId = 9000;
+
+    /** The main controls the interface build makes: the top bar's buttons and the panels. */
+    juce::Component* topBar = nullptr;
+    juce::Component* presetStrip = nullptr;
+    juce::Component* effectControlPanel = nullptr;
+    SxLabel* effectNameLabel = nullptr;
+    SxTabSegmentController* pageTabStrip = nullptr;
+    SxMainTabController* controlPageHolder = nullptr;
+    juce::Component* subToolBar = nullptr;
+    juce::Component* subToolHolder = nullptr;
+    SxTool* panTool = nullptr;
+
+protected:
+    /** Whether the effect panel is moving in or out now. */
+    bool isPanelSliding() const;
+    void slideEffectPanel (bool show);
+    void placeToolRow (Layer* layer, bool moveSubToolBar);
+
+    /** Closes the effect's controls and deletes the children the interface build made. */
+    void closeInterface();
+
+private:
+    std::unique_ptr<SxMainLookAndFeel> mainLookAndFeel { std::make_unique<SxMainLookAndFeel>() };
+    std::unique_ptr<juce::PropertiesFile> settingsFile;
+    juce::Component::SafePointer<juce::Component> pluginQuitAlert;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    juce::ApplicationCommandManager commandManager;
+    std::vector<SxTool*> tools;
+    juce::ComponentAnimator panelAnimator;
 };
