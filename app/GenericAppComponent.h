@@ -5,6 +5,7 @@
 #include "layers/LayerHost.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerManagerCallback.h"
+#include "files/ImageSavePanelModel.h"
 #include "layers/OwnedImage.h"
 #include "platform/ExifDictionary.h"
 #include "uikit/SegmentControllerCallback.h"
@@ -32,6 +33,8 @@ class SxTabSegmentController;
     through getInstance. The generic framework carries the behaviour; a product class answers
     the identity and capability questions.
 */
+class PhotoWriteQueue;
+
 class GenericAppComponent : public juce::ImageComponent,
                             public LayerManagerCallback,
                             public LayerCallback,
@@ -394,8 +397,20 @@ protected:
     /** Shows an alert about a photo that could not be opened, saved or printed. */
     virtual void reportPhotoError (const juce::String& title, const juce::String& message);
 
+    using SavePanelCompletion = std::function<void (int result, ImageSavePanelModel& model)>;
+
+    /** Shows the save panel as a modal dialog over the window; the completion runs once. */
+    virtual void runSavePanel (ImageSavePanelModel model, SavePanelCompletion completion);
+
+    /** Writes the confirmed picture in the background: flattened onto white for JPEG, with the
+        photo's resolution and EXIF dictionary. */
+    void writeSavedPhoto (const ImageSavePanelModel& model, const juce::File& file, SxImageRgbaBytes& picture);
+
 private:
     void writeLoadSettings (const juce::File& file);
+    PhotoWriteQueue& getPhotoWrites();
+
+    std::shared_ptr<PhotoWriteQueue> photoWrites;
 
     OwnedImage cropSource;
     juce::File currentFile;

@@ -5,6 +5,7 @@
 
 #include <OpenImageIO/imageio.h>
 #include <openjpeg.h>
+#include <tiffio.h>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -183,6 +184,22 @@ bool writeJpeg2000 (const StraightArgbImage& image, const juce::File& file, cons
     return ok;
 }
 
+/** OpenImageIO's TIFF writer stores the horizontal resolution for both directions; the two
+    values are set again through libtiff. */
+bool setTiffResolution (const juce::File& file, float dpiWidth, float dpiHeight)
+{
+    TIFFSetWarningHandler (nullptr);
+    TIFF* tiff = TIFFOpen (file.getFullPathName().toRawUTF8(), "r+");
+    if (tiff == nullptr)
+        return false;
+    const bool ok = TIFFSetField (tiff, TIFFTAG_XRESOLUTION, dpiWidth) == 1
+                    && TIFFSetField (tiff, TIFFTAG_YRESOLUTION, dpiHeight) == 1
+                    && TIFFSetField (tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) == 1
+                    && TIFFRewriteDirectory (tiff) == 1;
+    TIFFClose (tiff);
+    return ok;
+}
+
 bool flushToDisk (const juce::File& file)
 {
     const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY);
@@ -222,6 +239,11 @@ bool writeImageFile (const StraightArgbImage& image, const juce::File& destinati
 
     bool ok = settings.format == SaveFormat::jpeg2000 ? writeJpeg2000 (image, temporary, settings, withAlpha, error)
                                                       : writeWithOpenImageIO (image, temporary, settings, withAlpha, error);
+    if (ok && settings.format == SaveFormat::tiff && ! setTiffResolution (temporary, settings.dpiWidth, settings.dpiHeight))
+    {
+        ok = false;
+        error = "The picture's resolution could not be written.";
+    }
     if (ok && ! writeExifDictionary (temporary, settings.exif, image.getWidth(), image.getHeight(),
                                      settings.dpiWidth, settings.dpiHeight))
     {
