@@ -387,7 +387,7 @@ protected:
     virtual void forgetCropForLoad() {}
     virtual void resetUndoForLoad() {}
     virtual void showLoadedImageInDocument (SxImageRgbaBytes* /*working*/) {}
-    virtual void selectFirstEffectForLoad() {}
+    virtual void selectFirstEffectForLoad();
 
     /** The full-size picture for saving and printing. Renders the stack over the source on the
         calling thread until the full-resolution render job takes this over.
@@ -507,9 +507,10 @@ public:
     juce::Component* subToolHolder = nullptr;
     SxTool* panTool = nullptr;
 
-protected:
     /** Whether the effect panel is moving in or out now. */
     bool isPanelSliding() const;
+
+protected:
     void slideEffectPanel (bool show);
     void placeToolRow (Layer* layer, bool moveSubToolBar);
 

@@ -61,9 +61,8 @@ void GenericAppComponent::controlChanged (juce::Component* control)
 
 bool GenericAppComponent::isPanelSliding() const
 {
-    return effectControlPanel != nullptr
-           && (panelAnimator.isAnimating (effectControlPanel) || isTimerRunning (hidePanelTimerId)
-               || isTimerRunning (showPanelTimerId));
+    // Each slide ends with its timer, which also settles the panel where the slide was going.
+    return effectControlPanel != nullptr && (isTimerRunning (hidePanelTimerId) || isTimerRunning (showPanelTimerId));
 }
 
 void GenericAppComponent::slideEffectPanel (bool show)
@@ -125,6 +124,8 @@ void GenericAppComponent::timerCallback (int timerId)
     {
         case hidePanelTimerId:
             if (effectControlPanel != nullptr)
+                panelAnimator.cancelAnimation (effectControlPanel, false);
+            if (effectControlPanel != nullptr)
                 sx::setBounds (*effectControlPanel, "parent.width, topBar.height, left + 256, presetControlComponent.top");
             if (auto* showArrow = findControl ("leftArrowButton"))
             {
@@ -136,6 +137,8 @@ void GenericAppComponent::timerCallback (int timerId)
             break;
 
         case showPanelTimerId:
+            if (effectControlPanel != nullptr)
+                panelAnimator.cancelAnimation (effectControlPanel, false);
             if (effectControlPanel != nullptr)
                 sx::setBounds (*effectControlPanel,
                                "parent.width - 256, topBar.height, left + 256, presetControlComponent.top");

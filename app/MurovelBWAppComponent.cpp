@@ -15,3 +15,15 @@ void MurovelBWAppComponent::registerEffectLayers()
     addEffectToCategory (keepEffectPrototype (std::make_unique<MurovelBlackWhite>()));
     addEffectToCategory (keepEffectPrototype (std::make_unique<MurovelInfrared>()));
 }
+
+void MurovelBWAppComponent::initialise()
+{
+    GenericAppComponent::initialise();
+
+    auto* settings = getUserSettings();
+    if (settings != nullptr && ! settings->getBoolValue ("hasRebuilt21Presets", false))
+    {
+        rebuildDefaultPresets();
+        settings->setValue ("hasRebuilt21Presets", true);
+    }
+}

@@ -23,4 +23,7 @@ public:
 
     /** Creates and registers "Zezor & Vurud", "Murovel B&W" and "Infrared", in that order. */
     void registerEffectLayers() override;
+
+    /** The generic start-up, then, once per settings file, every built-in preset rewritten. */
+    void initialise() override;
 };

@@ -4,16 +4,6 @@
 #include "app/GenericApplication.h"
 #include "app/SharedOpenGLContext.h"
 
-namespace
-{
-// Moves and resizes write the window state only after the saved state has been restored.
-bool windowStateSaving = false;
-} // namespace
-
-bool TovaMainWindow::isSavingWindowState() noexcept
-{
-    return windowStateSaving;
-}
 
 juce::Point<int> TovaMainWindow::contentSizeForDisplayWidth (int width) noexcept
 {
@@ -27,7 +17,6 @@ TovaMainWindow::TovaMainWindow (const std::function<GenericAppComponent*()>& cre
 {
     setName ("TovaMainWindow");
     setResizable (true, false);
-    setResizeLimits (1024, 660, 15000, 15000);
     setTitleBarHeight (22);
 
     appComponent = createAppComponent();
@@ -39,13 +28,17 @@ TovaMainWindow::TovaMainWindow (const std::function<GenericAppComponent*()>& cre
     const auto size = contentSizeForDisplayWidth (userArea.getWidth());
     appComponent->setSize (size.x, size.y);
 
-    setContentOwned (appComponent, true);
-    centreWithSize (getWidth(), getHeight());
-
+    // The decorations are settled before the window fits itself around the content, so the
+    // content keeps the size the displays gave it.
+    setUsingNativeTitleBar (true);
     setMenuBar (appComponent);
     lookAndFeel = std::make_unique<juce::LookAndFeel_V2>();
     setLookAndFeel (lookAndFeel.get());
-    setUsingNativeTitleBar (true);
+    setContentOwned (appComponent, true);
+
+    // The smallest window is 1024 x 660, but never larger than the size the displays give.
+    setResizeLimits (1024, juce::jmin (660, getHeight()), 15000, 15000);
+    centreWithSize (getWidth(), getHeight());
 
     // There is no native main menu here: the menus stay inside the window, and "About" is the
     // first item of the first menu.
@@ -56,7 +49,7 @@ TovaMainWindow::TovaMainWindow (const std::function<GenericAppComponent*()>& cre
         if (state.isNotEmpty())
             restoreWindowStateFromString (state);
         settings->setValue ("freshProject", true);
-        windowStateSaving = true;
+        savingWindowState = true;
     }
 
     setVisible (true);
@@ -73,7 +66,7 @@ TovaMainWindow::~TovaMainWindow()
 
 void TovaMainWindow::saveWindowState()
 {
-    if (appComponent == nullptr || ! windowStateSaving)
+    if (appComponent == nullptr || ! savingWindowState)
         return;
 
     if (auto* settings = appComponent->getUserSettings())

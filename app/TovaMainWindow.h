@@ -37,13 +37,14 @@ public:
     static juce::String pathFromCommandLineText (const juce::String& text);
 
     /** Whether the window writes its state on moves and resizes (set once, after restoring). */
-    static bool isSavingWindowState() noexcept;
+    bool isSavingWindowState() const noexcept { return savingWindowState; }
 
 private:
     void saveWindowState();
 
     GenericAppComponent* appComponent = nullptr;
     std::unique_ptr<juce::LookAndFeel> lookAndFeel;
+    bool savingWindowState = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TovaMainWindow)
 };
