@@ -197,6 +197,9 @@ void GenericAppComponent::closeInterface()
     for (int i = 1; i < layerManager->getNumLayers(); ++i)
         if (auto* layer = layerManager->getLayer (i))
             layer->closeControls();
+    for (auto& category : categories)
+        for (auto* effect : category.effects)
+            effect->closeControls();
 
     if (pluginQuitAlert != nullptr)
         delete pluginQuitAlert.getComponent();

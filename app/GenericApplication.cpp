@@ -35,6 +35,10 @@ GenericApplication::~GenericApplication()
 {
     mainWindow.reset();
     appComponent = nullptr;
+
+    // Nothing may reach an application object that is gone.
+    if (theApplication == this)
+        theApplication = nullptr;
 }
 
 GenericApplication* GenericApplication::getInstance() noexcept

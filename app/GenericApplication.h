@@ -23,7 +23,7 @@ public:
     GenericApplication();
     ~GenericApplication() override;
 
-    /** The one application object (set by the constructor, never cleared); may be null in tests. */
+    /** The one application object; null before it is made and after it is gone. */
     static GenericApplication* getInstance() noexcept;
 
     const juce::String getApplicationName() override { return "GenericApp"; }
