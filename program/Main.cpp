@@ -2,6 +2,7 @@
 
 #include "app/MurovelBWApp.h"
 #include "app/SharedOpenGLContext.h"
+#include "platform/DisplayPreparation.h"
 
 namespace
 {
@@ -15,6 +16,7 @@ juce::JUCEApplicationBase* createApplication()
 
 int main (int argc, char* argv[])
 {
+    platform::prepareDisplayWithoutWindowManager();
     juce::JUCEApplicationBase::createInstance = &createApplication;
     return juce::JUCEApplicationBase::main (argc, (const char**) argv);
 }
