@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/SxImageRgbaBytes.h"
+#include "layers/BlackWhite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,4 +26,19 @@ inline SxImageRgbaBytes photoLikePicture (int width, int height)
         }
     }
     return picture;
+}
+
+/** The render benchmarks' settings: a moderate sharpen (the costlier direction), some toning,
+    and grain when asked. */
+inline void applyBenchSettings (BlackWhiteParameters& p, bool grain)
+{
+    p.red = 0.3f;
+    p.green = 0.3f;
+    p.blue = 0.4f;
+    p.contrast = 0.6f;
+    p.softenSharpen = 0.3f;
+    p.darkenBrighten = 0.1f;
+    p.toneStrength = 0.3f;
+    p.grainStrength = grain ? 0.4f : 0.0f;
+    p.grainFileName = grain ? "Grain-03" : "";
 }

@@ -55,16 +55,7 @@ void BM_RenderStyle (benchmark::State& state)
 
     auto photo = photoLikePicture (width, height);
     auto effect = makeStyle (style);
-    auto& p = effect->getParameters();
-    p.red = 0.3f;
-    p.green = 0.3f;
-    p.blue = 0.4f;
-    p.contrast = 0.6f;
-    p.softenSharpen = 0.3f;
-    p.darkenBrighten = 0.1f;
-    p.toneStrength = 0.3f;
-    p.grainStrength = state.range (3) != 0 ? 0.4f : 0.0f;
-    p.grainFileName = state.range (3) != 0 ? "Grain-03" : "";
+    applyBenchSettings (effect->getParameters(), state.range (3) != 0);
     effect->setUsesPrivateSpotlights (true);
     effect->getSpotlights() = spotlightsFor ((int) state.range (2), width, height);
 

@@ -32,10 +32,12 @@ struct BenchApp : MurovelBWAppComponent
         dynamic_cast<StaticImageLayer*> (getLayerManager().getLayer (0))->setSourceImage (working.get());
         setImages (std::move (source), std::move (working));
 
+        // The settings of the render benchmark's one-spotlight, grain-on case, for comparison.
+        applyBenchSettings (dynamic_cast<BlackWhite*> (getLayerManager().getFirstEffectLayer())->getParameters(), true);
+
         SpotlightEllipse spot;
-        spot.centre = DocumentPoint::of (650.0f, 430.0f);
-        spot.radii = DocumentPoint::of (380.0f, 260.0f);
-        spot.innerRatio = 0.325;
+        spot.centre = DocumentPoint::of (0.5f * 1301.0f, 0.5f * 867.0f);
+        spot.radii = DocumentPoint::of (0.22f * 1301.0f, 0.3f * 867.0f);
         gSpotlightEllipses = { spot };
         renderPreview();
         waitForPreviewRender();
@@ -65,3 +67,24 @@ void BM_SliderChangeToPictureInView (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_SliderChangeToPictureInView)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->UseRealTime()->MinTime (2.0);
+
+namespace
+{
+/** The message thread's own share of each preview: the view copies the new picture. */
+void BM_DocumentViewTakesPicture (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    GenericAppDocument view;
+    view.setSize (1000, 700);
+    OwnedImage first (new SxImageRgbaBytes (photoLikePicture (1301, 867)));
+    OwnedImage second (first->clone());
+    bool flip = false;
+    for (auto _ : state)
+    {
+        view.setSourceImage ((flip = ! flip) ? first.get() : second.get());
+        benchmark::DoNotOptimize (view.getShownView());
+    }
+}
+} // namespace
+
+BENCHMARK (BM_DocumentViewTakesPicture)->Unit (benchmark::kMillisecond)->UseRealTime();
