@@ -182,6 +182,7 @@ public:
 
     /** Where "Total: ... Render Complete" goes; the console when unset. */
     std::function<void (const juce::String&)> renderLogSink;
+    void writeRenderLog (const juce::String& line);
 
     // Full-resolution render ------------------------------------------------------------------
     /** Renders the stack over the full-size photo in a modal activity job and hands the picture

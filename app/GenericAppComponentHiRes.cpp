@@ -50,6 +50,8 @@ OwnedImage GenericAppComponent::renderHiRes()
         job.runThread (juce::Thread::Priority::normal);
         job.stopJob();
         result = std::move (fullResolutionResult);
+        if (result == nullptr)
+            writeRenderLog ("Full-size render failed: not enough memory for the picture");
 
         // The preview state comes back whatever the job got through.
         layerManager->setFinalRender (false);

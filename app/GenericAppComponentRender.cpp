@@ -187,19 +187,22 @@ void GenericAppComponent::renderRegionNow (const PixelRegion& region, bool calle
 void GenericAppComponent::renderComplete()
 {
     const double seconds = (juce::Time::getMillisecondCounterHiRes() - renderStopwatchStart) / 1000.0;
-    const auto line = juce::String::formatted ("Total: %f %s", seconds, "Render Complete");
-
-    if (renderLogSink)
-        renderLogSink (line);
-    else
-    {
-        std::printf ("%s\n", line.toRawUTF8());
-        std::fflush (stdout);
-    }
+    writeRenderLog (juce::String::formatted ("Total: %f %s", seconds, "Render Complete"));
 
     if (hostKind == 8 && ! firstRenderCompleted)
         startTimer (304, 100);
     firstRenderCompleted = true;
+}
+
+void GenericAppComponent::writeRenderLog (const juce::String& line)
+{
+    if (renderLogSink)
+    {
+        renderLogSink (line);
+        return;
+    }
+    std::printf ("%s\n", line.toRawUTF8());
+    std::fflush (stdout);
 }
 
 void GenericAppComponent::setDocumentImage (SxImageRgbaBytes* image)

@@ -89,8 +89,10 @@ TEST (RenderControl, PreviewRendersOnItsThreadAndShowsTheTopLayersPicture)
 {
     ShownApp app;
     app.log.clear();
+    app.startTimer (GenericAppComponent::pendingPresetFileTimerId, 60000);
 
     app.renderPreview();
+    EXPECT_FALSE (app.isTimerRunning (GenericAppComponent::pendingPresetFileTimerId)) << "a pending preset apply is cancelled";
     EXPECT_TRUE (app.isRenderBusy());
     EXPECT_TRUE (GenericAppComponent::isPreviewRendering());
     ASSERT_NE (app.getActivityOverlay(), nullptr);
@@ -250,8 +252,11 @@ TEST (RenderControl, FullSizeRenderWithoutMemoryGivesNoPictureAndKeepsThePreview
     ASSERT_TRUE (app.waitIdle());
     OwnedImage previewBefore (app.getRenderResult()->clone());
 
+    app.log.clear();
     auto full = app.renderHiRes();
     EXPECT_EQ (full, nullptr);
+    ASSERT_EQ (app.log.size(), 2);
+    EXPECT_TRUE (app.log[0].startsWith ("Full-size render failed")) << app.log[0];
     ASSERT_TRUE (app.waitIdle());
     ASSERT_NE (app.getDocument()->sourceImage, nullptr);
     EXPECT_TRUE (sameBytes (*app.getDocument()->sourceImage, *previewBefore));
@@ -276,4 +281,17 @@ TEST (RenderControlThreads, FullSizeRenderWaitsForTheRunningPreview)
     pump (100);
     EXPECT_TRUE (app.idle());
     EXPECT_EQ (app.log.size(), 2);
+}
+
+TEST (RenderControl, PhotosModeStartsItsTimerAfterTheFirstRenderOnly)
+{
+    ShownApp app;
+    app.setHostKind (8);
+    app.renderPreview();
+    ASSERT_TRUE (app.waitIdle());
+    EXPECT_TRUE (app.isTimerRunning (304));
+    app.stopTimer (304);
+    app.renderPreview();
+    ASSERT_TRUE (app.waitIdle());
+    EXPECT_FALSE (app.isTimerRunning (304));
 }
