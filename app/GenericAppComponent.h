@@ -6,6 +6,7 @@
 #include "layers/LayerManager.h"
 #include "layers/LayerManagerCallback.h"
 #include "files/ImageSavePanelModel.h"
+#include "files/PhotoPrinter.h"
 #include "layers/OwnedImage.h"
 #include "platform/ExifDictionary.h"
 #include "uikit/SegmentControllerCallback.h"
@@ -260,6 +261,11 @@ protected:
 
     /** Shows the save panel as a modal dialog over the window; the completion runs once. */
     virtual void runSavePanel (ImageSavePanelModel model, SavePanelCompletion completion);
+
+    using PrintPanelCompletion = std::function<void (int result, const PrintRequest& request)>;
+
+    /** Shows the print panel for a picture of this size; the completion runs once. */
+    virtual void runPrintPanel (int width, int height, const juce::String& title, PrintPanelCompletion completion);
 
     /** Writes the confirmed picture in the background: flattened onto white for JPEG, with the
         photo's resolution and EXIF dictionary. */

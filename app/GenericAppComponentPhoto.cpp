@@ -1,6 +1,8 @@
 #include "app/GenericAppComponent.h"
 
 #include "files/ImageSavePanel.h"
+#include "files/PhotoPrinter.h"
+#include "files/PrintPanel.h"
 #include "files/PhotoLoader.h"
 #include "files/PhotoWriteQueue.h"
 #include "foundation/Compositing.h"
@@ -310,4 +312,33 @@ void GenericAppComponent::waitForPendingSaves()
         photoWrites->waitForAll();
 }
 
-void GenericAppComponent::print() {}
+// Printing --------------------------------------------------------------------------------
+
+void GenericAppComponent::print()
+{
+    auto picture = std::make_shared<OwnedImage> (renderFullSizeForOutput());
+    if (*picture == nullptr)
+    {
+        reportPhotoError ("Photo Not Printed", "The picture could not be rendered at full size.");
+        return;
+    }
+
+    juce::Component::SafePointer<GenericAppComponent> self (this);
+    const auto title = currentFile.getFileNameWithoutExtension();
+    runPrintPanel ((*picture)->getWidth(), (*picture)->getHeight(), title.isNotEmpty() ? title : getProductName(),
+                   [self, picture] (int result, const PrintRequest& request)
+    {
+        if (self != nullptr && result == 1 && *picture != nullptr)
+        {
+            juce::String error;
+            if (! photoPrinter::print (**picture, request, error))
+                self->reportPhotoError ("Photo Not Printed", error);
+        }
+        picture->reset();
+    });
+}
+
+void GenericAppComponent::runPrintPanel (int width, int height, const juce::String& title, PrintPanelCompletion completion)
+{
+    PrintPanel::runModal (this, width, height, title, std::move (completion));
+}
