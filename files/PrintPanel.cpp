@@ -1,5 +1,7 @@
 #include "files/PrintPanel.h"
 
+#include "files/PanelDialog.h"
+
 #include "platform/PrintService.h"
 
 PrintPanel::PrintPanel (int width, int height, const juce::String& jobTitle)
@@ -53,15 +55,7 @@ PrintPanel* PrintPanel::runModal (juce::Component* parent, int width, int height
     auto panel = std::make_unique<PrintPanel> (width, height, jobTitle);
     panel->completion = std::move (completion);
     auto* raw = panel.get();
-
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = "Print";
-    options.content.setOwned (panel.release());
-    options.componentToCentreAround = parent;
-    options.escapeKeyTriggersCloseButton = false;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    options.launchAsync();
+    panelDialog::launch (std::move (panel), "Print", parent);
     return raw;
 }
 
@@ -125,8 +119,7 @@ void PrintPanel::finish (int result, const PrintRequest& request)
     auto done = std::move (completion);
     if (done)
         done (result, request);
-    if (auto* dialog = findParentComponentOfClass<juce::DialogWindow>())
-        dialog->exitModalState (result);
+    panelDialog::close (*this, result);
 }
 
 void PrintPanel::resized()
@@ -141,10 +134,7 @@ void PrintPanel::resized()
         control->setBounds (r);
     }
     layoutLabel.setBounds (row());
-    auto buttons = area.removeFromBottom (26);
-    cancelButton.setBounds (buttons.removeFromRight (90));
-    buttons.removeFromRight (8);
-    printButton.setBounds (buttons.removeFromRight (90));
+    panelDialog::placeButtons (area, printButton, cancelButton);
 }
 
 void PrintPanel::paint (juce::Graphics& g)
