@@ -25,6 +25,8 @@ GenericAppComponent::GenericAppComponent()
 
 GenericAppComponent::~GenericAppComponent()
 {
+    shutDownRenderControl();
+
     if (SxAppContext::getInstance() == this)
         SxAppContext::setInstance (nullptr);
     LayerHost::install (nullptr);

@@ -13,10 +13,16 @@
 #include "uikit/SxAppContext.h"
 #include "uikit/SxControlChangedCallback.h"
 
+#include "app/EffectCategory.h"
+#include "app/GenericAppDocument.h"
+#include "app/SxUndo.h"
+#include "uikit/SxActivityContainer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 /** The main component: the one object that holds the application's state (the layer stack,
     the working images, the flags of the running session) and that every subsystem reaches
@@ -120,10 +126,112 @@ public:
     /** Disables the main controls except the one that opens a photo. */
     virtual void disableControls();
 
-    // Render requests (the render control fills these in) -----------------------------------
-    virtual void startRender (bool /*showActivity*/, const PixelRegion* /*region*/) {}
-    void renderRegionNow (const PixelRegion& /*region*/, bool /*callerFlag*/) override {}
-    virtual void pushUndoSnapshot() {}
+    // Document view ---------------------------------------------------------------------------
+    /** Makes the one document view (once), adds it and places it with its start-up layout. */
+    void createDocumentView();
+    GenericAppDocument* getDocument() const noexcept { return documentView.get(); }
+    juce::Component* getDocumentView() override;
+    void setDocumentMouseIntercept (GenericAppDocumentMouseInterceptCallback* callback) override;
+    juce::Point<float> documentViewToImage (juce::Point<float> viewPoint) override;
+    PackedArgb getDocumentPixelAt (juce::Point<int> imagePoint) override;
+    juce::Point<int> getPreviewImageSize() override;
+
+    // Preview render control ------------------------------------------------------------------
+    /** The base layer's picture's longer side / 1024; 1 without a photo. */
+    virtual float getPreviewScale();
+
+    /** startRender (true, whole picture). */
+    virtual void renderPreview();
+
+    /** Renders the stack for the preview on the render thread while input is held. A request
+        made while a preview renders is remembered and rendered once more afterwards. */
+    virtual void startRender (bool showActivity, const PixelRegion* region);
+
+    /** Collects the rendered picture from the layers' caches and shows it. */
+    virtual void finishRender();
+
+    /** Renders a region of the stack at once on the message thread (nothing while a preview
+        renders on its thread). */
+    void renderRegionNow (const PixelRegion& region, bool callerFlag) override;
+
+    /** Writes the console line "Total: <seconds> Render Complete". */
+    virtual void renderComplete();
+
+    /** Hands the picture to the document view. */
+    virtual void setDocumentImage (SxImageRgbaBytes* image);
+
+    /** Makes sure the activity overlay exists; adds it to the document view when shown. */
+    virtual void showActivity (const juce::String& text, bool spinning, bool shown);
+    void hideActivity() override;
+    SxActivityContainer* getActivityOverlay() const noexcept { return activityOverlay.get(); }
+
+    /** The last composed preview (owned by the top rendering layer); none before a render. */
+    SxImageRgbaBytes* getRenderResult() const noexcept { return renderResult; }
+
+    /** Whether a preview render thread runs now. */
+    static bool isPreviewRendering() noexcept;
+
+    /** Serves the message loop until no preview render runs or is owed (message thread). */
+    void waitForPreviewRender();
+
+    /** Where "Total: ... Render Complete" goes; the console when unset. */
+    std::function<void (const juce::String&)> renderLogSink;
+
+    // Full-resolution render ------------------------------------------------------------------
+    /** Renders the stack over the full-size photo in a modal activity job and hands the picture
+        over; none when it could not be made (memory). The preview state is restored. */
+    virtual OwnedImage renderHiRes();
+
+    /** The full-size job's hand-over of its picture (worker thread, while the caller waits). */
+    void setFullResolutionResult (OwnedImage picture) noexcept { fullResolutionResult = std::move (picture); }
+    void setRenderResult (SxImageRgbaBytes* picture) noexcept { renderResult = picture; }
+
+    /** Stand-ins of the preset and project savers that the activity jobs call. */
+    virtual void savePreset (const juce::String& /*name*/, bool /*layerPreset*/) {}
+    virtual void saveProject (const juce::File& /*file*/) {}
+
+    // Undo and redo ---------------------------------------------------------------------------
+    /** Records a snapshot of the current effect settings (nothing without a photo). */
+    virtual void pushUndoSnapshot();
+    virtual void undo();
+    virtual void redo();
+    SxUndo& getUndo() noexcept { return undoStore; }
+
+    // Effect categories, prototypes and randomising ---------------------------------------------
+    virtual void registerEffectLayers() {}
+    virtual void addEffectToCategory (Layer* prototype);
+    virtual void addCategory (const juce::String& name, const juce::Image& icon);
+    virtual juce::String getCurrentCategoryName() const;
+    virtual juce::Image getCurrentCategoryIcon() const;
+    virtual int getCurrentCategoryIndex() const noexcept { return currentCategoryIndex; }
+    virtual EffectCategory getCurrentCategory() const;
+    virtual std::vector<EffectCategory>& getCategories() noexcept { return categories; }
+    virtual juce::StringArray getCategoryNames() const;
+    virtual juce::Array<juce::Image> getCategoryIcons() const;
+    virtual void selectCategoryByName (const juce::String& name, int effectIndex, bool flag);
+    virtual void setCategory (int categoryIndex, int effectIndex, bool flag);
+    virtual void restartPresetPreviews();
+    virtual void effectSelected (int effectIndex);
+    virtual int getRandomEffectIndex();
+    virtual void randomizeCurrentEffect();
+    virtual void randomizeAll();
+
+    /** Makes the current category's effect at that index the stack's effect layer. */
+    virtual void selectEffect (int effectIndex, bool flag);
+
+    /** Stops the preset-preview worker, waiting for it; nothing while there is none. */
+    virtual void stopPresetPreviews() {}
+
+    /** The preset strip follows the current category (title and tab rows). */
+    virtual void presetStripCategoryChanged (const juce::String& /*categoryName*/) {}
+
+    /** Layers mode's randomise: a random built-in preset. */
+    virtual void applyRandomBundledPreset() {}
+
+    static constexpr int presetPreviewTimerId = 3005;
+    static constexpr int pendingPresetFileTimerId = 300;
+    static constexpr int pendingEffectSelectionTimerId = 302;
+
     virtual void selectTool (SxTool* tool) override { currentTool = tool; }
     SxTool* getCurrentTool() const noexcept { return currentTool; }
 
@@ -151,7 +259,6 @@ public:
     void exitModalComponent (juce::Component* component) override;
 
     bool getBeepOnRefusedClick() const override { return beepEnabled; }
-    void hideActivity() override {}
     juce::Component* getEffectControlComponent() override { return nullptr; }
     juce::PropertiesFile* getUserSettings() override { return nullptr; }
     juce::Component& getAppComponent() override { return *this; }
@@ -166,6 +273,10 @@ public:
     static const juce::StringArray& mainControlNames();
 
 protected:
+    /** Keeps a registered effect prototype alive as long as the main component and registers
+        it with the layer registry; answers it. */
+    Layer* keepEffectPrototype (std::unique_ptr<Layer> prototype);
+
     /** Whether the user asked for renders by hand only ("manualRedraw"). */
     virtual bool isManualRedrawSet() const { return false; }
 
@@ -178,8 +289,30 @@ private:
     std::unique_ptr<LayerManager> layerManager;
     OwnedImage sourceImage;
     OwnedImage workingImage;
+
+    // Render control, document view, undo and categories -------------------------------------
+    void restoreSnapshot (const SxPropertySet& snapshot);
+    void categoryChanged (int effectIndex, bool flag);
+    void writeSetting (const juce::String& key, const juce::var& value);
+    int readIntSetting (const juce::String& key, int fallback);
+
+    std::unique_ptr<GenericAppDocument> documentView;
+    std::unique_ptr<SxActivityContainer> activityOverlay;
     SxImageRgbaBytes* renderResult = nullptr;
-    SxImageRgbaBytes* fullResolutionResult = nullptr;
+    OwnedImage fullResolutionResult;
+    double renderStopwatchStart = 0.0;
+    bool renderOwed = false;
+    bool fullResolutionRendering = false;
+    bool firstRenderCompleted = false;
+    SxUndo undoStore;
+    std::vector<EffectCategory> categories;
+    int currentCategoryIndex = 0;
+    std::vector<std::unique_ptr<Layer>> ownedPrototypes;
+    friend class RenderPreviewCompleteMessage;
+    friend class RenderHiResActivityThread;
+    void previewRenderFinished();
+    void finishRunningPreview();
+    void shutDownRenderControl();
     SxTool* currentTool = nullptr;
     int hostKind = 0;
     bool useImageLocation = false;
@@ -240,19 +373,17 @@ public:
     static constexpr const char* swapFileName = "origBeforeEdit.tmp";
 
 protected:
-    // Call points of the load that other parts of the main component take over: the preset
+    // The steps of a load that other parts of the main component carry out: the preset
     // previews stop, the crop forgets its rectangle, undo starts again, the document view
-    // shows the new picture, and the first effect is chosen when the stack has none.
-    virtual void stopPresetPreviewsForLoad() {}
+    // shows the new picture fitted, and the first effect is chosen when the stack has none.
+    virtual void stopPresetPreviewsForLoad() { stopPresetPreviews(); }
     virtual void forgetCropForLoad() {}
-    virtual void resetUndoForLoad() {}
-    virtual void showLoadedImageInDocument (SxImageRgbaBytes* /*working*/) {}
-    virtual void selectFirstEffectForLoad() {}
+    virtual void resetUndoForLoad();
+    virtual void showLoadedImageInDocument (SxImageRgbaBytes* working);
+    virtual void selectFirstEffectForLoad() { selectEffect (0, false); }
 
-    /** The full-size picture for saving and printing. Renders the stack over the source on the
-        calling thread until the full-resolution render job takes this over.
-    */
-    virtual OwnedImage renderFullSizeForOutput();
+    /** The full-size picture for saving and printing (renderHiRes); none when it failed. */
+    virtual OwnedImage renderFullSizeForOutput() { return renderHiRes(); }
 
     /** Shows an alert about a photo that could not be opened, saved or printed. */
     virtual void reportPhotoError (const juce::String& title, const juce::String& message);

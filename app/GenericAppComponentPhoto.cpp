@@ -6,6 +6,7 @@
 #include "files/PhotoLoader.h"
 #include "files/PhotoWriteQueue.h"
 #include "foundation/Compositing.h"
+#include "app/GenericAppDocument.h"
 #include "foundation/ImageFileChooser.h"
 #include "foundation/Sharpen.h"
 #include "layers/LayerRegistry.h"
@@ -17,7 +18,6 @@
 namespace
 {
 constexpr int fitAfterLoadTimer = 8200;
-constexpr int presetPreviewTimer = 3005;
 } // namespace
 
 void GenericAppComponent::getPhoto()
@@ -162,7 +162,7 @@ void GenericAppComponent::setupLoadedImage (bool reset)
         showLoadedImageInDocument (working);
         resetUndoForLoad();
         pushUndoSnapshot();
-        startRender (true, nullptr);
+        renderPreview();
     }
     else
     {
@@ -191,33 +191,25 @@ void GenericAppComponent::setupLoadedImage (bool reset)
         firstLoadDone = true;
     }
 
-    startTimer (presetPreviewTimer, 100);
+    startTimer (presetPreviewTimerId, 100);
 }
 
 void GenericAppComponent::resetLayersToDefaults()
 {
     selectFirstEffectForLoad();
-    startRender (true, nullptr);
+    renderPreview();
 }
 
-OwnedImage GenericAppComponent::renderFullSizeForOutput()
+void GenericAppComponent::resetUndoForLoad()
 {
-    auto* base = dynamic_cast<StaticImageLayer*> (layerManager->getLayer (0));
-    if (base == nullptr || sourceImage == nullptr || workingImage == nullptr)
-        return {};
+    getUndo().reset();
+}
 
-    // The stack renders over the full-size photo once, with the spotlights scaled to it and
-    // back, and its caches are rebuilt at preview size by the next preview render.
-    layerManager->willRenderAtSize (workingImage.get(), sourceImage.get());
-    base->setSourceImage (sourceImage.get());
-    layerManager->setFinalRender (true);
-    layerManager->markAllDirty();
-    auto result = layerManager->renderStackTakingResult (nullptr, false);
-    layerManager->setFinalRender (false);
-    base->setSourceImage (workingImage.get());
-    layerManager->didRenderAtSize (workingImage.get(), sourceImage.get());
-    layerManager->markAllDirty();
-    return result;
+void GenericAppComponent::showLoadedImageInDocument (SxImageRgbaBytes* working)
+{
+    setDocumentImage (working);
+    if (auto* document = getDocument())
+        document->fitToView (false);
 }
 
 void GenericAppComponent::reportPhotoError (const juce::String& title, const juce::String& message)

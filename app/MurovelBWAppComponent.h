@@ -20,4 +20,7 @@ public:
 
     bool shouldShowActivityOverlay() override { return false; }
     bool showsPresetPreviews() const override { return true; }
+
+    /** Creates and registers "Zezor & Vurud", "Murovel B&W" and "Infrared", in that order. */
+    void registerEffectLayers() override;
 };

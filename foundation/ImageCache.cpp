@@ -74,10 +74,12 @@ void ImageCache::append (const juce::Image& image, juce::int64 hash, const juce:
 {
     if (! image.isValid())
         return;
-    if (! isTimerRunning())
-        startTimer (purgePeriodMs);
+    // Under the lock, so a purge that finds the cache empty cannot stop the timer between the
+    // check and the new item.
     const juce::ScopedLock sl (lock);
     items.push_back ({ image, hash, clock(), key });
+    if (! isTimerRunning())
+        startTimer (purgePeriodMs);
 }
 
 void ImageCache::remove (const juce::String& key)

@@ -1,5 +1,6 @@
 #include "foundation/LocalHistogram.h"
 
+#include "foundation/CpuFeatures.h"
 #include "foundation/LuminanceField.h"
 #include "foundation/PackedArgb.h"
 #include "foundation/ParallelBands.h"
@@ -156,12 +157,14 @@ inline int16_t addTermToPixel (int16_t value, int32_t boxCos, int32_t boxSin, in
     (when entering rows are given) and adds the term to the row's field values. The pointers
     never overlap, which lets the compiler fill vector registers.
 */
-__attribute__ ((target_clones ("avx2", "default")))
-void addTermToRow (int16_t* __restrict e, const uint8_t* __restrict l, uint32_t* __restrict columnCos,
-                   uint32_t* __restrict columnSin, const int32_t* __restrict enterCos,
-                   const int32_t* __restrict enterSin, const int32_t* __restrict leaveCos,
-                   const int32_t* __restrict leaveSin, const int32_t* __restrict multiplierCos,
-                   const int32_t* __restrict multiplierSin, int32_t half, int shift, int count) noexcept
+#define MUROVEL_ADD_TERM_PARAMETERS                                                                                   \
+    int16_t* __restrict e, const uint8_t* __restrict l, uint32_t* __restrict columnCos,                               \
+        uint32_t* __restrict columnSin, const int32_t* __restrict enterCos, const int32_t* __restrict enterSin,       \
+        const int32_t* __restrict leaveCos, const int32_t* __restrict leaveSin,                                       \
+        const int32_t* __restrict multiplierCos, const int32_t* __restrict multiplierSin, int32_t half, int shift,    \
+        int count
+
+__attribute__ ((always_inline)) inline void addTermToRowBody (MUROVEL_ADD_TERM_PARAMETERS) noexcept
 {
     if (enterCos != nullptr)
         for (int x = 0; x < count; ++x)
@@ -173,6 +176,26 @@ void addTermToRow (int16_t* __restrict e, const uint8_t* __restrict l, uint32_t*
         e[x] = addTermToPixel (e[x], (int32_t) columnCos[x], (int32_t) columnSin[x], multiplierCos[l[x]],
                                multiplierSin[l[x]], half, shift);
 }
+
+#define MUROVEL_ADD_TERM_ARGUMENTS                                                                                    \
+    e, l, columnCos, columnSin, enterCos, enterSin, leaveCos, leaveSin, multiplierCos, multiplierSin, half, shift, count
+
+__attribute__ ((target ("avx2"))) void addTermToRowAvx2 (MUROVEL_ADD_TERM_PARAMETERS) noexcept
+{
+    addTermToRowBody (MUROVEL_ADD_TERM_ARGUMENTS);
+}
+
+void addTermToRowPlain (MUROVEL_ADD_TERM_PARAMETERS) noexcept
+{
+    addTermToRowBody (MUROVEL_ADD_TERM_ARGUMENTS);
+}
+
+void addTermToRow (MUROVEL_ADD_TERM_PARAMETERS) noexcept
+{
+    (useAvx2Paths() ? addTermToRowAvx2 : addTermToRowPlain) (MUROVEL_ADD_TERM_ARGUMENTS);
+}
+#undef MUROVEL_ADD_TERM_ARGUMENTS
+#undef MUROVEL_ADD_TERM_PARAMETERS
 
 /** The term over columns [begin, end): row sums are made as the column boxes move down and
     kept only for the rows a box still spans, in a ring of 2 halfHeight + 2 rows (its slice

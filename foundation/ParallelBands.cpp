@@ -1,130 +1,130 @@
 #include "foundation/ParallelBands.h"
 
+#include <oneapi/tbb/info.h>
+
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
+
+#if defined(__SANITIZE_THREAD__)
+ #include <atomic>
+ #include <exception>
+ #include <mutex>
+ #include <thread>
+ #include <vector>
+#else
+ #include <oneapi/tbb/blocked_range.h>
+ #include <oneapi/tbb/parallel_for.h>
+ #include <oneapi/tbb/partitioner.h>
+ #include <oneapi/tbb/task_arena.h>
+#endif
 
 namespace
 {
+/** Enough bands for the threads to even out uneven rows on common machines; a fixed number,
+    so the split is the same on every machine.
+*/
+constexpr int maxBands = 32;
+
 thread_local bool insideBand = false;
 
-struct BandJob
-{
-    const std::function<void (int, int)>* work = nullptr;
-    int count = 0;
-    int bandSize = 1;
-    int numBands = 0;
-    std::atomic<int> nextBand { 0 };
-    std::atomic<int> bandsDone { 0 };
-    std::mutex doneLock;
-    std::condition_variable doneSignal;
-
-    /** Claims and runs bands until none is left; true when it finished the job's last band. */
-    void runBands()
-    {
-        const bool wasInside = insideBand;
-        insideBand = true;
-        for (int band = nextBand.fetch_add (1); band < numBands; band = nextBand.fetch_add (1))
-        {
-            const int begin = band * bandSize;
-            (*work) (begin, std::min (count, begin + bandSize));
-            if (bandsDone.fetch_add (1) + 1 == numBands)
-            {
-                std::lock_guard<std::mutex> lock (doneLock);
-                doneSignal.notify_all();
-            }
-        }
-        insideBand = wasInside;
-    }
-};
-
-/** One pool for the whole process: threads are started once, never per call. */
-class BandPool
+/** Marks the thread as working on a band for its lifetime and restores the mark after, also
+    when the band throws.
+*/
+class BandScope
 {
 public:
-    BandPool()
-    {
-        const unsigned hardware = std::max (1u, std::thread::hardware_concurrency());
-        for (unsigned i = 1; i < hardware; ++i)
-            threads.emplace_back ([this] { workerLoop(); });
-    }
-
-    ~BandPool()
-    {
-        {
-            std::lock_guard<std::mutex> lock (queueLock);
-            stopping = true;
-        }
-        queueSignal.notify_all();
-        for (auto& t : threads)
-            t.join();
-    }
-
-    int workerCount() const noexcept { return (int) threads.size() + 1; }
-
-    void run (const std::shared_ptr<BandJob>& job)
-    {
-        {
-            std::lock_guard<std::mutex> lock (queueLock);
-            queue.push_back (job);
-        }
-        queueSignal.notify_all();
-
-        job->runBands();
-
-        {
-            std::unique_lock<std::mutex> lock (job->doneLock);
-            job->doneSignal.wait (lock, [&] { return job->bandsDone.load() == job->numBands; });
-        }
-        std::lock_guard<std::mutex> lock (queueLock);
-        queue.erase (std::remove (queue.begin(), queue.end(), job), queue.end());
-    }
+    BandScope() noexcept : wasInside (insideBand) { insideBand = true; }
+    ~BandScope() { insideBand = wasInside; }
+    BandScope (const BandScope&) = delete;
+    BandScope& operator= (const BandScope&) = delete;
 
 private:
-    void workerLoop()
-    {
-        for (;;)
-        {
-            std::shared_ptr<BandJob> job;
-            {
-                std::unique_lock<std::mutex> lock (queueLock);
-                queueSignal.wait (lock, [this] { return stopping || ! queue.empty(); });
-                if (stopping)
-                    return;
-                job = queue.front();
-                if (job->nextBand.load() >= job->numBands)
-                {
-                    // Every band is claimed: let the next job have the workers.
-                    queue.pop_front();
-                    continue;
-                }
-            }
-            job->runBands();
-        }
-    }
-
-    std::vector<std::thread> threads;
-    std::mutex queueLock;
-    std::condition_variable queueSignal;
-    std::deque<std::shared_ptr<BandJob>> queue;
-    bool stopping = false;
+    const bool wasInside;
 };
 
-BandPool& pool()
+/** One call's bands: band b covers [b bandSize, (b + 1) bandSize) cut at count. */
+struct BandCall
 {
-    static BandPool instance;
-    return instance;
+    const std::function<void (int, int)>& work;
+    const int count;
+    const int bandSize;
+    const int numBands;
+
+    void run (int band) const
+    {
+        const int begin = band * bandSize;
+        work (begin, std::min (count, begin + bandSize));
+    }
+};
+
+#if defined(__SANITIZE_THREAD__)
+/** The thread sanitizer cannot see how oneTBB's library (built without it) hands tasks between
+    threads, so it would report every band. Its builds run the same bands, with the same
+    exception rules, on threads of their own whose start and join it sees.
+*/
+void runBands (const BandCall& call)
+{
+    std::atomic<int> nextBand { 0 };
+    std::atomic<bool> failed { false };
+    std::mutex failureLock;
+    std::exception_ptr failure;
+
+    const auto claimBands = [&] {
+        const BandScope scope;
+        for (int band; ! failed.load() && (band = nextBand.fetch_add (1)) < call.numBands;)
+        {
+            try
+            {
+                call.run (band);
+            }
+            catch (...)
+            {
+                const std::lock_guard<std::mutex> lock (failureLock);
+                if (failure == nullptr)
+                    failure = std::current_exception();
+                failed = true;
+            }
+        }
+    };
+
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < std::min (bandWorkerCount(), call.numBands); ++i)
+        helpers.emplace_back (claimBands);
+    claimBands();
+    for (auto& helper : helpers)
+        helper.join();
+    if (failure != nullptr)
+        std::rethrow_exception (failure);
 }
+#else
+/** One arena for the whole process, as wide as the processors its affinity mask allows. */
+tbb::task_arena& bandArena()
+{
+    static tbb::task_arena arena (tbb::info::default_concurrency());
+    return arena;
+}
+
+void runBands (const BandCall& call)
+{
+    // oneTBB skips the bands not started once one throws, waits for the running ones and
+    // rethrows the first exception here.
+    bandArena().execute ([&call] {
+        tbb::parallel_for (
+            tbb::blocked_range<int> (0, call.numBands, 1),
+            [&call] (const tbb::blocked_range<int>& bands) {
+                const BandScope scope;
+                for (int band = bands.begin(); band < bands.end(); ++band)
+                    call.run (band);
+            },
+            tbb::simple_partitioner());
+    });
+}
+#endif
 } // namespace
 
 int bandWorkerCount() noexcept
 {
-    return pool().workerCount();
+    static const int workers = std::max (1, tbb::info::default_concurrency());
+    return workers;
 }
 
 void forEachBand (int count, const std::function<void (int, int)>& work, int minPerBand)
@@ -132,19 +132,14 @@ void forEachBand (int count, const std::function<void (int, int)>& work, int min
     if (count <= 0)
         return;
 
-    const int workers = insideBand ? 1 : pool().workerCount();
-    const int maxBands = std::max (1, count / std::max (1, minPerBand));
-    const int numBands = std::min (maxBands, workers * 4);
-    if (numBands <= 1)
+    const int bandsBySize = std::max (1, count / std::max (1, minPerBand));
+    const int wantedBands = insideBand ? 1 : std::min (bandsBySize, maxBands);
+    if (wantedBands <= 1)
     {
         work (0, count);
         return;
     }
 
-    auto job = std::make_shared<BandJob>();
-    job->work = &work;
-    job->count = count;
-    job->bandSize = (count + numBands - 1) / numBands;
-    job->numBands = (count + job->bandSize - 1) / job->bandSize;
-    pool().run (job);
+    const int bandSize = (count + wantedBands - 1) / wantedBands;
+    runBands ({ work, count, bandSize, (count + bandSize - 1) / bandSize });
 }

@@ -1,6 +1,7 @@
 #include "foundation/Sharpen.h"
 
 #include "foundation/Blur.h"
+#include "foundation/CpuFeatures.h"
 #include "foundation/ParallelBands.h"
 
 #include <algorithm>
@@ -272,9 +273,9 @@ using PixelLanes = double __attribute__ ((vector_size (32)));
 */
 constexpr int convertedPixels = 512;
 
-__attribute__ ((target_clones ("avx2", "default")))
-void convolveInteriorStretch (const double* kernel, int kernelLength, const uint8_t* input, uint8_t* output,
-                              int begin, int end)
+__attribute__ ((always_inline)) inline void convolveInteriorStretchBody (const double* kernel, int kernelLength,
+                                                                     const uint8_t* input, uint8_t* output,
+                                                                     int begin, int end)
 {
     const int half = kernelLength / 2;
     double values[convertedPixels * 4];
@@ -302,6 +303,25 @@ void convolveInteriorStretch (const double* kernel, int kernelLength, const uint
             for (int c = 0; c < 4; ++c)
                 out[p * 4 + c] = truncatedByte (acc[p][c] + 0.5);
     }
+}
+__attribute__ ((target ("avx2"))) void convolveInteriorStretchAvx2 (const double* kernel, int kernelLength,
+                                                                  const uint8_t* input, uint8_t* output, int begin,
+                                                                  int end)
+{
+    convolveInteriorStretchBody (kernel, kernelLength, input, output, begin, end);
+}
+
+void convolveInteriorStretchPlain (const double* kernel, int kernelLength, const uint8_t* input, uint8_t* output,
+                                   int begin, int end)
+{
+    convolveInteriorStretchBody (kernel, kernelLength, input, output, begin, end);
+}
+
+void convolveInteriorStretch (const double* kernel, int kernelLength, const uint8_t* input, uint8_t* output,
+                              int begin, int end)
+{
+    (useAvx2Paths() ? convolveInteriorStretchAvx2 : convolveInteriorStretchPlain) (kernel, kernelLength, input,
+                                                                                 output, begin, end);
 }
 } // namespace
 

@@ -9,13 +9,13 @@ EffectStackRenderer::EffectStackRenderer (SxImageRgbaBytes& photoToRender, Layer
 {
     base.setSourceImage (&photo);
     stack.setCallback (this);
-    stack.appendLayer (&base);
-    stack.appendLayer (&effect);
+    stack.appendBorrowedLayer (base);
+    stack.appendBorrowedLayer (effect);
 }
 
 EffectStackRenderer::~EffectStackRenderer()
 {
-    // Neither layer belongs to the stack: take them out before it deletes what it holds.
+    // Both layers are only lent to the stack: take them out before they go.
     stack.detachLayer (&effect);
     stack.detachLayer (&base);
     effect.setOwner (nullptr);

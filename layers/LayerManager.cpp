@@ -11,21 +11,27 @@ LayerManager::LayerManager() = default;
 LayerManager::~LayerManager()
 {
     while (! layers.empty())
-    {
-        auto* top = layers.back();
-        layers.pop_back();
-        disposeLayer (top);
-    }
+        dispose (takeAt (layers.size() - 1));
 }
 
-void LayerManager::disposeLayer (Layer* layer)
+void LayerManager::dispose (std::unique_ptr<Layer> layer)
 {
-    if (layer == nullptr || LayerRegistry::isPrototype (layer))
-        return;
-
     // Controls bound to the layer's values must not outlive it.
-    layer->closeControls();
-    delete layer;
+    if (layer != nullptr)
+        layer->closeControls();
+}
+
+std::unique_ptr<Layer> LayerManager::takeAt (size_t position)
+{
+    auto* layer = layers[position];
+    layers.erase (layers.begin() + (std::ptrdiff_t) position);
+    const auto found = std::find_if (owned.begin(), owned.end(),
+                                     [layer] (const std::unique_ptr<Layer>& o) { return o.get() == layer; });
+    if (found == owned.end())
+        return {};
+    auto taken = std::move (*found);
+    owned.erase (found);
+    return taken;
 }
 
 Layer* LayerManager::getLayer (int index) const noexcept
@@ -64,6 +70,16 @@ void LayerManager::didRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes*
 }
 
 void LayerManager::insertAt (size_t position, Layer* layer)
+{
+    // A layer is owned once however often it is put in (a prototype never).
+    const bool alreadyOwned = std::any_of (owned.begin(), owned.end(),
+                                           [layer] (const std::unique_ptr<Layer>& o) { return o.get() == layer; });
+    if (! alreadyOwned && ! LayerRegistry::isPrototype (layer))
+        owned.emplace_back (layer);
+    placeAt (position, layer);
+}
+
+void LayerManager::placeAt (size_t position, Layer* layer)
 {
     layer->setOwner (this);
     layers.insert (layers.begin() + (std::ptrdiff_t) std::min (position, layers.size()), layer);
@@ -186,7 +202,7 @@ void LayerManager::movePinnedLayerToBottom()
         return;
 
     layers.erase (layers.begin() + findLayer (pinned));
-    insertAt (1, pinned);
+    placeAt (1, pinned);
 }
 
 bool LayerManager::isAnyLayerVisibleAbove (Layer* layer)
@@ -272,6 +288,16 @@ void LayerManager::appendLayer (Layer* layer)
         insertAt (layers.size(), layer);
 }
 
+void LayerManager::appendLayer (std::unique_ptr<Layer> layer)
+{
+    appendLayer (layer.release());
+}
+
+void LayerManager::appendBorrowedLayer (Layer& layer)
+{
+    placeAt (layers.size(), &layer);
+}
+
 void LayerManager::insertLayerAt (Layer* layer, int index)
 {
     if (layer != nullptr)
@@ -298,33 +324,35 @@ void LayerManager::removeLayer (Layer* layer)
     }
 
     layerChanged (layer, false);
-    layers.erase (layers.begin() + (std::ptrdiff_t) position);
-    disposeLayer (layer);
+    dispose (takeAt (position));
     dirtyFlaggedFrom (position);
 }
 
-void LayerManager::replaceFirstEffectLayer (Layer* layer, bool deleteOld)
+std::unique_ptr<Layer> LayerManager::replaceFirstEffectLayer (Layer* layer, bool deleteOld)
 {
     if (layer == nullptr)
-        return;
+        return {};
 
+    std::unique_ptr<Layer> old;
     if (layers.size() >= 2)
     {
         if (deleteOld)
             removeLayer (layers[1]);
         else
-            layers.erase (layers.begin() + 1);
+            old = takeAt (1);
     }
 
     appendLayer (layer);
     layer->setDirty (true);
+    return old;
 }
 
-void LayerManager::detachLayer (Layer* layer)
+std::unique_ptr<Layer> LayerManager::detachLayer (Layer* layer)
 {
     const auto found = std::find (layers.begin(), layers.end(), layer);
-    if (found != layers.end())
-        layers.erase (found);
+    if (found == layers.end())
+        return {};
+    return takeAt ((size_t) (found - layers.begin()));
 }
 
 Layer* LayerManager::getFirstEffectLayer() const
@@ -332,28 +360,33 @@ Layer* LayerManager::getFirstEffectLayer() const
     return layers.size() >= 2 ? layers[1] : nullptr;
 }
 
-void LayerManager::removeAllLayers (bool includeBase, bool deleteLayers)
+std::vector<std::unique_ptr<Layer>> LayerManager::removeAllLayers (bool includeBase, bool deleteLayers)
 {
+    std::vector<std::unique_ptr<Layer>> taken;
     if (! includeBase)
     {
         while (layers.size() > 1)
         {
-            auto* top = layers.back();
-            layers.pop_back();
+            auto top = takeAt (layers.size() - 1);
             if (deleteLayers)
-                disposeLayer (top);
+                dispose (std::move (top));
+            else if (top != nullptr)
+                taken.insert (taken.begin(), std::move (top));
         }
-        return;
+        return taken;
     }
 
     if (! deleteLayers)
     {
-        layers.clear();
-        return;
+        while (! layers.empty())
+            if (auto bottom = takeAt (0))
+                taken.push_back (std::move (bottom));
+        return taken;
     }
 
     while (! layers.empty())
         removeLayer (layers.front());
+    return taken;
 }
 
 // Rendering -----------------------------------------------------------------------------

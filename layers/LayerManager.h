@@ -18,10 +18,11 @@ class SxPropertySet;
 /** The layer stack: index 0 is the base image layer, effect layers lie above it. It renders
     itself bottom-up through the layers' caches and saves and loads itself as a property set.
 
-    The stack owns every layer it is given, except the registered prototypes: in single-effect
-    mode those are the effect layers themselves and live until the program ends, so no path of
-    the stack ever deletes one. Operations that take a layer out without deleting it hand it
-    back to the caller.
+    The stack owns every layer it is given (held in a std::unique_ptr), except the registered
+    prototypes and borrowed layers, which it only uses: in single-effect mode the prototypes are
+    the effect layers themselves and live until the program ends, so no path of the stack ever
+    deletes one. Operations that take a layer out without deleting it hand it back to the
+    caller as a std::unique_ptr (empty for a layer the stack did not own).
 */
 class LayerManager : public SxTabLayerSelection
 {
@@ -49,7 +50,9 @@ public:
     virtual void willRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* target);
     virtual void didRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* rendered);
 
-    /** Adds the layer directly above the selected layer (or its parent), else on top. */
+    /** Adds the layer directly above the selected layer (or its parent), else on top. Like
+        every insertion of a raw pointer, the stack takes ownership unless it is a prototype.
+    */
     virtual void insertLayer (Layer* layer);
     virtual std::vector<Layer*> getLayers() const { return layers; }
     int getNumLayers() const noexcept { return (int) layers.size(); }
@@ -94,6 +97,12 @@ public:
 
     // Membership -------------------------------------------------------------------------
     void appendLayer (Layer* layer);
+    void appendLayer (std::unique_ptr<Layer> layer);
+
+    /** Puts a layer the stack uses but never deletes on top; its owner takes it out again
+        (detachLayer) before the layer goes away.
+    */
+    void appendBorrowedLayer (Layer& layer);
 
     /** Inserts at position index + 1. */
     void insertLayerAt (Layer* layer, int index);
@@ -104,18 +113,25 @@ public:
     /** Reports the change, deletes the layer (unless it is a prototype) and dirties above. */
     void removeLayer (Layer* layer);
 
-    /** Swaps the layer at index 1 for the new one, which ends on top and dirty. */
-    void replaceFirstEffectLayer (Layer* layer, bool deleteOld);
+    /** Swaps the layer at index 1 for the new one, which ends on top and dirty. The old layer
+        is deleted when asked, else handed back (empty when the stack did not own it).
+    */
+    std::unique_ptr<Layer> replaceFirstEffectLayer (Layer* layer, bool deleteOld);
 
-    /** Takes the layer out without deleting it; the caller owns it again. */
-    void detachLayer (Layer* layer);
+    /** Takes the layer out without deleting it and hands it back; empty when the stack did not
+        own it (a prototype, a borrowed layer, a layer not in the stack).
+    */
+    std::unique_ptr<Layer> detachLayer (Layer* layer);
     Layer* getFirstEffectLayer() const;
 
     // Persistence ------------------------------------------------------------------------
     void saveLayers (SxPropertySet& set, const LayerStateOptions& options);
     void loadLayers (const SxPropertySet& set, LayerCallback* layerCallback,
                      const LayerStateOptions& options, bool renderAfter);
-    void removeAllLayers (bool includeBase, bool deleteLayers);
+    /** Takes every layer (or all but the base) out: deleted, or handed back bottom-up when not
+        deleting (the layers the stack did not own are left out of the list).
+    */
+    std::vector<std::unique_ptr<Layer>> removeAllLayers (bool includeBase, bool deleteLayers);
     void saveSelectedLayers (SxPropertySet& set);
 
     /** Adds a layer preset on top; false, and nothing changed, when it would exceed the limit. */
@@ -124,13 +140,19 @@ public:
 private:
     SxImageRgbaBytes* render (const PixelRegion* region, bool callerFlag, OwnedImage* taken);
     void dirtyFlaggedFrom (size_t lowest);
-    void disposeLayer (Layer* layer);
+    /** Deletes a layer the stack owns once its controls are closed. */
+    static void dispose (std::unique_ptr<Layer> layer);
     void insertAt (size_t position, Layer* layer);
+    void placeAt (size_t position, Layer* layer);
+
+    /** Takes the layer at the position out of the order and hands back its ownership. */
+    std::unique_ptr<Layer> takeAt (size_t position);
     void loadSubLayers (Layer& layer, const SxPropertySet& set, const juce::String& countKey,
                         const juce::String& keySuffix, LayerCallback* layerCallback,
                         const LayerStateOptions& options);
 
-    std::vector<Layer*> layers;
+    std::vector<Layer*> layers;                 // bottom-up order, owned or not
+    std::vector<std::unique_ptr<Layer>> owned;  // the layers of the order that the stack owns
     LayerManagerCallback* callback = nullptr;
     bool finalRender = false;
     bool usesPrototypesAsLayers = false;

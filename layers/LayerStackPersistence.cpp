@@ -221,7 +221,7 @@ bool LayerManager::loadAdditionalLayers (const SxPropertySet& set, LayerCallback
             loadSubLayers (*layer, set, "SubLayerCount" + index, index, layerCallback, {});
         }
 
-        appendLayer (layer.release());
+        appendLayer (std::move (layer));
     }
 
     if (layers.size() >= 2)

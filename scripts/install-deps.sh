@@ -11,6 +11,7 @@ packages=(
   zlib1g-dev libjpeg-dev libpng-dev libsqlite3-dev liblcms2-dev
   libopenimageio-dev openimageio-tools libexiv2-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libtbb-dev
   xvfb xauth
   # photo files, printing and their tests: codecs, PDF pages, a CUPS PDF queue, real photos,
   # and vips for the comparison benchmarks

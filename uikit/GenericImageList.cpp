@@ -174,6 +174,8 @@ void GenericImageList::setColumnCount (int columns)
 
 void GenericImageList::destroyPanel()
 {
+    const juce::Component::SafePointer<SxScroller> remainingScroller (scroller);
+
     if (hasChooserButton)
     {
         if (auto* panel = slidePanel.getComponent())
@@ -184,11 +186,10 @@ void GenericImageList::destroyPanel()
 
         slidePanel = nullptr;
     }
-    else
-    {
-        delete scroller;
-    }
 
+    // Without a panel (the plain list, or a chooser with no window to slide a panel into) the
+    // scroller is still the list's own.
+    delete remainingScroller.getComponent();
     scroller = nullptr;
     thumbnailButtons.clear();
     selectionFrame = nullptr;
@@ -610,7 +611,9 @@ void GenericImageList::closePanel()
 
     sx::removePositioner (*panel);
     const int duration = fullWindowPanel ? 0 : slideMs;
-    const int dx = fullWindowPanel ? SxAppContext::getInstance()->getAppComponent().getWidth() + 1 : 257;
+    auto* app = SxAppContext::getInstance();
+    const int windowWidth = app != nullptr ? app->getAppComponent().getWidth() : panel->getParentWidth();
+    const int dx = fullWindowPanel ? windowWidth + 1 : 257;
     animator.animateComponent (panel, panel->getBounds().translated (dx, 0), duration, false, easeInBack, 1.0f, 0.5,
                                0.5);
     startTimer (panelLeftTimer, juce::jmax (1, duration));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace
 {
 juce::Image smallImage()
@@ -51,6 +53,28 @@ TEST (ImageCache, NullImagesAreNotKeptAndStartNoTimer)
 
     cache.add (smallImage(), "something");
     EXPECT_TRUE (cache.isPurgeTimerRunning());
+}
+
+TEST (ImageCache, AnItemAddedWhileAPurgeEmptiesTheCacheKeepsTheTimerRunning)
+{
+    // The clock is read while the new item goes in: a purge run there stands for one on the
+    // message thread that finds the cache empty just before the item lands.
+    ImageCache* cachePointer = nullptr;
+    bool purgeOnNextRead = false;
+    ImageCache cache ([&] {
+        if (std::exchange (purgeOnNextRead, false))
+            cachePointer->purge();
+        return (uint32_t) 1000000;
+    });
+    cachePointer = &cache;
+    cache.add (smallImage(), "first");
+    cache.remove ("first");
+    ASSERT_TRUE (cache.isPurgeTimerRunning());
+
+    purgeOnNextRead = true;
+    cache.add (smallImage(), "second");
+    EXPECT_EQ (cache.getNumItems(), 1);
+    EXPECT_TRUE (cache.isPurgeTimerRunning()) << "the new item would never be purged";
 }
 
 TEST (ImageCache, PurgeDropsImagesNobodyHoldsAfterTheTimeout)

@@ -44,16 +44,17 @@ TEST (LayerManager, ReplaceFirstEffectLayerDeletesOrKeepsTheOldOne)
         s.stack.appendLayer (a);
         auto* b = new AddRedLayer();
         b->setDirty (false);
-        s.stack.replaceFirstEffectLayer (b, deleteOld);
+        auto old = s.stack.replaceFirstEffectLayer (b, deleteOld);
 
+        EXPECT_EQ (old.get(), deleteOld ? nullptr : a) << "the kept layer is handed back";
         ASSERT_EQ (s.stack.getNumLayers(), 2);
         EXPECT_EQ (s.stack.getLayer (1), b);
         EXPECT_EQ (b->getOwner(), &s.stack);
         EXPECT_TRUE (b->isDirty());
         EXPECT_EQ (s.callback.renderRequests, 0);
         EXPECT_EQ (deleted.size(), deleteOld ? 1u : 0u);
-        if (! deleteOld)
-            delete a;
+        old.reset();
+        EXPECT_EQ (deleted.size(), 1u);
     }
 
     Stack onlyBase (0);
@@ -80,6 +81,33 @@ TEST (LayerManager, NeverDeletesARegisteredPrototype)
         s.stack.appendLayer (&prototype);
     } // the stack's destructor
     EXPECT_TRUE (deleted.empty());
+    LayerRegistry::unregisterPrototype (&prototype);
+}
+
+TEST (LayerManager, DetachHandsBackOnlyWhatTheStackOwns)
+{
+    std::vector<const Layer*> deleted;
+    WatchedLayer prototype (deleted), borrowed (deleted);
+    registerLayerPrototype (&prototype);
+    auto* ownedLayer = new WatchedLayer (deleted);
+    {
+        Stack s (0);
+        s.stack.appendLayer (ownedLayer);
+        s.stack.appendLayer (&prototype);
+        s.stack.appendBorrowedLayer (borrowed);
+
+        auto detached = s.stack.detachLayer (ownedLayer);
+        EXPECT_EQ (detached.get(), ownedLayer);
+        EXPECT_EQ (s.stack.detachLayer (&prototype), nullptr);
+        EXPECT_EQ (s.stack.detachLayer (ownedLayer), nullptr) << "no longer in the stack";
+        EXPECT_EQ (s.stack.getNumLayers(), 2);
+        EXPECT_EQ (s.stack.getLayer (1), &borrowed);
+
+        s.stack.appendLayer (std::move (detached)); // back in, owned again
+        EXPECT_EQ (s.stack.getLayer (2), ownedLayer);
+        s.stack.detachLayer (&borrowed);
+    } // the stack's destructor deletes only the layer it owns
+    EXPECT_EQ (deleted, std::vector<const Layer*> { ownedLayer });
     LayerRegistry::unregisterPrototype (&prototype);
 }
 
@@ -171,11 +199,12 @@ TEST (LayerManager, RemoveAllLayersModes)
     }
     {
         Stack s (2);
-        auto layers = s.stack.getLayers();
-        s.stack.removeAllLayers (true, false);
+        const auto layers = s.stack.getLayers();
+        const auto taken = s.stack.removeAllLayers (true, false);
         EXPECT_EQ (s.stack.getNumLayers(), 0);
-        for (auto* layer : layers)
-            delete layer;
+        ASSERT_EQ (taken.size(), layers.size()) << "handed back bottom-up";
+        for (size_t i = 0; i < taken.size(); ++i)
+            EXPECT_EQ (taken[i].get(), layers[i]);
     }
     {
         std::vector<const Layer*> deleted;

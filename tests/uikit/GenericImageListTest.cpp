@@ -238,6 +238,47 @@ TEST (GenericImageList, UnknownCategoryAndAStrayIndexAreHarmless)
     EXPECT_EQ (list.selectedIndex, 5) << "a button that is no thumbnail picks nothing";
 }
 
+TEST (GenericImageList, ChooserWithoutAnAppContextDeletesItsScrollerWithItself)
+{
+    ASSERT_EQ (SxAppContext::getInstance(), nullptr);
+    juce::Component::SafePointer<SxScroller> scroller;
+    {
+        GenericImageList list (false, false, {}, false);
+        list.setSource ("No_Such_Category", {});
+        list.hasChooserButton = true;
+        list.setSize (50, 50);
+        list.preparePanel();
+        scroller = list.scroller;
+        ASSERT_NE (scroller.getComponent(), nullptr);
+        EXPECT_EQ (list.slidePanel.getComponent(), nullptr) << "no window to slide a panel into";
+        list.closePanel();
+        list.setColumnCount (2); // a rebuild drops the first scroller
+        EXPECT_EQ (scroller.getComponent(), nullptr);
+        scroller = list.scroller;
+    }
+    EXPECT_EQ (scroller.getComponent(), nullptr);
+}
+
+TEST (GenericImageList, FullWindowPanelClosesAfterTheAppContextIsGone)
+{
+    ChooserHost host;
+    GenericImageList list (true, false, {}, false);
+    list.setSource ("No_Such_Category", {});
+    list.hasChooserButton = true;
+    list.setSize (50, 50);
+    host.column.addAndMakeVisible (list);
+    list.preparePanel();
+    ASSERT_NE (list.slidePanel.getComponent(), nullptr);
+    const int parkedX = list.slidePanel->getX();
+
+    SxAppContext::setInstance (nullptr); // the application is going away
+    list.closePanel();
+    SxAppContext::setInstance (&host);
+    EXPECT_FALSE (list.isOpen());
+    KitTestHost::pump (50);
+    EXPECT_EQ (list.slidePanel->getX(), parkedX + host.getWidth() + 1) << "slid out by the window's width";
+}
+
 TEST (ImageListButton, OnePreviewAtATimeClosingOnLeaveClickAndTimeout)
 {
     ChooserHost host;
