@@ -66,6 +66,9 @@ bool GenericAppComponent::loadImageFile (const juce::File& file, bool fitAfterLo
     }
     lastPhotoError = {};
 
+    // A preview still rendering on its thread reads the pictures about to be replaced.
+    if (isPreviewRendering())
+        waitForPreviewRender();
     stopPresetPreviewsForLoad();
     forgetCropForLoad();
 
