@@ -1,4 +1,5 @@
 #include "files/PageSetup.h"
+#include "files/PhotoLoader.h"
 #include "files/PhotoPrinter.h"
 #include "files/PrintPanel.h"
 #include "platform/PrintService.h"
@@ -119,7 +120,10 @@ TEST (PageSetup, OrientationFitAndCentring)
 TEST (Printing, PrintsOnePageToAPdfFile)
 {
     testsupport::TemporaryFolder folder;
-    auto picture = gradient (1200, 700, true);
+    LoadedPhoto photo;
+    juce::String loadError;
+    ASSERT_TRUE (photoLoader::load (smallJpeg(), photo, loadError)) << loadError;
+    auto picture = std::move (photo.image);
     PrintRequest request;
     request.pdfFile = folder.get().getChildFile ("page.pdf");
     request.title = "page";
@@ -131,8 +135,13 @@ TEST (Printing, PrintsOnePageToAPdfFile)
     EXPECT_NEAR (page.x, 841.89f, 0.01f);
     EXPECT_NEAR (page.y, 595.28f, 0.01f);
     EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
-    // Flattened onto white for the paper.
-    EXPECT_EQ (picture->getPixels()[0], 255);
+    request.pdfFile.copyFileTo (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("murovel-print-page.pdf"));
+
+    // A picture with transparent pixels is flattened onto white for the paper.
+    auto transparent = gradient (300, 200, true);
+    request.pdfFile = folder.get().getChildFile ("transparent.pdf");
+    ASSERT_TRUE (photoPrinter::print (*transparent, request, error)) << error;
+    EXPECT_EQ (transparent->getPixels()[0], 255);
 
     request.pdfFile = folder.get().getChildFile ("gone/page.pdf");
     EXPECT_FALSE (photoPrinter::print (*picture, request, error));
