@@ -6,6 +6,7 @@
 #include "layers/LayerManager.h"
 #include "layers/LayerManagerCallback.h"
 #include "files/ImageSavePanelModel.h"
+#include "files/PhotoPrinter.h"
 #include "layers/OwnedImage.h"
 #include "platform/ExifDictionary.h"
 #include "uikit/SegmentControllerCallback.h"
@@ -381,19 +382,17 @@ public:
     static constexpr const char* swapFileName = "origBeforeEdit.tmp";
 
 protected:
-    // Call points of the load that other parts of the main component take over: the preset
+    // The steps of a load that other parts of the main component carry out: the preset
     // previews stop, the crop forgets its rectangle, undo starts again, the document view
-    // shows the new picture, and the first effect is chosen when the stack has none.
-    virtual void stopPresetPreviewsForLoad() {}
+    // shows the new picture fitted, and the first effect is chosen when the stack has none.
+    virtual void stopPresetPreviewsForLoad() { stopPresetPreviews(); }
     virtual void forgetCropForLoad() {}
-    virtual void resetUndoForLoad() {}
-    virtual void showLoadedImageInDocument (SxImageRgbaBytes* /*working*/) {}
-    virtual void selectFirstEffectForLoad();
+    virtual void resetUndoForLoad();
+    virtual void showLoadedImageInDocument (SxImageRgbaBytes* working);
+    virtual void selectFirstEffectForLoad() { selectEffect (0, false); }
 
-    /** The full-size picture for saving and printing. Renders the stack over the source on the
-        calling thread until the full-resolution render job takes this over.
-    */
-    virtual OwnedImage renderFullSizeForOutput();
+    /** The full-size picture for saving and printing (renderHiRes); none when it failed. */
+    virtual OwnedImage renderFullSizeForOutput() { return renderHiRes(); }
 
     /** Shows an alert about a photo that could not be opened, saved or printed. */
     virtual void reportPhotoError (const juce::String& title, const juce::String& message);
@@ -402,6 +401,11 @@ protected:
 
     /** Shows the save panel as a modal dialog over the window; the completion runs once. */
     virtual void runSavePanel (ImageSavePanelModel model, SavePanelCompletion completion);
+
+    using PrintPanelCompletion = std::function<void (int result, const PrintRequest& request)>;
+
+    /** Shows the print panel for a picture of this size; the completion runs once. */
+    virtual void runPrintPanel (int width, int height, const juce::String& title, PrintPanelCompletion completion);
 
     /** Writes the confirmed picture in the background: flattened onto white for JPEG, with the
         photo's resolution and EXIF dictionary. */

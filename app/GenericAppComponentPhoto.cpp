@@ -1,9 +1,12 @@
 #include "app/GenericAppComponent.h"
 
 #include "files/ImageSavePanel.h"
+#include "files/PhotoPrinter.h"
+#include "files/PrintPanel.h"
 #include "files/PhotoLoader.h"
 #include "files/PhotoWriteQueue.h"
 #include "foundation/Compositing.h"
+#include "app/GenericAppDocument.h"
 #include "foundation/ImageFileChooser.h"
 #include "foundation/Sharpen.h"
 #include "layers/LayerRegistry.h"
@@ -15,7 +18,6 @@
 namespace
 {
 constexpr int fitAfterLoadTimer = 8200;
-constexpr int presetPreviewTimer = 3005;
 } // namespace
 
 void GenericAppComponent::getPhoto()
@@ -64,6 +66,9 @@ bool GenericAppComponent::loadImageFile (const juce::File& file, bool fitAfterLo
     }
     lastPhotoError = {};
 
+    // A preview still rendering on its thread reads the pictures about to be replaced.
+    if (isPreviewRendering())
+        waitForPreviewRender();
     stopPresetPreviewsForLoad();
     forgetCropForLoad();
 
@@ -160,7 +165,7 @@ void GenericAppComponent::setupLoadedImage (bool reset)
         showLoadedImageInDocument (working);
         resetUndoForLoad();
         pushUndoSnapshot();
-        startRender (true, nullptr);
+        renderPreview();
     }
     else
     {
@@ -189,33 +194,25 @@ void GenericAppComponent::setupLoadedImage (bool reset)
         firstLoadDone = true;
     }
 
-    startTimer (presetPreviewTimer, 100);
+    startTimer (presetPreviewTimerId, 100);
 }
 
 void GenericAppComponent::resetLayersToDefaults()
 {
     selectFirstEffectForLoad();
-    startRender (true, nullptr);
+    renderPreview();
 }
 
-OwnedImage GenericAppComponent::renderFullSizeForOutput()
+void GenericAppComponent::resetUndoForLoad()
 {
-    auto* base = dynamic_cast<StaticImageLayer*> (layerManager->getLayer (0));
-    if (base == nullptr || sourceImage == nullptr || workingImage == nullptr)
-        return {};
+    getUndo().reset();
+}
 
-    // The stack renders over the full-size photo once, with the spotlights scaled to it and
-    // back, and its caches are rebuilt at preview size by the next preview render.
-    layerManager->willRenderAtSize (workingImage.get(), sourceImage.get());
-    base->setSourceImage (sourceImage.get());
-    layerManager->setFinalRender (true);
-    layerManager->markAllDirty();
-    auto result = layerManager->renderStackTakingResult (nullptr, false);
-    layerManager->setFinalRender (false);
-    base->setSourceImage (workingImage.get());
-    layerManager->didRenderAtSize (workingImage.get(), sourceImage.get());
-    layerManager->markAllDirty();
-    return result;
+void GenericAppComponent::showLoadedImageInDocument (SxImageRgbaBytes* working)
+{
+    setDocumentImage (working);
+    if (auto* document = getDocument())
+        document->fitToView (false);
 }
 
 void GenericAppComponent::reportPhotoError (const juce::String& title, const juce::String& message)
@@ -310,4 +307,33 @@ void GenericAppComponent::waitForPendingSaves()
         photoWrites->waitForAll();
 }
 
-void GenericAppComponent::print() {}
+// Printing --------------------------------------------------------------------------------
+
+void GenericAppComponent::print()
+{
+    auto picture = std::make_shared<OwnedImage> (renderFullSizeForOutput());
+    if (*picture == nullptr)
+    {
+        reportPhotoError ("Photo Not Printed", "The picture could not be rendered at full size.");
+        return;
+    }
+
+    juce::Component::SafePointer<GenericAppComponent> self (this);
+    const auto title = currentFile.getFileNameWithoutExtension();
+    runPrintPanel ((*picture)->getWidth(), (*picture)->getHeight(), title.isNotEmpty() ? title : getProductName(),
+                   [self, picture] (int result, const PrintRequest& request)
+    {
+        if (self != nullptr && result == 1 && *picture != nullptr)
+        {
+            juce::String error;
+            if (! photoPrinter::print (**picture, request, error))
+                self->reportPhotoError ("Photo Not Printed", error);
+        }
+        picture->reset();
+    });
+}
+
+void GenericAppComponent::runPrintPanel (int width, int height, const juce::String& title, PrintPanelCompletion completion)
+{
+    PrintPanel::runModal (this, width, height, title, std::move (completion));
+}

@@ -264,9 +264,3 @@ void GenericAppComponent::endExclusiveMode()
     exclusiveOwner = nullptr;
     enableControls();
 }
-
-void GenericAppComponent::selectFirstEffectForLoad()
-{
-    // The first effect of the current category, its controls and its tool row; the load renders.
-    selectEffect (0, false);
-}

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 // Opening and saving a real 5640 x 3172 photo (Debian's mate-backgrounds); bench/README.md
 // compares these with the vips command on the same pixels.
 namespace
@@ -71,8 +73,34 @@ void SavePhoto (benchmark::State& state, platform::SaveFormat format, const char
     state.counters["MB"] = (double) out.getSize() / 1.0e6;
     out.deleteFile();
 }
+/** The same work done by the vips command, run from here so that both share one run of the
+    machine. Each includes starting the command (a few milliseconds). */
+juce::File vipsPicture()
+{
+    static const juce::File picture = []
+    {
+        auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("bench-photo.v");
+        std::system (("vips copy '" + photoFile.getFullPathName() + "' '" + file.getFullPathName() + "'").toRawUTF8());
+        return file;
+    }();
+    return picture;
+}
+
+void RunVips (benchmark::State& state, const juce::String& arguments)
+{
+    const auto out = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    const auto command = "vips " + arguments.replace ("%in", vipsPicture().getFullPathName()).replace ("%photo", photoFile.getFullPathName())
+                                           .replace ("%out", out.getFullPathName()) + " > /dev/null";
+    for (auto _ : state)
+        if (std::system (command.toRawUTF8()) != 0)
+            state.SkipWithError ("the vips command failed (is libvips-tools installed?)");
+}
 } // namespace
 
+BENCHMARK_CAPTURE (RunVips, OpenJpeg, "avg %photo")->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (RunVips, SaveJpeg90, "jpegsave %in %out/bench-vips.jpg --Q 90")->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (RunVips, SaveJpeg90Subsampled, "jpegsave %in %out/bench-vips.jpg --Q 90 --subsample-mode on")->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (RunVips, SavePng, "pngsave %in %out/bench-vips.png")->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (OpenPhotoJpeg)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (DecodePixelsOnly)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (ReadExifOnly)->Unit (benchmark::kMillisecond)->UseRealTime();

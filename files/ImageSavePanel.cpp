@@ -1,5 +1,7 @@
 #include "files/ImageSavePanel.h"
 
+#include "files/PanelDialog.h"
+
 namespace
 {
 /** The accessory's frames are laid out from the bottom left; the view's from the top left. */
@@ -82,15 +84,8 @@ ImageSavePanel* ImageSavePanel::beginSheetModalForWindow (juce::Component* paren
     auto panel = std::make_unique<ImageSavePanel> (std::move (model));
     panel->completion = std::move (completion);
     auto* raw = panel.get();
-
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = raw->model.getTitle();
-    options.content.setOwned (panel.release());
-    options.componentToCentreAround = parent;
-    options.escapeKeyTriggersCloseButton = false;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    options.launchAsync();
+    const auto title = raw->model.getTitle();
+    panelDialog::launch (std::move (panel), title, parent);
     return raw;
 }
 
@@ -150,18 +145,13 @@ void ImageSavePanel::finish (int result)
     if (done)
         done (result, model);
 
-    if (auto* dialog = findParentComponentOfClass<juce::DialogWindow>())
-        dialog->exitModalState (result);
+    panelDialog::close (*this, result);
 }
 
 void ImageSavePanel::resized()
 {
     auto area = getLocalBounds().reduced (8);
-    auto buttons = area.removeFromBottom (28);
-    cancelButton.setBounds (buttons.removeFromRight (90));
-    buttons.removeFromRight (8);
-    saveButton.setBounds (buttons.removeFromRight (90));
-    area.removeFromBottom (6);
+    panelDialog::placeButtons (area, saveButton, cancelButton);
 
     auto accessoryArea = area.removeFromBottom (accessoryHeight);
     accessoryView.setBounds (accessoryArea.withSizeKeepingCentre (accessoryWidth, accessoryHeight));

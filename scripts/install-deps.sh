@@ -13,6 +13,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtbb-dev
   xvfb xauth
+  # photo files, printing and their tests: codecs, PDF pages, a CUPS PDF queue, real photos,
+  # and vips for the comparison benchmarks
+  libopenjp2-7-dev libtiff-dev libcairo2-dev cups printer-driver-cups-pdf mate-backgrounds libvips-tools
 )
 
 missing=()

@@ -63,8 +63,18 @@ struct PhotoComponent : MurovelBWAppComponent
         completion (choose ? 1 : 0, model);
     }
 
+    void runPrintPanel (int width, int height, const juce::String& title, PrintPanelCompletion completion) override
+    {
+        printPanels.add (juce::String (width) + " x " + juce::String (height) + " " + title);
+        PrintRequest request;
+        request.pdfFile = folder.get().getChildFile ("printed.pdf");
+        completion (printConfirmed ? 1 : 0, request);
+    }
+
     testsupport::TemporaryFolder folder;
     std::unique_ptr<juce::PropertiesFile> settingsFile;
+    bool printConfirmed = true;
+    juce::StringArray printPanels;
     CountingEffect effect;
     int renders = 0, snapshots = 0, undoResets = 0;
     SxImageRgbaBytes* shown = nullptr;
@@ -257,4 +267,23 @@ TEST (PhotoSaveFlow, CancelWritesNothingAndAFailedWriteIsReported)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     ASSERT_EQ (c.errors.size(), 1);
     EXPECT_TRUE (c.errors[0].startsWith ("Photo Not Saved: \"Spring.png\" could not be saved.")) << c.errors[0];
+}
+
+TEST (PhotoPrintFlow, PrintsTheFullSizePictureOrNothingWhenCancelled)
+{
+    PhotoComponent c;
+    c.print(); // no photo yet: nothing to print
+    EXPECT_EQ (c.errors.size(), 1);
+    EXPECT_TRUE (c.printPanels.isEmpty());
+
+    ASSERT_TRUE (c.loadImageFile (smallJpeg(), false));
+    c.printConfirmed = false;
+    c.print();
+    EXPECT_FALSE (c.folder.get().getChildFile ("printed.pdf").exists());
+
+    c.printConfirmed = true;
+    c.print();
+    EXPECT_EQ (c.printPanels, juce::StringArray ({ "2560 x 1600 Aqua", "2560 x 1600 Aqua" }));
+    EXPECT_GT (c.folder.get().getChildFile ("printed.pdf").getSize(), 1000);
+    EXPECT_EQ (c.errors.size(), 1);
 }

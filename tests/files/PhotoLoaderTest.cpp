@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
+#include <functional>
+
 using namespace photofixtures;
 
 namespace
@@ -27,6 +30,35 @@ std::vector<uint8_t> pngHeaderOnly (uint32_t width, uint32_t height)
     appendBigEndian (bytes, 13);
     bytes.insert (bytes.end(), chunk.begin(), chunk.end());
     appendBigEndian (bytes, (uint32_t) crc32 (0, chunk.data(), (uInt) chunk.size()));
+    return bytes;
+}
+
+/** A grey-and-alpha PNG of the given (grey, alpha) pairs, rows of the given width. */
+std::vector<uint8_t> greyAlphaPng (uint32_t width, const std::vector<uint8_t>& pairs)
+{
+    const uint32_t height = (uint32_t) pairs.size() / 2 / width;
+    auto bytes = pngHeaderOnly (width, height);
+    bytes[8 + 8 + 9] = 4; // colour type: grey with alpha
+    const auto headerCrc = (uint32_t) crc32 (0, bytes.data() + 12, 17);
+    bytes.resize (bytes.size() - 4);
+    appendBigEndian (bytes, headerCrc);
+
+    std::vector<uint8_t> raw;
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        raw.push_back (0);
+        raw.insert (raw.end(), pairs.begin() + y * width * 2, pairs.begin() + (y + 1) * width * 2);
+    }
+    std::vector<uint8_t> packed (compressBound ((uLong) raw.size()));
+    uLongf packedSize = (uLongf) packed.size();
+    compress (packed.data(), &packedSize, raw.data(), (uLong) raw.size());
+    std::vector<uint8_t> chunk { 'I', 'D', 'A', 'T' };
+    chunk.insert (chunk.end(), packed.begin(), packed.begin() + (long) packedSize);
+    appendBigEndian (bytes, (uint32_t) packedSize);
+    bytes.insert (bytes.end(), chunk.begin(), chunk.end());
+    appendBigEndian (bytes, (uint32_t) crc32 (0, chunk.data(), (uInt) chunk.size()));
+    for (int b : { 0, 0, 0, 0, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82 }) // IEND
+        bytes.push_back ((uint8_t) b);
     return bytes;
 }
 
@@ -169,4 +201,56 @@ TEST (PhotoLoader, DropAcceptsPhotoAndProjectEndings)
     };
     for (const auto& c : cases)
         EXPECT_EQ (photoLoader::isDroppablePhotoPath (c.path, "jhp"), c.accepted) << c.path;
+}
+
+TEST (PhotoLoader, ReadsEachLayoutOfChannelsIntoAlphaRedGreenBlue)
+{
+    testsupport::TemporaryFolder folder;
+    auto oiiotool = [&folder] (juce::StringArray arguments)
+    {
+        arguments.insert (0, "oiiotool");
+        juce::ChildProcess tool;
+        for (auto& a : arguments)
+            if (! a.startsWith ("-") && ! a.contains ("/") && a.contains ("."))
+                a = folder.get().getChildFile (a).getFullPathName();
+        return tool.start (arguments) && tool.waitForProcessToFinish (20000) && tool.getExitCode() == 0;
+    };
+    ASSERT_TRUE (oiiotool ({ smallJpeg().getFullPathName(), "--resize", "64x40", "-o", "base.png" }));
+    ASSERT_TRUE (oiiotool ({ "base.png", "-o", "base.bmp" }));
+    ASSERT_TRUE (oiiotool ({ "base.png", "-d", "uint16", "-o", "deep.tif" }));
+    ASSERT_TRUE (oiiotool ({ "base.png", "--ch", "R", "-o", "grey.png" }));
+
+    LoadedPhoto base;
+    juce::String error;
+    ASSERT_TRUE (photoLoader::load (folder.get().getChildFile ("base.png"), base, error)) << error;
+
+    // Expected pixel from the base picture's bytes a, r, g, b.
+    const struct { const char* name; std::function<std::array<int, 4> (const uint8_t*)> expected; } cases[] = {
+        { "base.bmp", [] (const uint8_t* p) { return std::array<int, 4> { 255, p[1], p[2], p[3] }; } },
+        { "deep.tif", [] (const uint8_t* p) { return std::array<int, 4> { 255, p[1], p[2], p[3] }; } },
+        { "grey.png", [] (const uint8_t* p) { return std::array<int, 4> { 255, p[1], p[1], p[1] }; } },
+    };
+    for (const auto& c : cases)
+    {
+        LoadedPhoto photo;
+        ASSERT_TRUE (photoLoader::load (folder.get().getChildFile (c.name), photo, error)) << c.name << ": " << error;
+        ASSERT_EQ (photo.image->getByteCount(), base.image->getByteCount()) << c.name;
+        int mismatches = 0;
+        for (size_t i = 0; i < base.image->getByteCount(); i += 4)
+        {
+            const auto want = c.expected (base.image->getPixels() + i);
+            for (int k = 0; k < 4; ++k)
+                mismatches += photo.image->getPixels()[i + (size_t) k] != want[(size_t) k] ? 1 : 0;
+        }
+        EXPECT_EQ (mismatches, 0) << c.name;
+    }
+
+    // Grey with straight alpha: the grey in red, green and blue, the alpha untouched.
+    const auto greyAlpha = folder.get().getChildFile ("greyalpha.png");
+    writeBytes (greyAlpha, greyAlphaPng (3, { 10, 0, 20, 128, 30, 255, 200, 1, 250, 64, 0, 0 }));
+    LoadedPhoto photo;
+    ASSERT_TRUE (photoLoader::load (greyAlpha, photo, error)) << error;
+    const std::vector<uint8_t> expected { 0, 10, 10, 10, 128, 20, 20, 20, 255, 30, 30, 30,
+                                          1, 200, 200, 200, 64, 250, 250, 250, 0, 0, 0, 0 };
+    EXPECT_EQ (std::vector<uint8_t> (photo.image->getPixels(), photo.image->getPixels() + 24), expected);
 }

@@ -167,7 +167,7 @@ TEST (PhotoSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
 }
 
-TEST (PhotoSave, WritesOverlapAndQuitWaitsForThem)
+TEST (PhotoWriteThreads, SavesOverlapAndQuitWaitsForThem)
 {
     testsupport::TemporaryFolder folder;
     auto picture = gradient (900, 700, true);
