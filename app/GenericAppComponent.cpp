@@ -21,10 +21,14 @@ GenericAppComponent::GenericAppComponent()
     layerManager->setCallback (this);
     // Without layered editing the stack holds the registered effect objects themselves.
     layerManager->setUsesPrototypesAsLayers (! GenericAppComponent::isLayersMode());
+    setLookAndFeel (mainLookAndFeel.get());
 }
 
 GenericAppComponent::~GenericAppComponent()
 {
+    shutDownRenderControl();
+    closeInterface();
+
     if (SxAppContext::getInstance() == this)
         SxAppContext::setInstance (nullptr);
     LayerHost::install (nullptr);
@@ -117,12 +121,14 @@ void GenericAppComponent::enableControls()
 
     controlsEnabled = true;
     setMainControlsEnabled (true, false);
+    menuItemsChanged();
 }
 
 void GenericAppComponent::disableControls()
 {
     controlsEnabled = false;
     setMainControlsEnabled (false, true);
+    menuItemsChanged();
 }
 
 void GenericAppComponent::layersNeedRender (bool showActivity, const PixelRegion* region)

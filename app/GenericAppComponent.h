@@ -5,20 +5,37 @@
 #include "layers/LayerHost.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerManagerCallback.h"
+#include "files/ImageSavePanelModel.h"
+#include "files/PhotoPrinter.h"
 #include "layers/OwnedImage.h"
+#include "platform/ExifDictionary.h"
 #include "uikit/SegmentControllerCallback.h"
 #include "uikit/SxAppContext.h"
 #include "uikit/SxControlChangedCallback.h"
 
+#include "app/EffectCategory.h"
+#include "app/GenericAppDocument.h"
+#include "app/SxUndo.h"
+#include "uikit/SxActivityContainer.h"
+#include "uikit/SxMainLookAndFeel.h"
+
+class SxLabel;
+class SxMainTabController;
+class SxTabSegmentController;
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 /** The main component: the one object that holds the application's state (the layer stack,
     the working images, the flags of the running session) and that every subsystem reaches
     through getInstance. The generic framework carries the behaviour; a product class answers
     the identity and capability questions.
 */
+class PhotoWriteQueue;
+
 class GenericAppComponent : public juce::ImageComponent,
                             public LayerManagerCallback,
                             public LayerCallback,
@@ -28,7 +45,10 @@ class GenericAppComponent : public juce::ImageComponent,
                             public SxControlChangedCallback,
                             public ProductServices,
                             public LayerHost,
-                            public SxAppContext
+                            public SxAppContext,
+                            public juce::FileDragAndDropTarget,
+                            public juce::MenuBarModel,
+                            public juce::ApplicationCommandTarget
 {
 public:
     GenericAppComponent();
@@ -113,11 +133,115 @@ public:
     /** Disables the main controls except the one that opens a photo. */
     virtual void disableControls();
 
-    // Render requests (the render control fills these in) -----------------------------------
-    virtual void startRender (bool /*showActivity*/, const PixelRegion* /*region*/) {}
-    void renderRegionNow (const PixelRegion& /*region*/, bool /*callerFlag*/) override {}
-    virtual void pushUndoSnapshot() {}
-    virtual void selectTool (SxTool* tool) override { currentTool = tool; }
+    // Document view ---------------------------------------------------------------------------
+    /** Makes the one document view (once), adds it and places it with its start-up layout. */
+    void createDocumentView();
+    GenericAppDocument* getDocument() const noexcept { return documentView.get(); }
+    juce::Component* getDocumentView() override;
+    void setDocumentMouseIntercept (GenericAppDocumentMouseInterceptCallback* callback) override;
+    juce::Point<float> documentViewToImage (juce::Point<float> viewPoint) override;
+    PackedArgb getDocumentPixelAt (juce::Point<int> imagePoint) override;
+    juce::Point<int> getPreviewImageSize() override;
+
+    // Preview render control ------------------------------------------------------------------
+    /** The base layer's picture's longer side / 1024; 1 without a photo. */
+    virtual float getPreviewScale();
+
+    /** startRender (true, whole picture). */
+    virtual void renderPreview();
+
+    /** Renders the stack for the preview on the render thread while input is held. A request
+        made while a preview renders is remembered and rendered once more afterwards. */
+    virtual void startRender (bool showActivity, const PixelRegion* region);
+
+    /** Collects the rendered picture from the layers' caches and shows it. */
+    virtual void finishRender();
+
+    /** Renders a region of the stack at once on the message thread (nothing while a preview
+        renders on its thread). */
+    void renderRegionNow (const PixelRegion& region, bool callerFlag) override;
+
+    /** Writes the console line "Total: <seconds> Render Complete". */
+    virtual void renderComplete();
+
+    /** Hands the picture to the document view. */
+    virtual void setDocumentImage (SxImageRgbaBytes* image);
+
+    /** Makes sure the activity overlay exists; adds it to the document view when shown. */
+    virtual void showActivity (const juce::String& text, bool spinning, bool shown);
+    void hideActivity() override;
+    SxActivityContainer* getActivityOverlay() const noexcept { return activityOverlay.get(); }
+
+    /** The last composed preview (owned by the top rendering layer); none before a render. */
+    SxImageRgbaBytes* getRenderResult() const noexcept { return renderResult; }
+
+    /** Whether a preview render thread runs now. */
+    static bool isPreviewRendering() noexcept;
+
+    /** Serves the message loop until no preview render runs or is owed (message thread). */
+    void waitForPreviewRender();
+
+    /** Where "Total: ... Render Complete" goes; the console when unset. */
+    std::function<void (const juce::String&)> renderLogSink;
+    void writeRenderLog (const juce::String& line);
+
+    // Full-resolution render ------------------------------------------------------------------
+    /** Renders the stack over the full-size photo in a modal activity job and hands the picture
+        over; none when it could not be made (memory). The preview state is restored. */
+    virtual OwnedImage renderHiRes();
+
+    /** The full-size job's hand-over of its picture (worker thread, while the caller waits). */
+    void setFullResolutionResult (OwnedImage picture) noexcept { fullResolutionResult = std::move (picture); }
+    void setRenderResult (SxImageRgbaBytes* picture) noexcept { renderResult = picture; }
+
+    /** Stand-ins of the preset and project savers that the activity jobs call. */
+    virtual void savePreset (const juce::String& /*name*/, bool /*layerPreset*/) {}
+    virtual void saveProject (const juce::File& /*file*/) {}
+
+    // Undo and redo ---------------------------------------------------------------------------
+    /** Records a snapshot of the current effect settings (nothing without a photo). */
+    virtual void pushUndoSnapshot();
+    virtual void undo();
+    virtual void redo();
+    SxUndo& getUndo() noexcept { return undoStore; }
+
+    // Effect categories, prototypes and randomising ---------------------------------------------
+    virtual void registerEffectLayers() {}
+    virtual void addEffectToCategory (Layer* prototype);
+    virtual void addCategory (const juce::String& name, const juce::Image& icon);
+    virtual juce::String getCurrentCategoryName() const;
+    virtual juce::Image getCurrentCategoryIcon() const;
+    virtual int getCurrentCategoryIndex() const noexcept { return currentCategoryIndex; }
+    virtual EffectCategory getCurrentCategory() const;
+    virtual std::vector<EffectCategory>& getCategories() noexcept { return categories; }
+    virtual juce::StringArray getCategoryNames() const;
+    virtual juce::Array<juce::Image> getCategoryIcons() const;
+    virtual void selectCategoryByName (const juce::String& name, int effectIndex, bool flag);
+    virtual void setCategory (int categoryIndex, int effectIndex, bool flag);
+    virtual void restartPresetPreviews();
+    virtual void effectSelected (int effectIndex);
+    virtual int getRandomEffectIndex();
+    virtual void randomizeCurrentEffect();
+    virtual void randomizeAll();
+
+    /** Makes the current category's effect at that index the stack's effect layer. */
+    virtual void selectEffect (int effectIndex, bool flag);
+
+    /** Stops the preset-preview worker, waiting for it; nothing while there is none. */
+    virtual void stopPresetPreviews() {}
+
+    /** The preset strip follows the current category (title and tab rows). */
+    virtual void presetStripCategoryChanged (const juce::String& /*categoryName*/) {}
+
+    /** Layers mode's randomise: a random built-in preset. */
+    virtual void applyRandomBundledPreset() {}
+
+    static constexpr int presetPreviewTimerId = 3005;
+    static constexpr int pendingPresetFileTimerId = 300;
+    static constexpr int pendingEffectSelectionTimerId = 302;
+
+    /** Makes the tool current (null: none); the current tool or one the layer refuses is ignored. */
+    void selectTool (SxTool* tool) override;
     SxTool* getCurrentTool() const noexcept { return currentTool; }
 
     // LayerManagerCallback -------------------------------------------------------------------
@@ -144,21 +268,24 @@ public:
     void exitModalComponent (juce::Component* component) override;
 
     bool getBeepOnRefusedClick() const override { return beepEnabled; }
-    void hideActivity() override {}
-    juce::Component* getEffectControlComponent() override { return nullptr; }
-    juce::PropertiesFile* getUserSettings() override { return nullptr; }
+    juce::Component* getEffectControlComponent() override;
+    juce::PropertiesFile* getUserSettings() override;
     juce::Component& getAppComponent() override { return *this; }
 
     // Kit callbacks --------------------------------------------------------------------------
-    void controlChanged (juce::Component*) override {}
+    void controlChanged (juce::Component* control) override;
     void buttonClicked (juce::Button* button) override { controlChanged (button); }
     void segmentChanged (int, SxScrollingSegmentController*) override {}
-    void timerCallback (int) override {}
+    void timerCallback (int timerId) override;
 
     /** The names of the controls that enabling and disabling switch, in order. */
     static const juce::StringArray& mainControlNames();
 
 protected:
+    /** Keeps a registered effect prototype alive as long as the main component and registers
+        it with the layer registry; answers it. */
+    Layer* keepEffectPrototype (std::unique_ptr<Layer> prototype);
+
     /** Whether the user asked for renders by hand only ("manualRedraw"). */
     virtual bool isManualRedrawSet() const { return false; }
 
@@ -171,8 +298,30 @@ private:
     std::unique_ptr<LayerManager> layerManager;
     OwnedImage sourceImage;
     OwnedImage workingImage;
+
+    // Render control, document view, undo and categories -------------------------------------
+    void restoreSnapshot (const SxPropertySet& snapshot);
+    void categoryChanged (int effectIndex, bool flag);
+    void writeSetting (const juce::String& key, const juce::var& value);
+    int readIntSetting (const juce::String& key, int fallback);
+
+    std::unique_ptr<GenericAppDocument> documentView;
+    std::unique_ptr<SxActivityContainer> activityOverlay;
     SxImageRgbaBytes* renderResult = nullptr;
-    SxImageRgbaBytes* fullResolutionResult = nullptr;
+    OwnedImage fullResolutionResult;
+    double renderStopwatchStart = 0.0;
+    bool renderOwed = false;
+    bool fullResolutionRendering = false;
+    bool firstRenderCompleted = false;
+    SxUndo undoStore;
+    std::vector<EffectCategory> categories;
+    int currentCategoryIndex = 0;
+    std::vector<std::unique_ptr<Layer>> ownedPrototypes;
+    friend class RenderPreviewCompleteMessage;
+    friend class RenderHiResActivityThread;
+    void previewRenderFinished();
+    void finishRunningPreview();
+    void shutDownRenderControl();
     SxTool* currentTool = nullptr;
     int hostKind = 0;
     bool useImageLocation = false;
@@ -187,4 +336,198 @@ private:
     bool exclusiveMode = false;
     juce::Component* exclusiveOwner = nullptr;
     int lastNotifyValue = 0;
+
+    // Photo open, save and print ---------------------------------------------------------------
+public:
+    /** Runs the open panel and loads the chosen photo. */
+    virtual void getPhoto();
+
+    /** False in a plug-in host kind or for no paths; true when any path names a photo. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+
+    /** Loads the first dropped path that names a photo. */
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** Decodes the photo and makes it the one being edited. A file that cannot be decoded
+        (or is too large) changes nothing and is reported in an alert; false then.
+    */
+    virtual bool loadImageFile (const juce::File& file, bool fitAfterLoad);
+
+    /** Builds the working copy of the source and resets the stack and undo for it. */
+    virtual void setupLoadedImage (bool reset);
+    virtual void resetLayersToDefaults();
+
+    /** Renders the picture at full size, offers the save panel and writes the chosen file in
+        the background.
+    */
+    virtual void savePhoto();
+    virtual void willSavePhoto() {}
+
+    /** Renders the picture at full size and prints it on one page. */
+    virtual void print();
+
+    /** Waits for saves that are still writing; quitting calls it. */
+    void waitForPendingSaves();
+
+    const juce::File& getCurrentFile() const noexcept { return currentFile; }
+    const platform::ExifDictionary& getExifDictionary() const noexcept { return exifDictionary; }
+    float getDpiWidth() const noexcept { return dpiWidth; }
+    float getDpiHeight() const noexcept { return dpiHeight; }
+    SxImageRgbaBytes* getCropSource() const noexcept { return cropSource.get(); }
+    bool isFirstLoadDone() const noexcept { return firstLoadDone; }
+
+    /** The alert text of the last load or save that failed; empty after a success. */
+    const juce::String& getLastPhotoError() const noexcept { return lastPhotoError; }
+
+    static constexpr const char* swapFileName = "origBeforeEdit.tmp";
+
+protected:
+    // The steps of a load that other parts of the main component carry out: the preset
+    // previews stop, the crop forgets its rectangle, undo starts again, the document view
+    // shows the new picture fitted, and the first effect is chosen when the stack has none.
+    virtual void stopPresetPreviewsForLoad() { stopPresetPreviews(); }
+    virtual void forgetCropForLoad() {}
+    virtual void resetUndoForLoad();
+    virtual void showLoadedImageInDocument (SxImageRgbaBytes* working);
+    virtual void selectFirstEffectForLoad() { selectEffect (0, false); }
+
+    /** The full-size picture for saving and printing (renderHiRes); none when it failed. */
+    virtual OwnedImage renderFullSizeForOutput() { return renderHiRes(); }
+
+    /** Shows an alert about a photo that could not be opened, saved or printed. */
+    virtual void reportPhotoError (const juce::String& title, const juce::String& message);
+
+    using SavePanelCompletion = std::function<void (int result, ImageSavePanelModel& model)>;
+
+    /** Shows the save panel as a modal dialog over the window; the completion runs once. */
+    virtual void runSavePanel (ImageSavePanelModel model, SavePanelCompletion completion);
+
+    using PrintPanelCompletion = std::function<void (int result, const PrintRequest& request)>;
+
+    /** Shows the print panel for a picture of this size; the completion runs once. */
+    virtual void runPrintPanel (int width, int height, const juce::String& title, PrintPanelCompletion completion);
+
+    /** Writes the confirmed picture in the background: flattened onto white for JPEG, with the
+        photo's resolution and EXIF dictionary. */
+    void writeSavedPhoto (const ImageSavePanelModel& model, const juce::File& file, SxImageRgbaBytes& picture);
+
+private:
+    void writeLoadSettings (const juce::File& file);
+    PhotoWriteQueue& getPhotoWrites();
+
+    std::shared_ptr<PhotoWriteQueue> photoWrites;
+
+    OwnedImage cropSource;
+    juce::File currentFile;
+    platform::ExifDictionary exifDictionary;
+    float dpiWidth = 72.0f;
+    float dpiHeight = 72.0f;
+    bool firstLoadDone = false;
+    juce::String lastPhotoError;
+
+    // Start-up, interface, effect panel and quit ------------------------------------------------
+public:
+    /** Opens the settings file, creates the layer stack, registers the effects, creates the
+        document view and installs the built-in presets that are missing. */
+    virtual void initialise();
+
+    /** After the window is on screen: opens the panels as they were left. */
+    virtual void startAfterShow();
+
+    /** Sets the quitting flag; standalone, deletes the swap file and answers true. */
+    virtual bool quitRequested();
+
+    /** The message loop has ended: stops the workers that still run. */
+    virtual void shutdown();
+
+    virtual void clearSupportFolder();
+
+    /** Loads the pending photo, randomises and saves it unattended (nothing sets the flag). */
+    virtual void runAutomaticApply();
+    juce::File automaticApplyFile;
+    virtual void installLayerModePresets (bool /*reinstall*/) {}
+    virtual void rebuildDefaultPresets();
+    virtual void applicationNotified() {}
+    virtual void applicationResumed() {}
+
+    /** Creates every permanent child: top bar, buttons, effect panel, preset strip's place,
+        arrows, sub-tool bar, pan tool; places the document view between them. */
+    virtual void buildInterface();
+    virtual void setupTooltips() {}
+    virtual void showTooltips();
+    virtual void hideTooltips();
+    juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
+    void paint (juce::Graphics& g) override;
+    virtual void refresh();
+
+    /** Shows the controls of the layer (none: empties the panel). */
+    virtual void layerSelected (Layer* layer);
+    virtual Layer* createLayer (Layer* prototype);
+    virtual Layer* addLayer (Layer* layer, bool renderNow);
+    virtual void showOriginal (bool show);
+    virtual void triggerControl (juce::Component* control) { controlChanged (control); }
+    virtual void beginExclusiveMode (juce::Component* owner);
+    virtual void endExclusiveMode();
+    virtual void requestApplicationQuit();
+    virtual void detectPhotosPluginFiles (const juce::StringArray& /*paths*/) {}
+    virtual void openProject (const juce::File& /*file*/) {}
+    virtual void showInfoPage();
+    virtual void showProductsPage() {}
+    virtual void showAboutBox();
+    virtual void openUrl (const juce::String& address);
+
+    juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
+
+    // Menus inside the window and the commands behind them
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int menuIndex, const juce::String& menuName) override;
+    void menuItemSelected (int, int) override {}
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info) override;
+    bool perform (const InvocationInfo& info) override;
+    static constexpr juce::CommandID aboutCommand = 0x4008;
+    SxTool* getPanTool() override { return panTool; }
+    juce::Component& getMainWindow() override;
+
+    /** The component with this name or ID among the main component's children; none when absent. */
+    juce::Component* findControl (const juce::String& nameOrId) const;
+
+    bool isUsingImageLocation() const noexcept { return useImageLocation; }
+    int getLastNotifyValue() const noexcept { return lastNotifyValue; }
+
+    static constexpr int afterShowTimerId = 1000;
+    static constexpr int hidePanelTimerId = 100;
+    static constexpr int showPanelTimerId = 101;
+    static constexpr int documentFocusTimerId = 9000;
+
+    /** The main controls the interface build makes: the top bar's buttons and the panels. */
+    juce::Component* topBar = nullptr;
+    juce::Component* presetStrip = nullptr;
+    juce::Component* effectControlPanel = nullptr;
+    SxLabel* effectNameLabel = nullptr;
+    SxTabSegmentController* pageTabStrip = nullptr;
+    SxMainTabController* controlPageHolder = nullptr;
+    juce::Component* subToolBar = nullptr;
+    juce::Component* subToolHolder = nullptr;
+    SxTool* panTool = nullptr;
+
+    /** Whether the effect panel is moving in or out now. */
+    bool isPanelSliding() const;
+
+protected:
+    void slideEffectPanel (bool show);
+    void placeToolRow (Layer* layer, bool moveSubToolBar);
+
+    /** Closes the effect's controls and deletes the children the interface build made. */
+    void closeInterface();
+
+private:
+    std::unique_ptr<SxMainLookAndFeel> mainLookAndFeel { std::make_unique<SxMainLookAndFeel>() };
+    std::unique_ptr<juce::PropertiesFile> settingsFile;
+    juce::Component::SafePointer<juce::Component> pluginQuitAlert;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    juce::ApplicationCommandManager commandManager;
+    std::vector<SxTool*> tools;
+    juce::ComponentAnimator panelAnimator;
 };

@@ -10,4 +10,17 @@ public:
 
     /** Whether loading another photo first offers to save the current picture. */
     virtual bool asksToSaveBeforeOpen() const { return false; }
+
+    /** Defers the generic after-show work by 100 ms (timer 1000). */
+    void startAfterShow() override;
+    void timerCallback (int timerId) override;
+    void controlChanged (juce::Component* control) override;
+
+    /** The top bar's tooltips of the desktop products. */
+    void setupTooltips() override;
+    virtual void setupExtraTooltips() {}
+    virtual void shareActionDone() {}
+
+    static constexpr int savePhotoTimerId = 1100;
+    static constexpr int saveProjectDialogTimerId = 1101;
 };

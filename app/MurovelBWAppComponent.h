@@ -20,4 +20,10 @@ public:
 
     bool shouldShowActivityOverlay() override { return false; }
     bool showsPresetPreviews() const override { return true; }
+
+    /** Creates and registers "Zezor & Vurud", "Murovel B&W" and "Infrared", in that order. */
+    void registerEffectLayers() override;
+
+    /** The generic start-up, then, once per settings file, every built-in preset rewritten. */
+    void initialise() override;
 };

@@ -1,3 +1,4 @@
+#include "bench/BenchPictures.h"
 #include "foundation/Random.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "layers/AlphaRegionCopy.h"
@@ -15,27 +16,6 @@
 
 namespace
 {
-/** A smooth picture with texture, like a photo: broad gradients plus fine noise. */
-SxImageRgbaBytes photoLikePicture (int width, int height)
-{
-    SxImageRgbaBytes picture (width, height);
-    std::mt19937 random (7);
-    for (int y = 0; y < height; ++y)
-    {
-        uint8_t* p = picture.getRowPointer (y);
-        for (int x = 0; x < width; ++x, p += 4)
-        {
-            const double u = (double) x / width, v = (double) y / height;
-            const int base = (int) (90.0 * std::sin (u * 7.0) * std::cos (v * 5.0) + 120.0 + 40.0 * u);
-            p[0] = 255;
-            p[1] = (uint8_t) std::clamp (base + 30 + (int) (random() % 25) - 12, 0, 255);
-            p[2] = (uint8_t) std::clamp (base + (int) (random() % 25) - 12, 0, 255);
-            p[3] = (uint8_t) std::clamp (base - 25 + (int) (random() % 25) - 12, 0, 255);
-        }
-    }
-    return picture;
-}
-
 std::unique_ptr<BlackWhite> makeStyle (int style)
 {
     switch (style)
@@ -75,16 +55,7 @@ void BM_RenderStyle (benchmark::State& state)
 
     auto photo = photoLikePicture (width, height);
     auto effect = makeStyle (style);
-    auto& p = effect->getParameters();
-    p.red = 0.3f;
-    p.green = 0.3f;
-    p.blue = 0.4f;
-    p.contrast = 0.6f;
-    p.softenSharpen = 0.3f;
-    p.darkenBrighten = 0.1f;
-    p.toneStrength = 0.3f;
-    p.grainStrength = state.range (3) != 0 ? 0.4f : 0.0f;
-    p.grainFileName = state.range (3) != 0 ? "Grain-03" : "";
+    applyBenchSettings (effect->getParameters(), state.range (3) != 0);
     effect->setUsesPrivateSpotlights (true);
     effect->getSpotlights() = spotlightsFor ((int) state.range (2), width, height);
 

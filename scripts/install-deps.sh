@@ -17,6 +17,9 @@ packages=(
   clang-14 libclang-rt-14-dev
   # the libvips comparison benchmark (bench/vips)
   libvips-dev
+  # photo files, printing and their tests: codecs, PDF pages, a CUPS PDF queue, real photos,
+  # and vips for the comparison benchmarks
+  libopenjp2-7-dev libtiff-dev libcairo2-dev cups printer-driver-cups-pdf mate-backgrounds libvips-tools
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "foundation/PixelRegion.h"
 #include "uikit/SxComponent.h"
 
+class GenericAppDocument;
 class SxTool;
 
 /** Told by a tool when it is selected or deselected. */
@@ -31,6 +33,26 @@ public:
 
     /** The tool's options panel, named "toolUIComponent"; owned by the tool, shown by the strip. */
     std::unique_ptr<SxComponent> toolUIComponent;
+
+    // The document view's side: the view sets `document` to itself before every call. --------
+    /** The view the tool works on; not owned. */
+    GenericAppDocument* document = nullptr;
+
+    /** The view zoomed or panned. */
+    virtual void documentViewChanged() {}
+    virtual void paintUnderlay (juce::Graphics&) {}
+
+    /** Draws over the picture, whose rectangle in view coordinates is given. */
+    virtual void paintOverlay (juce::Graphics&, const PixelRegion& /*pictureRectangle*/) {}
+
+    /** The view's mouse events (positions in view coordinates). Events of the tool's own button
+        keep the button's behaviour. */
+    void mouseUp (const juce::MouseEvent& event) override;
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseEnter (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
 
 private:
     bool selected = false;

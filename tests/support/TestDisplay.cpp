@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/DisplayPreparation.h"
+
 #include <cstdlib>
 
 #include <dlfcn.h>
@@ -17,16 +19,14 @@ void prepareTestDisplay()
         return;
 
     using OpenDisplay = void* (*) (const char*);
-    using InternAtom = unsigned long (*) (void*, const char*, int);
     using RootWindow = unsigned long (*) (void*);
     using WarpPointer = int (*) (void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int);
     using Flush = int (*) (void*);
     auto openDisplay = (OpenDisplay) dlsym (x11, "XOpenDisplay");
-    auto internAtom = (InternAtom) dlsym (x11, "XInternAtom");
     auto rootWindow = (RootWindow) dlsym (x11, "XDefaultRootWindow");
     auto warpPointer = (WarpPointer) dlsym (x11, "XWarpPointer");
     auto flush = (Flush) dlsym (x11, "XFlush");
-    if (openDisplay == nullptr || internAtom == nullptr)
+    if (openDisplay == nullptr)
         return;
 
     // The connection stays open for the program's life: Xvfb resets, forgetting the atoms,
@@ -35,11 +35,8 @@ void prepareTestDisplay()
     if (display == nullptr)
         return;
 
-    // Xvfb has no window manager, so the window-manager atoms the framework looks up "if they
-    // exist" are missing and its first window query fails with BadAtom.
-    for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                        "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-        internAtom (display, name, 0);
+    // Xvfb has no window manager: the framework's windows need its atoms made first.
+    platform::prepareDisplayWithoutWindowManager();
 
     // The real pointer is parked far from every test window, so that windows of parallel test
     // programs appearing under it get no stray crossing events.

@@ -1,0 +1,206 @@
+// The main component's own controls: the top bar's buttons, the arrows that slide the effect
+// panel in and out, and the one-shot timers behind them.
+
+#include "app/GenericAppComponent.h"
+
+#include "app/GenericAppComponentLayers.h"
+#include "uikit/SxComponent.h"
+#include "uikit/SxMainMenuButton.h"
+
+namespace
+{
+constexpr int panelSlideMs = 150;
+const char* const hideArrowBounds = "parent.width - 256 - 33, 33, left + 41, top + 30";
+const char* const showArrowBounds = "parent.width - 35, 33, left + 41, top + 30";
+} // namespace
+
+void GenericAppComponent::controlChanged (juce::Component* control)
+{
+    if (control == nullptr)
+        return;
+
+    const auto name = control->getName();
+
+    if (name == "getPhotoButton")
+        getPhoto();
+    else if (name == "arrowRightButton")
+        slideEffectPanel (false);
+    else if (name == "leftArrowButton")
+        slideEffectPanel (true);
+    else if (name == "savePhotoButton")
+        savePhoto();
+    else if (name == "originalButton")
+    {
+        if (auto* source = getSourceImage(); source != nullptr && source->getWidth() > 0 && source->getHeight() > 0)
+            if (auto* button = dynamic_cast<juce::Button*> (control))
+                showOriginal (button->isDown());
+    }
+    else if (name == "randomizeButton")
+        randomizeAll();
+    else if (name == "undoButton")
+        undo();
+    else if (name == "redoButton")
+        redo();
+    else if (name == "infoButton")
+        showInfoPage();
+    else if (name == "productsButton")
+        showProductsPage();
+    else if (name == "panTool")
+        selectTool (panTool);
+
+    if (! isHost (1))
+        return;
+
+    if (name == "pluginQuitAlertApplyButton")
+        savePhoto();
+    else if (name == "pluginQuitAlertQuitButton")
+        juce::JUCEApplicationBase::quit();
+    else if (name == "pluginQuitAlertCancelButton")
+        quitting = false; // later call-outs and previews must work again
+}
+
+bool GenericAppComponent::isPanelSliding() const
+{
+    // Each slide ends with its timer, which also settles the panel where the slide was going.
+    return effectControlPanel != nullptr && (isTimerRunning (hidePanelTimerId) || isTimerRunning (showPanelTimerId));
+}
+
+void GenericAppComponent::slideEffectPanel (bool show)
+{
+    if (effectControlPanel == nullptr || isPanelSliding())
+        return;
+
+    auto* hideArrow = findControl ("arrowRightButton");
+    auto* showArrow = findControl ("leftArrowButton");
+
+    sx::removePositioner (*effectControlPanel);
+    const auto target = effectControlPanel->getBounds().translated (show ? -effectControlPanel->getWidth()
+                                                                          : effectControlPanel->getWidth(),
+                                                                     0);
+    panelAnimator.animateComponent (effectControlPanel, target, 1.0f, panelSlideMs, false, 0.5, 0.5);
+
+    if (! show)
+    {
+        if (hideArrow != nullptr)
+        {
+            panelAnimator.fadeOut (hideArrow, panelSlideMs);
+            sx::setBounds (*hideArrow, hideArrowBounds);
+            hideArrow->setEnabled (false);
+        }
+        startTimer (hidePanelTimerId, panelSlideMs);
+        writeSetting ("effectControlComponentOpened", false);
+    }
+    else
+    {
+        if (hideArrow != nullptr)
+        {
+            hideArrow->setVisible (true);
+            panelAnimator.animateComponent (hideArrow, hideArrow->getBounds(), 1.0f, panelSlideMs, false, 0.5, 0.5);
+        }
+        writeSetting ("effectControlComponentOpened", true);
+        if (hideArrow != nullptr)
+        {
+            sx::setBounds (*hideArrow, hideArrowBounds);
+            hideArrow->setEnabled (true);
+        }
+        startTimer (showPanelTimerId, panelSlideMs);
+        if (showArrow != nullptr)
+        {
+            showArrow->setAlpha (0.0f);
+            showArrow->setEnabled (false);
+            sx::setBounds (*showArrow, showArrowBounds);
+        }
+    }
+
+    if (auto* settings = getUserSettings())
+        settings->saveIfNeeded();
+}
+
+void GenericAppComponent::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+
+    switch (timerId)
+    {
+        case hidePanelTimerId:
+            if (effectControlPanel != nullptr)
+                panelAnimator.cancelAnimation (effectControlPanel, false);
+            if (effectControlPanel != nullptr)
+                sx::setBounds (*effectControlPanel, "parent.width, topBar.height, left + 256, presetControlComponent.top");
+            if (auto* showArrow = findControl ("leftArrowButton"))
+            {
+                showArrow->setVisible (true);
+                panelAnimator.animateComponent (showArrow, showArrow->getBounds(), 1.0f, 300, false, 0.5, 0.5);
+                showArrow->setEnabled (true);
+                sx::setBounds (*showArrow, showArrowBounds);
+            }
+            break;
+
+        case showPanelTimerId:
+            if (effectControlPanel != nullptr)
+                panelAnimator.cancelAnimation (effectControlPanel, false);
+            if (effectControlPanel != nullptr)
+                sx::setBounds (*effectControlPanel,
+                               "parent.width - 256, topBar.height, left + 256, presetControlComponent.top");
+            if (auto* hideArrow = findControl ("arrowRightButton"))
+                hideArrow->setAlpha (1.0f);
+            break;
+
+        case documentFocusTimerId:
+            if (auto* document = getDocument())
+                document->grabKeyboardFocus();
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void GenericAppComponentLayers::startAfterShow()
+{
+    startTimer (afterShowTimerId, 100);
+}
+
+void GenericAppComponentLayers::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+
+    switch (timerId)
+    {
+        case afterShowTimerId: GenericAppComponent::startAfterShow(); return;
+        case savePhotoTimerId: savePhoto(); return;
+        default: GenericAppComponent::timerCallback (timerId); return;
+    }
+}
+
+void GenericAppComponentLayers::controlChanged (juce::Component* control)
+{
+    // Without projects the photo button opens a photo, and saving needs no call-out yet: the
+    // generic handling covers both.
+    GenericAppComponent::controlChanged (control);
+}
+
+void GenericAppComponentLayers::setupTooltips()
+{
+    setupExtraTooltips();
+
+    auto tip = [this] (const juce::String& name, const juce::String& text)
+    {
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (findControl (name)))
+            client->setTooltip (text);
+    };
+
+    tip ("getPhotoButton", "Load a photo or project");
+    tip ("savePhotoButton", "Save your image or project");
+    tip ("cropButton", "Cut out an area of your image hiding the rest");
+    tip ("zoomInButton", "Zoom in to examine small details : keyboard (+)");
+    if (panTool != nullptr)
+        panTool->setTooltip ("Move your image within the app (spacebar)");
+    tip ("zoomOutButton", "Zoom Out to view a larger proportion of your image : keyboard (-)");
+    tip ("redoButton", "Redo the last edit that was undone");
+    tip ("originalButton", "Hold down to view the original image for a quick comparison");
+    tip ("infoButton", "Opens up the Product Tips dialog");
+    tip ("productsButton", "Takes you to our website");
+    tip ("leftArrowButton", "Click to hide/show layers and settings");
+}

@@ -1,0 +1,49 @@
+// The main component's side of the document view.
+
+#include "app/GenericAppComponent.h"
+
+#include "app/GenericAppDocument.h"
+#include "uikit/SxComponent.h"
+
+void GenericAppComponent::createDocumentView()
+{
+    if (documentView != nullptr)
+        return;
+
+    documentView = std::make_unique<GenericAppDocument>();
+    addAndMakeVisible (documentView.get());
+    sx::setBounds (*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
+}
+
+juce::Component* GenericAppComponent::getDocumentView()
+{
+    return documentView.get();
+}
+
+void GenericAppComponent::setDocumentMouseIntercept (GenericAppDocumentMouseInterceptCallback* callback)
+{
+    if (documentView != nullptr)
+        documentView->mouseIntercept = callback;
+}
+
+juce::Point<float> GenericAppComponent::documentViewToImage (juce::Point<float> viewPoint)
+{
+    if (documentView == nullptr)
+        return viewPoint;
+    const auto p = documentView->viewToImage (DocumentPoint::of (viewPoint.x, viewPoint.y));
+    return { p.x, p.y };
+}
+
+PackedArgb GenericAppComponent::getDocumentPixelAt (juce::Point<int> imagePoint)
+{
+    if (documentView == nullptr || documentView->sourceImage == nullptr)
+        return 0;
+    return documentView->sourceImage->getPixel (imagePoint.x, imagePoint.y);
+}
+
+juce::Point<int> GenericAppComponent::getPreviewImageSize()
+{
+    if (renderResult == nullptr)
+        return {};
+    return { renderResult->getWidth(), renderResult->getHeight() };
+}

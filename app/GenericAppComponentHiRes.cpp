@@ -1,0 +1,93 @@
+// The full-resolution render for saving, printing and sending: the main stack renders over the
+// full-size photo in a modal activity job and comes back to its preview state.
+
+#include "app/GenericAppComponent.h"
+
+#include "app/GenericAppDocument.h"
+#include "app/RenderHiResActivityThread.h"
+#include "layers/Layer.h"
+#include "layers/StaticImageLayer.h"
+
+OwnedImage GenericAppComponent::renderHiRes()
+{
+    auto* base = dynamic_cast<StaticImageLayer*> (layerManager->getLayer (0));
+    if (sourceImage == nullptr || workingImage == nullptr || base == nullptr || fullResolutionRendering)
+        return {};
+
+    // The two renders of the stack never overlap, and no preview starts until this one is done.
+    fullResolutionRendering = true;
+    finishRunningPreview();
+
+    renderBusy = true;
+
+    // The render is about to change the layers' buffers, one of which the view shows.
+    OwnedImage shownCopy;
+    if (documentView != nullptr)
+    {
+        documentView->suspendToolPainting = true;
+        documentView->repaint();
+        if (documentView->sourceImage != nullptr)
+        {
+            shownCopy.reset (documentView->sourceImage->clone());
+            documentView->setSourceImage (shownCopy.get());
+        }
+    }
+
+    layerManager->setFinalRender (true);
+    auto* effect = layerManager->getFirstEffectLayer();
+    SxImageRgbaBytes* full = effect != nullptr ? effect->prepareFullSizeSource (sourceImage.get()) : sourceImage.get();
+    if (full == nullptr)
+        full = sourceImage.get();
+
+    base->setSourceImage (full);
+    layerManager->willRenderAtSize (workingImage.get(), full);
+
+    const bool rerenderPreview = rendersHiResInBackground() || isLayersMode();
+    OwnedImage result;
+    {
+        RenderHiResActivityThread job (*this, *layerManager, rerenderPreview);
+        job.setStatusMessage ("Saving...");
+        job.runThread (juce::Thread::Priority::normal);
+        job.stopJob();
+        result = std::move (fullResolutionResult);
+        if (result == nullptr)
+            writeRenderLog ("Full-size render failed: not enough memory for the picture");
+
+        // The preview state comes back whatever the job got through.
+        layerManager->setFinalRender (false);
+        base->setSourceImage (workingImage.get());
+
+        if (full != sourceImage.get())
+            full->release();
+
+        if (documentView != nullptr)
+            documentView->suspendToolPainting = false;
+
+        if (rerenderPreview && renderResult != nullptr)
+        {
+            setDocumentImage (renderResult);
+        }
+        else
+        {
+            // No preview was rendered again: render it at the next request.
+            layerManager->markAllDirty();
+            renderOwed = true;
+            if (documentView != nullptr)
+                documentView->setDisplayImage (nullptr);
+        }
+        shownCopy.reset();
+
+        renderBusy = false;
+        renderComplete();
+    }
+
+    fullResolutionRendering = false;
+    if (renderOwed)
+    {
+        renderOwed = false;
+        layerManager->markAllDirty();
+        startRender (true, nullptr);
+    }
+
+    return result;
+}

@@ -1,0 +1,339 @@
+#include "app/GenericAppComponent.h"
+
+#include "files/ImageSavePanel.h"
+#include "files/PhotoPrinter.h"
+#include "files/PrintPanel.h"
+#include "files/PhotoLoader.h"
+#include "files/PhotoWriteQueue.h"
+#include "foundation/Compositing.h"
+#include "app/GenericAppDocument.h"
+#include "foundation/ImageFileChooser.h"
+#include "foundation/Sharpen.h"
+#include "layers/LayerRegistry.h"
+#include "layers/StaticImageLayer.h"
+#include "platform/StraightArgbImage.h"
+
+// Opening a photo, building its working copy, and saving the finished picture.
+
+namespace
+{
+constexpr int fitAfterLoadTimer = 8200;
+} // namespace
+
+void GenericAppComponent::getPhoto()
+{
+    const auto chosen = chooseImageFile();
+    if (chosen.existsAsFile())
+        loadImageFile (chosen, false);
+
+    if (useImageLocation)
+        if (auto* settings = getUserSettings())
+            settings->setValue ("ImagePath", chosen.getFullPathName());
+}
+
+bool GenericAppComponent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    if (isHost (1) || files.isEmpty())
+        return false;
+
+    for (const auto& path : files)
+        if (photoLoader::isDroppablePhotoPath (path, getProjectExtension()))
+            return true;
+    return false;
+}
+
+void GenericAppComponent::filesDropped (const juce::StringArray& files, int, int)
+{
+    // The first path that names a photo: a drop of a document and a photo opens the photo.
+    for (const auto& path : files)
+        if (photoLoader::isDroppablePhotoPath (path, getProjectExtension()))
+        {
+            loadImageFile (juce::File (path), false);
+            return;
+        }
+}
+
+bool GenericAppComponent::loadImageFile (const juce::File& file, bool fitAfterLoad)
+{
+    // Decode before anything is let go: a photo that cannot be opened leaves the current one,
+    // its swap file and the stack as they are.
+    LoadedPhoto photo;
+    juce::String error;
+    if (! photoLoader::load (file, photo, error))
+    {
+        reportPhotoError ("Photo Not Opened", file.getFileName().quoted() + " could not be opened. " + error);
+        return false;
+    }
+    lastPhotoError = {};
+
+    // A preview still rendering on its thread reads the pictures about to be replaced.
+    if (isPreviewRendering())
+        waitForPreviewRender();
+    stopPresetPreviewsForLoad();
+    forgetCropForLoad();
+
+    // The base layer and the document view point at the working image until it is replaced.
+    if (auto* base = dynamic_cast<StaticImageLayer*> (layerManager->getLayer (0)))
+        base->setSourceImage (nullptr);
+    cropSource.reset();
+    workingImage.reset();
+    sourceImage.reset();
+
+    writeLoadSettings (file);
+    currentFile = file;
+    if (auto* window = findParentComponentOfClass<juce::ResizableWindow>())
+        window->setName (file.getFileName());
+
+    exifDictionary = std::move (photo.exif);
+    dpiWidth = photo.dpiWidth;
+    dpiHeight = photo.dpiHeight;
+    sourceImage = std::move (photo.image);
+
+    if (limitsSourceImageSize())
+    {
+        const int m = getMaxImageSize();
+        if (sourceImage->getWidth() > m || sourceImage->getHeight() > m)
+        {
+            const auto size = photoLoader::fitSize (sourceImage->getWidth(), sourceImage->getHeight(),
+                                                    { 0.0f, 0.0f, (float) (m - 1), (float) (m - 1) });
+            sourceImage->resize (size.x, size.y, 4);
+        }
+    }
+
+    sourceImage->writeSwapFile (swapFileName);
+    setupLoadedImage (false);
+
+    if (fitAfterLoad)
+        startTimer (fitAfterLoadTimer, 1500);
+    return true;
+}
+
+void GenericAppComponent::writeLoadSettings (const juce::File& file)
+{
+    if (auto* settings = getUserSettings())
+    {
+        settings->setValue ("ImagePath", file.getFullPathName());
+        settings->setValue ("freshProject", true);
+        settings->setValue ("freshProjectUndoCount", juce::String());
+        settings->setValue ("NeedsToLoadImagePath", juce::String());
+    }
+}
+
+void GenericAppComponent::setupLoadedImage (bool reset)
+{
+    if (sourceImage == nullptr)
+        return;
+
+    const auto frame = getWorkingImageBounds();
+    if (reset)
+        if (auto* settings = getUserSettings())
+            settings->setValue ("freshProject", true);
+
+    if (auto* base = dynamic_cast<StaticImageLayer*> (layerManager->getLayer (0)))
+        base->setSourceImage (nullptr);
+    workingImage = photoLoader::makeWorkingCopy (*sourceImage, frame, getWorkingImageFitMode());
+
+    if (addsLoadNoise())
+    {
+        OwnedImage unsharpened (workingImage->clone());
+        applyGaussianSharpen (*workingImage, *unsharpened, 0.65, 0.65);
+    }
+
+    auto* working = workingImage.get();
+    if (! isLayersMode())
+    {
+        auto* base = dynamic_cast<StaticImageLayer*> (layerManager->getLayer (0));
+        if (base == nullptr)
+        {
+            base = new StaticImageLayer();
+            base->setOwner (layerManager.get());
+            layerManager->insertLayerAt (base, -1);
+        }
+        base->setSourceImage (working);
+
+        for (auto* prototype : LayerRegistry::effectPrototypes())
+        {
+            prototype->setLayerCallback (this);
+            prototype->imageChanged (working, reset);
+        }
+
+        if (auto* effect = layerManager->getFirstEffectLayer())
+            effect->setDirty (true);
+        else
+            selectFirstEffectForLoad();
+
+        showLoadedImageInDocument (working);
+        resetUndoForLoad();
+        pushUndoSnapshot();
+        renderPreview();
+    }
+    else
+    {
+        for (int i = layerManager->getNumLayers(); --i >= 1;)
+            layerManager->getLayer (i)->closeControls();
+        layerManager->removeAllLayers (true, true);
+
+        auto* base = new StaticImageLayer();
+        base->setOwner (layerManager.get());
+        layerManager->appendLayer (base);
+        base->setSourceImage (working);
+
+        for (auto* prototype : LayerRegistry::effectPrototypes())
+            prototype->setLayerCallback (this);
+
+        showLoadedImageInDocument (working);
+        resetLayersToDefaults();
+        resetUndoForLoad();
+        pushUndoSnapshot();
+    }
+
+    if (! firstLoadDone)
+    {
+        enableControls();
+        repaint();
+        firstLoadDone = true;
+    }
+
+    startTimer (presetPreviewTimerId, 100);
+}
+
+void GenericAppComponent::resetLayersToDefaults()
+{
+    selectFirstEffectForLoad();
+    renderPreview();
+}
+
+void GenericAppComponent::resetUndoForLoad()
+{
+    getUndo().reset();
+}
+
+void GenericAppComponent::showLoadedImageInDocument (SxImageRgbaBytes* working)
+{
+    setDocumentImage (working);
+    if (auto* document = getDocument())
+        document->fitToView (false);
+}
+
+void GenericAppComponent::reportPhotoError (const juce::String& title, const juce::String& message)
+{
+    lastPhotoError = message;
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, "OK", this);
+}
+
+// Saving ----------------------------------------------------------------------------------
+
+void GenericAppComponent::savePhoto()
+{
+    willSavePhoto();
+
+    auto picture = std::make_shared<OwnedImage> (renderFullSizeForOutput());
+    if (*picture == nullptr)
+    {
+        reportPhotoError ("Photo Not Saved", "The picture could not be rendered at full size.");
+        return;
+    }
+
+    juce::File startFolder;
+    if (auto* settings = getUserSettings())
+    {
+        const auto last = settings->getValue ("LastDirectoryForSave");
+        if (last.isNotEmpty())
+            startFolder = juce::File (last);
+    }
+    if (useImageLocation && currentFile != juce::File())
+        startFolder = currentFile.getParentDirectory();
+
+    ImageSavePanelModel model;
+    if (startFolder != juce::File())
+        model.setDirectory (startFolder);
+    model.setNameFieldStringValue (currentFile.getFileName());
+
+    juce::Component::SafePointer<GenericAppComponent> self (this);
+    runSavePanel (std::move (model), [self, picture] (int result, ImageSavePanelModel& chosen)
+    {
+        if (self == nullptr || result != 1 || *picture == nullptr)
+            return;
+        const auto file = chosen.getDirectory().getChildFile (chosen.getNameFieldStringValue());
+        self->writeSavedPhoto (chosen, file, **picture);
+        picture->reset();
+    });
+}
+
+void GenericAppComponent::runSavePanel (ImageSavePanelModel model, SavePanelCompletion completion)
+{
+    ImageSavePanel::beginSheetModalForWindow (this, std::move (model), std::move (completion));
+}
+
+void GenericAppComponent::writeSavedPhoto (const ImageSavePanelModel& model, const juce::File& file,
+                                           SxImageRgbaBytes& picture)
+{
+    if (auto* settings = getUserSettings())
+        settings->setValue ("LastDirectoryForSave", file.getParentDirectory().getFullPathName());
+
+    const auto extension = file.getFileExtension();
+    if (extension.equalsIgnoreCase (".jpg") || extension.equalsIgnoreCase (".jpeg"))
+        flattenOntoColor (picture, 0xFFFFFFFFu);
+
+    auto settings = model.getWriteSettings();
+    settings.dpiWidth = dpiWidth;
+    settings.dpiHeight = dpiHeight;
+    settings.exif = exifDictionary;
+
+    juce::Component::SafePointer<GenericAppComponent> self (this);
+    getPhotoWrites().write (picture.createCGImage (true), file, std::move (settings),
+                            [self] (bool saved, const juce::String& error, const juce::File& written)
+    {
+        if (saved)
+            return;
+        juce::MessageManager::callAsync ([self, error, written]
+        {
+            if (self != nullptr)
+                self->reportPhotoError ("Photo Not Saved", written.getFileName().quoted() + " could not be saved. " + error);
+        });
+    });
+}
+
+PhotoWriteQueue& GenericAppComponent::getPhotoWrites()
+{
+    if (photoWrites == nullptr)
+        photoWrites = std::make_shared<PhotoWriteQueue>();
+    return *photoWrites;
+}
+
+void GenericAppComponent::waitForPendingSaves()
+{
+    if (photoWrites != nullptr)
+        photoWrites->waitForAll();
+}
+
+// Printing --------------------------------------------------------------------------------
+
+void GenericAppComponent::print()
+{
+    auto picture = std::make_shared<OwnedImage> (renderFullSizeForOutput());
+    if (*picture == nullptr)
+    {
+        reportPhotoError ("Photo Not Printed", "The picture could not be rendered at full size.");
+        return;
+    }
+
+    juce::Component::SafePointer<GenericAppComponent> self (this);
+    const auto title = currentFile.getFileNameWithoutExtension();
+    runPrintPanel ((*picture)->getWidth(), (*picture)->getHeight(), title.isNotEmpty() ? title : getProductName(),
+                   [self, picture] (int result, const PrintRequest& request)
+    {
+        if (self != nullptr && result == 1 && *picture != nullptr)
+        {
+            juce::String error;
+            if (! photoPrinter::print (**picture, request, error))
+                self->reportPhotoError ("Photo Not Printed", error);
+        }
+        picture->reset();
+    });
+}
+
+void GenericAppComponent::runPrintPanel (int width, int height, const juce::String& title, PrintPanelCompletion completion)
+{
+    PrintPanel::runModal (this, width, height, title, std::move (completion));
+}

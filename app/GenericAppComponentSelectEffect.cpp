@@ -1,0 +1,266 @@
+// Effect selection and the control panel: switching the stack's effect layer, building its
+// controls, its pages and its tool row, tools, the before/after view and exclusive mode.
+
+#include "app/GenericAppComponent.h"
+
+#include "layers/Layer.h"
+#include "layers/StaticImageLayer.h"
+#include "uikit/SxComponent.h"
+#include "uikit/SxLabel.h"
+#include "uikit/SxMainTabController.h"
+#include "uikit/SxTabSegmentController.h"
+#include "uikit/SxTool.h"
+
+void GenericAppComponent::selectEffect (int effectIndex, bool renderNow)
+{
+    if (layerManager->getNumLayers() == 0 || dynamic_cast<StaticImageLayer*> (layerManager->getLayer (0)) == nullptr)
+        return;
+    if (categories.empty() || currentCategoryIndex < 0 || currentCategoryIndex >= (int) categories.size())
+        return;
+
+    const auto& effects = categories[(size_t) currentCategoryIndex].effects;
+    if (effectIndex < 0 || effectIndex >= (int) effects.size())
+        return;
+
+    auto* prototype = effects[(size_t) effectIndex];
+    auto* shown = layerManager->getFirstEffectLayer();
+    if (! isLayersMode() && shown == prototype)
+        return;
+
+    auto* leaving = isLayersMode() ? layerManager->getSelectedLayer() : shown;
+    if (controlPageHolder != nullptr)
+        controlPageHolder->clearPages();
+    if (leaving != nullptr)
+        leaving->closeControls();
+
+    for (auto& category : categories)
+        for (auto* effect : category.effects)
+            effect->releaseCaches();
+
+    selectTool (nullptr);
+
+    Layer* layer = nullptr;
+    if (isLayersMode())
+    {
+        layer = createLayer (prototype);
+        layerManager->appendLayer (layer);
+    }
+    else
+    {
+        layer = prototype;
+        layer->setOwner (layerManager.get());
+        layer->setLayerCallback (this);
+        layerManager->replaceFirstEffectLayer (layer, false);
+    }
+
+    layerManager->setSelected (layer, true);
+    layer->setDirty (true);
+    layerManager->layerChanged (layer, renderNow);
+
+    layer->controlsShown();
+
+    if (controlPageHolder == nullptr)
+    {
+        controlPageHolder = new SxMainTabController();
+        if (effectControlPanel != nullptr)
+        {
+            effectControlPanel->addAndMakeVisible (controlPageHolder);
+            effectControlPanel->setComponentID ("effectControlComponent");
+        }
+        sx::setBounds (*controlPageHolder, "0, 30, left + parent.width, top + parent.height");
+        controlPageHolder->tabSegments = pageTabStrip;
+        if (pageTabStrip != nullptr)
+            pageTabStrip->mainTabController = controlPageHolder;
+    }
+
+    controlPageHolder->currentLayer = layer;
+    controlPageHolder->clearPages();
+
+    if (effectNameLabel != nullptr)
+        effectNameLabel->setText ((isLayersMode() ? "ADJUST : " : "") + layer->getTypeName(), juce::dontSendNotification);
+
+    layer->buildControls();
+    for (auto* page : layer->getControlPages())
+        controlPageHolder->addPage (page);
+    controlPageHolder->buildTabs();
+    controlPageHolder->selectIndex (layer->getShownPageIndex(), false);
+
+    placeToolRow (layer, true);
+    layer->controlsBuilt();
+}
+
+void GenericAppComponent::placeToolRow (Layer* layer, bool moveSubToolBar)
+{
+    if (subToolHolder == nullptr)
+        return;
+
+    subToolHolder->deleteAllChildren();
+    auto row = layer != nullptr ? layer->buildToolControls() : nullptr;
+
+    if (row != nullptr)
+    {
+        const int width = row->getWidth();
+        auto* added = row.release();
+        subToolHolder->addAndMakeVisible (added);
+        sx::setBounds (*added, sx::format ("((parent.width / 2) - %d), 0, left + %d, top+parent.height", width / 2, width));
+    }
+
+    if (! moveSubToolBar || subToolBar == nullptr)
+        return;
+
+    if (subToolHolder->getNumChildComponents() > 0)
+    {
+        const int barHeight = topBar != nullptr ? topBar->getHeight() : 33;
+        sx::setBounds (*subToolBar, "0, " + juce::String (barHeight) + ", effectControlComponent.left, top+30");
+        subToolBar->setVisible (true);
+        subToolHolder->setVisible (true);
+    }
+    else
+    {
+        sx::setBounds (*subToolBar, "0, topBar.bottom - 30, effectControlComponent.left, top+30");
+        subToolBar->setVisible (false);
+        subToolHolder->setVisible (false);
+    }
+}
+
+void GenericAppComponent::layerSelected (Layer* layer)
+{
+    for (int i = 1; i < layerManager->getNumLayers(); ++i)
+        if (auto* above = layerManager->getLayer (i))
+            if (above != layer)
+                above->closeControls();
+
+    if (controlPageHolder != nullptr)
+        controlPageHolder->clearPages();
+    if (layer != nullptr)
+        layer->closeControls();
+
+    if (layer == nullptr)
+        return;
+
+    layer->controlsShown();
+    if (effectNameLabel != nullptr)
+        effectNameLabel->setText ((isLayersMode() ? "ADJUST : " : "") + layer->getTypeName(), juce::dontSendNotification);
+
+    layer->buildControls();
+    if (controlPageHolder != nullptr)
+    {
+        for (auto* page : layer->getControlPages())
+            controlPageHolder->addPage (page);
+        controlPageHolder->buildTabs();
+        controlPageHolder->selectIndex (layer->getShownPageIndex(), false);
+        controlPageHolder->currentLayer = layer;
+    }
+
+    placeToolRow (layer, false);
+
+    if (! isLayersMode() && effectNameLabel != nullptr)
+        effectNameLabel->setText (layer->getTypeName(), juce::dontSendNotification);
+    layer->controlsBuilt();
+}
+
+Layer* GenericAppComponent::createLayer (Layer* prototype)
+{
+    if (prototype == nullptr)
+        return nullptr;
+
+    auto layer = prototype->createInstance();
+    if (layer == nullptr)
+        return nullptr;
+
+    layer->randomize();
+    layer->setOwner (layerManager.get());
+    layer->setLayerCallback (this);
+    layer->imageChanged (getWorkingImage(), false);
+    layer->setDirty (true);
+    // The stack takes the new layer over when it is appended.
+    return layer.release();
+}
+
+Layer* GenericAppComponent::addLayer (Layer* layer, bool renderNow)
+{
+    if (layer == nullptr)
+        return nullptr;
+
+    Layer* added = layer;
+    if (isLayersMode())
+    {
+        added = createLayer (layer);
+        layerManager->appendLayer (added);
+    }
+    else
+    {
+        layer->setOwner (layerManager.get());
+        layer->setLayerCallback (this);
+        layerManager->replaceFirstEffectLayer (layer, false);
+        layerManager->setSelected (layer, true);
+    }
+
+    added->setDirty (true);
+    layerManager->layerChanged (added, renderNow);
+    return added;
+}
+
+void GenericAppComponent::selectTool (SxTool* tool)
+{
+    if (tool == currentTool)
+        return;
+
+    auto* owner = isLayersMode() ? layerManager->getSelectedLayer() : layerManager->getFirstEffectLayer();
+    if (owner != nullptr && ! owner->acceptsTool (tool))
+        return;
+
+    auto* document = getDocument();
+    if (currentTool != nullptr)
+        currentTool->setSelected (false);
+    currentTool = tool;
+
+    if (tool != nullptr)
+    {
+        tool->document = document;
+        if (document != nullptr)
+            document->currentTool = tool;
+        tool->setSelected (true);
+    }
+    else if (document != nullptr)
+    {
+        document->currentTool = nullptr;
+        document->setMouseCursor (juce::MouseCursor::NormalCursor);
+    }
+
+    if (document != nullptr)
+        document->repaint();
+}
+
+void GenericAppComponent::showOriginal (bool show)
+{
+    auto* document = getDocument();
+    if (show)
+    {
+        if (document != nullptr)
+            document->setDisplayImage (getWorkingImage());
+        showingOriginal = true;
+        return;
+    }
+
+    auto* composed = layerManager->renderStack (nullptr, false);
+    if (document != nullptr && composed != nullptr)
+        document->setDisplayImage (composed);
+    showingOriginal = false;
+}
+
+void GenericAppComponent::beginExclusiveMode (juce::Component* owner)
+{
+    disableControls();
+    beepEnabled = false;
+    exclusiveMode = true;
+    exclusiveOwner = owner;
+}
+
+void GenericAppComponent::endExclusiveMode()
+{
+    beepEnabled = false;
+    exclusiveMode = false;
+    exclusiveOwner = nullptr;
+    enableControls();
+}

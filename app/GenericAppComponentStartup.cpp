@@ -1,0 +1,215 @@
+// The main component at its two ends: start-up (settings file, layer stack, effects, document
+// view, built-in presets), the work after the window is shown, and quitting.
+
+#include "app/GenericAppComponent.h"
+
+#include "app/GenericApplication.h"
+#include "layers/Layer.h"
+#include "uikit/SxAlertComponent.h"
+#include "uikit/SxMainTabController.h"
+
+namespace
+{
+/** The product's settings file in its support folder ("<product>.plist"). */
+std::unique_ptr<juce::PropertiesFile> openSettingsFile (const ProductServices& product)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = product.getProductName();
+    options.filenameSuffix = "plist";
+    options.folderName = product.getProductName();
+    options.osxLibrarySubFolder = "Application Support";
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.millisecondsBeforeSaving = 3000;
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+
+    // The framework's Linux default ignores the support folder: name the file explicitly.
+    const auto file = product.getApplicationSupportFolder().getChildFile (product.getProductName() + ".plist");
+    return std::make_unique<juce::PropertiesFile> (file, options);
+}
+} // namespace
+
+juce::PropertiesFile* GenericAppComponent::getUserSettings()
+{
+    return settingsFile.get();
+}
+
+void GenericAppComponent::initialise()
+{
+    // Plug-in host detection is switched off on this platform (no parent-process bundles).
+    settingsFile = openSettingsFile (*this);
+    useImageLocation = settingsFile->getBoolValue ("useImageLocation", true);
+
+    lastVersionNumber = settingsFile->getIntValue ("lastVersionNumber", 0);
+    settingsFile->setValue ("lastVersionNumber", currentVersionNumber);
+
+    commandManager.registerAllCommandsForTarget (this);
+    if (auto* app = GenericApplication::getInstance())
+        commandManager.registerAllCommandsForTarget (app);
+    addKeyListener (commandManager.getKeyMappings());
+    setApplicationCommandManagerToWatch (&commandManager);
+
+    registerEffectLayers();
+    createDocumentView();
+    if (auto* document = getDocument())
+        document->currentTool = currentTool;
+
+    if (getSupportFolderResetVersion() != -1 && lastVersionNumber < getSupportFolderResetVersion())
+        clearSupportFolder();
+
+    const bool upgraded = getPresetReinstallVersion() != -1 && lastVersionNumber < getPresetReinstallVersion()
+                          && currentVersionNumber > lastVersionNumber;
+    if (isLayersMode())
+    {
+        installLayerModePresets (upgraded);
+    }
+    else
+    {
+        for (auto& category : categories)
+            for (auto* effect : category.effects)
+                if (! effect->hasEffectPresets() || upgraded)
+                    effect->installEmbeddedPresets();
+    }
+}
+
+void GenericAppComponent::rebuildDefaultPresets()
+{
+    for (auto& category : categories)
+        for (auto* effect : category.effects)
+            effect->installEmbeddedPresets();
+}
+
+void GenericAppComponent::runAutomaticApply()
+{
+    previewRenderSuppressed = true;
+    loadImageFile (automaticApplyFile, false);
+    previewRenderSuppressed = true;
+
+    if (! isLayersMode())
+    {
+        setupLoadedImage (false);
+        refresh();
+        randomizeAll();
+    }
+    savePhoto();
+}
+
+void GenericAppComponent::clearSupportFolder()
+{
+    const auto folder = getApplicationSupportFolder();
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true))
+        file.deleteFile();
+    for (const auto& sub : folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, false))
+        sub.deleteRecursively();
+}
+
+void GenericAppComponent::startAfterShow()
+{
+    setWantsKeyboardFocus (true);
+    grabKeyboardFocus();
+    if (auto* window = getParentComponent())
+        window->toFront (true);
+
+    const bool presetsOpen = settingsFile == nullptr || settingsFile->getBoolValue ("PresetManagerOpened", true);
+    const bool panelOpen = settingsFile == nullptr || settingsFile->getBoolValue ("effectControlComponentOpened", true);
+    juce::ignoreUnused (presetsOpen); // the preset strip opens itself from this setting
+
+    if (effectControlPanel != nullptr && effectControlPanel->getX() >= getWidth() && panelOpen)
+        if (auto* arrow = findControl ("leftArrowButton"))
+            triggerControl (arrow);
+
+    if (automaticApply)
+    {
+        runAutomaticApply();
+        juce::JUCEApplicationBase::quit();
+    }
+
+    if (settingsFile != nullptr)
+        lastNotifyValue = settingsFile->getIntValue ("lastNotifyValue", 0);
+}
+
+bool GenericAppComponent::quitRequested()
+{
+    quitting = true;
+
+    if (isHost (1))
+    {
+        auto* alert = new SxPluginAlertComponent ("pluginQuitAlert", "Quit or Apply?",
+                                                  "Plugin is active, would you like to Quit or Apply?", this);
+        pluginQuitAlert = alert;
+        return false;
+    }
+
+    getApplicationSupportFolder().getChildFile (swapFileName).deleteFile();
+    return true;
+}
+
+void GenericAppComponent::shutdown()
+{
+    stopPresetPreviews();
+
+    // A full-size render or a save still writing uses the pictures and the stack: wait for it.
+    waitForPendingSaves();
+    if (settingsFile != nullptr)
+        settingsFile->saveIfNeeded();
+}
+
+void GenericAppComponent::requestApplicationQuit()
+{
+    if (auto* app = GenericApplication::getInstance())
+        app->systemRequestedQuit();
+}
+
+juce::Component& GenericAppComponent::getMainWindow()
+{
+    if (auto* top = getTopLevelComponent())
+        return *top;
+    return *this;
+}
+
+void GenericAppComponent::showInfoPage()
+{
+    const auto address = getInfoUrl();
+    if (address.isNotEmpty())
+        openUrl (address);
+}
+
+void GenericAppComponent::openUrl (const juce::String& address)
+{
+    juce::URL (address).launchInDefaultBrowser();
+}
+
+void GenericAppComponent::showAboutBox()
+{
+    juce::String version;
+    if (auto* app = juce::JUCEApplicationBase::getInstance())
+        version = app->getApplicationVersion();
+
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, "About " + getProductName(),
+                                            getProductName() + " " + version + "\n" + getCompanyName());
+}
+
+void GenericAppComponent::closeInterface()
+{
+    if (controlPageHolder != nullptr)
+        controlPageHolder->clearPages();
+    for (int i = 1; i < layerManager->getNumLayers(); ++i)
+        if (auto* layer = layerManager->getLayer (i))
+            layer->closeControls();
+    for (auto& category : categories)
+        for (auto* effect : category.effects)
+            effect->closeControls();
+
+    if (pluginQuitAlert != nullptr)
+        delete pluginQuitAlert.getComponent();
+
+    // The document view is owned apart; every other child was made for this component.
+    if (auto* document = getDocument())
+        removeChildComponent (document);
+    deleteAllChildren();
+    tools.clear();
+    panTool = nullptr;
+    tooltipWindow.reset();
+    setLookAndFeel (nullptr);
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "foundation/PackedArgb.h"
+#include "foundation/PixelRegion.h"
+#include "layers/DocumentPoint.h"
+#include "layers/OwnedImage.h"
+#include "uikit/SxTool.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+class GenericAppDocumentMouseInterceptCallback;
+class SxImageAlphaByte;
+class SxImageRgbaBytes;
+
+/** The zoomable, pannable picture view in the middle of the main window. It shows whatever
+    picture the main component hands it, keeps the zoom factor and the picture's position,
+    converts points between view and picture coordinates and routes its mouse events to the
+    eyedropper intercept or to the current tool.
+
+    The view holds one reference on every picture it is handed, the source included, and
+    draws from copies of its own: a layer may free or re-render its buffer at any time without
+    leaving the view with a dangling picture.
+*/
+class GenericAppDocument : public juce::Component,
+                           public juce::Button::Listener,
+                           public juce::MultiTimer
+{
+public:
+    GenericAppDocument();
+    ~GenericAppDocument() override;
+
+    // Pictures (callable from any thread: they take the message-manager lock) ---------------
+    /** A picture drawn instead of the source while set; null clears it. */
+    virtual void setDisplayImage (SxImageRgbaBytes* image);
+
+    /** A picture drawn over the shown one; `changed` names the part that changed when the same
+        image is passed again (null: all of it). Null clears. */
+    virtual void setOverlayImage (SxImageRgbaBytes* image, const PixelRegion* changed);
+
+    /** A mask shown as a red tint over the picture; `changed` as for the overlay. */
+    virtual void setMaskOverlay (SxImageAlphaByte* mask, const PixelRegion* changed);
+
+    /** (0, 0, width - 1, height - 1) of the source; all zero without one. */
+    virtual PixelRegion getImageBounds() const;
+
+    /** The picture's rectangle in view coordinates (edges inclusive); all zero without one. */
+    virtual PixelRegion getImageRectInView() const;
+
+    /** The source's longer side / 1024; 0 without a source. */
+    virtual float getPreviewScale() const;
+
+    /** (width, height, 1, 0, 0, 0) of the source; zero size without one. */
+    virtual DocumentPoint getImageSize() const;
+
+    /** The picture to show (may be null); clears the display picture and the drop hint. */
+    virtual void setSourceImage (SxImageRgbaBytes* image);
+
+    /** The source's pixels in the region (picture pixels) changed in place. */
+    virtual void repaintImageRegion (const PixelRegion& region);
+
+    void buttonClicked (juce::Button* button) override;
+    void timerCallback (int timerId) override;
+
+    // Zoom and pan ------------------------------------------------------------------------
+    virtual void zoomOut();
+    virtual void zoomIn();
+    virtual void zoomTo (bool animate, float newScale);
+    virtual DocumentPoint getZoomAnchor (float newScale) const;
+    virtual void zoomAboutPoint (const DocumentPoint& viewPoint, bool animate, float newScale);
+    virtual void fitToView (bool animate);
+    virtual void showActualSize();
+
+    /** Moves the picture by the delta, keeping 45 view pixels of it inside on each axis; a
+        clamped component of the delta is set to 0. */
+    virtual void panBy (DocumentPoint& delta);
+
+    /** The zoom step above (below) the scale; a scale that matches no step is kept. */
+    static float nextZoomInStep (float scale) noexcept;
+    static float nextZoomOutStep (float scale) noexcept;
+
+    /** Whether the eased zoom is still moving. */
+    bool isZoomAnimating() const { return isTimerRunning (zoomTimerId); }
+
+    // Conversions -------------------------------------------------------------------------
+    DocumentPoint imageToView (const DocumentPoint& point) const noexcept;
+    DocumentPoint viewToImage (const DocumentPoint& point) const noexcept;
+
+    /** The source's pixel under the view point; 0 outside the picture or without one. */
+    PackedArgb getPixelAt (const DocumentPoint& viewPoint) const noexcept;
+
+    /** One copy per pointer whose button is down, in the order of the presses. */
+    std::vector<juce::MouseEvent> getPressedMouseEvents() const;
+
+    /** Loads the picture that asks the user to drop a photo here, centred in the view. */
+    void createDropHint();
+    juce::Component* getDropHint() const noexcept { return dropHint.get(); }
+
+    /** The picture the view draws (the display picture while set, else the source); null
+        without a source. */
+    const juce::Image* getShownView() const noexcept;
+
+    // Component ---------------------------------------------------------------------------
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseEnter (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // State the main component, the full-size render and the tools read and write ---------
+    /** The tool that receives mouse events and paints over the picture; watched, not owned. */
+    juce::Component::SafePointer<SxTool> currentTool;
+    float scale = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+
+    /** The picture shown and measured; the view holds one reference on it. */
+    SxImageRgbaBytes* sourceImage = nullptr;
+
+    /** While true the current tool's underlay and overlay are not painted. */
+    bool suspendToolPainting = false;
+    bool repaintPending = false;
+
+    /** Takes every mouse event instead of the tool while set; not owned. */
+    GenericAppDocumentMouseInterceptCallback* mouseIntercept = nullptr;
+
+    static constexpr int zoomTimerId = 100;
+    static constexpr int flushRepaintsTimerId = 5000;
+    static constexpr int zoomDurationMs = 400;
+    static constexpr int zoomTickMs = 30;
+
+    /** Rows and columns of the picture that stay inside the view when panning. */
+    static constexpr float keptInside = 45.0f;
+
+private:
+    struct ZoomAnimation
+    {
+        float startScale = 1.0f, startX = 0.0f, startY = 0.0f;
+        float scaleChange = 0.0f, xChange = 0.0f, yChange = 0.0f;
+        juce::uint32 startTime = 0;
+        int elapsed = 0;
+        int duration = zoomDurationMs;
+    };
+
+    /** The picture rectangle before the offsets are added. */
+    PixelRegion pictureRectangle() const;
+    void zoomAboutCentre (float newScale);
+    void clampOffsets();
+    void startZoomAnimation (float targetScale, float targetX, float targetY);
+    void tellToolViewChanged();
+    void refreshSourceView();
+    void releaseDisplay();
+    void paintShadow (juce::Graphics& g, float L, float T, float R, float B);
+    void paintBackground (juce::Graphics& g, const juce::Rectangle<int>& box);
+    void trackPressedEvents (const juce::MouseEvent& event, int kind);
+    bool routeToTool (const juce::MouseEvent& event, int kind);
+
+    juce::Image sourceView;
+    SxImageRgbaBytes* displayImage = nullptr;
+    juce::Image displayView;
+    SxImageRgbaBytes* overlayImage = nullptr;
+    juce::Image overlayView;
+    SxImageAlphaByte* maskImage = nullptr;
+    OwnedImage maskColours;
+    juce::Image maskView;
+    std::unique_ptr<juce::ImageComponent> dropHint;
+    ZoomAnimation zoom;
+    std::vector<std::unique_ptr<juce::MouseEvent>> pressedEvents;
+    int previousWidth = 0, previousHeight = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericAppDocument)
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/SxImageRgbaBytes.h"
+#include "layers/BlackWhite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+/** A smooth picture with texture, like a photo: broad gradients plus fine noise. */
+inline SxImageRgbaBytes photoLikePicture (int width, int height)
+{
+    SxImageRgbaBytes picture (width, height);
+    std::mt19937 random (7);
+    for (int y = 0; y < height; ++y)
+    {
+        uint8_t* p = picture.getRowPointer (y);
+        for (int x = 0; x < width; ++x, p += 4)
+        {
+            const double u = (double) x / width, v = (double) y / height;
+            const int base = (int) (90.0 * std::sin (u * 7.0) * std::cos (v * 5.0) + 120.0 + 40.0 * u);
+            p[0] = 255;
+            p[1] = (uint8_t) std::clamp (base + 30 + (int) (random() % 25) - 12, 0, 255);
+            p[2] = (uint8_t) std::clamp (base + (int) (random() % 25) - 12, 0, 255);
+            p[3] = (uint8_t) std::clamp (base - 25 + (int) (random() % 25) - 12, 0, 255);
+        }
+    }
+    return picture;
+}
+
+/** The render benchmarks' settings: a moderate sharpen (the costlier direction), some toning,
+    and grain when asked. */
+inline void applyBenchSettings (BlackWhiteParameters& p, bool grain)
+{
+    p.red = 0.3f;
+    p.green = 0.3f;
+    p.blue = 0.4f;
+    p.contrast = 0.6f;
+    p.softenSharpen = 0.3f;
+    p.darkenBrighten = 0.1f;
+    p.toneStrength = 0.3f;
+    p.grainStrength = grain ? 0.4f : 0.0f;
+    p.grainFileName = grain ? "Grain-03" : "";
+}

@@ -1,0 +1,106 @@
+#include "files/PhotoLoader.h"
+
+#include "platform/ExifMetadata.h"
+#include "platform/ImageFileReader.h"
+
+#include <new>
+
+namespace photoLoader
+{
+bool load (const juce::File& file, LoadedPhoto& photo, juce::String& error)
+{
+    photo = LoadedPhoto();
+    error = {};
+
+    if (! file.existsAsFile())
+    {
+        error = "The file " + file.getFileName().quoted() + " does not exist.";
+        return false;
+    }
+
+    platform::ImageFileReader reader;
+    if (! reader.open (file))
+    {
+        error = reader.getError();
+        return false;
+    }
+
+    const int width = reader.getWidth(), height = reader.getHeight();
+    if ((int64_t) width * (int64_t) height > maxPixels)
+    {
+        error = juce::String::formatted ("The photo is %d x %d pixels; this program opens photos of up to %d million pixels.",
+                                         width, height, (int) (maxPixels / 1000000));
+        return false;
+    }
+    if (width > SxImageRgbaBytes::maxStoredDimension || height > SxImageRgbaBytes::maxStoredDimension)
+    {
+        error = juce::String::formatted ("The photo is %d x %d pixels; this program opens photos of up to %d pixels on a side.",
+                                         width, height, SxImageRgbaBytes::maxStoredDimension);
+        return false;
+    }
+
+    OwnedImage image;
+    try
+    {
+        image.reset (new SxImageRgbaBytes (width, height));
+    }
+    catch (const std::bad_alloc&)
+    {
+        error = "There is not enough memory to open the photo.";
+        return false;
+    }
+
+    if (! reader.decodeArgb (image->getPixels()))
+    {
+        error = reader.getError();
+        return false;
+    }
+
+    float dpiWidth = reader.getDpiWidth(), dpiHeight = reader.getDpiHeight();
+    if (dpiWidth <= 0.0f && dpiHeight <= 0.0f)
+        platform::readExifResolution (file, dpiWidth, dpiHeight);
+
+    photo.image = std::move (image);
+    photo.exif = platform::readExifDictionary (file);
+    photo.dpiWidth = dpiWidth > 0.0f ? dpiWidth : 72.0f;
+    photo.dpiHeight = dpiHeight > 0.0f ? dpiHeight : 72.0f;
+    return true;
+}
+
+juce::Point<int> fitSize (int width, int height, juce::Rectangle<float> frame)
+{
+    const int64_t sw = width - 1, sh = height - 1;
+    if (sw <= 0 || sh <= 0)
+        return { width, height };
+
+    const int64_t fw = (int64_t) frame.getWidth(), fh = (int64_t) frame.getHeight();
+    int64_t nw = fw, nh = fw * sh / sw;
+    if (nh > fh)
+    {
+        nw = sw * fh / sh;
+        nh = fh;
+    }
+    return { (int) nw + 1, (int) nh + 1 };
+}
+
+OwnedImage makeWorkingCopy (const SxImageRgbaBytes& source, juce::Rectangle<float> frame, int fitMode)
+{
+    if (source.isEmpty())
+        return OwnedImage (new SxImageRgbaBytes());
+
+    const auto size = fitSize (source.getWidth(), source.getHeight(), frame);
+    OwnedImage working (new SxImageRgbaBytes (size.x, size.y));
+    working->scaleRegionFrom (source, PixelRegion::ofImage (source.getWidth(), source.getHeight()),
+                              PixelRegion::ofImage (size.x, size.y), 2 * (fitMode != 0 ? 1 : 0) + 1);
+    return working;
+}
+
+bool isDroppablePhotoPath (const juce::String& path, const juce::String& projectExtension)
+{
+    static const char* const endings[] = { "JPG", "PNG", "JPEG", "TIF", "TIFF", "NEF", "CR2", "PSD", "BMP", "jhp" };
+    for (const auto* ending : endings)
+        if (path.endsWithIgnoreCase (ending))
+            return true;
+    return projectExtension.isNotEmpty() && path.endsWithIgnoreCase (projectExtension);
+}
+} // namespace photoLoader

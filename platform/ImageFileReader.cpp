@@ -1,0 +1,202 @@
+#include "platform/ImageFileReader.h"
+
+#include <OpenImageIO/imageio.h>
+
+#include <cstring>
+
+namespace platform
+{
+namespace
+{
+bool startsWith (const uint8_t* bytes, size_t numBytes, const char* magic, size_t magicSize)
+{
+    return numBytes >= magicSize && std::memcmp (bytes, magic, magicSize) == 0;
+}
+
+const char* pluginFor (PhotoFormat format)
+{
+    switch (format)
+    {
+        case PhotoFormat::jpeg: return "jpeg";
+        case PhotoFormat::png: return "png";
+        case PhotoFormat::tiff: return "tiff";
+        case PhotoFormat::psd: return "psd";
+        case PhotoFormat::bmp: return "bmp";
+        case PhotoFormat::jpeg2000: return "jpeg2000";
+        case PhotoFormat::cameraRaw: return "raw";
+        case PhotoFormat::unknown: break;
+    }
+    return nullptr;
+}
+
+/** Pixels per inch from OpenImageIO's resolution attributes; 0 when there are none or the
+    unit says they only give the pixels' aspect. */
+float toPixelsPerInch (float value, const std::string& unit)
+{
+    if (! (value > 0.0f) || ! std::isfinite (value))
+        return 0.0f;
+    if (unit == "in" || unit == "inch")
+        return value;
+    if (unit == "cm")
+        return value * 2.54f;
+    return 0.0f;
+}
+} // namespace
+
+PhotoFormat sniffPhotoFormat (const void* leadingBytes, size_t numBytes, const juce::String& fileName)
+{
+    const auto* b = static_cast<const uint8_t*> (leadingBytes);
+    if (startsWith (b, numBytes, "\xFF\xD8\xFF", 3))
+        return PhotoFormat::jpeg;
+    if (startsWith (b, numBytes, "\x89PNG\r\n\x1A\n", 8))
+        return PhotoFormat::png;
+    if (startsWith (b, numBytes, "8BPS", 4))
+        return PhotoFormat::psd;
+    if (startsWith (b, numBytes, "BM", 2) && numBytes >= 14)
+        return PhotoFormat::bmp;
+    if (startsWith (b, numBytes, "\0\0\0\x0CjP  \r\n\x87\n", 12) || startsWith (b, numBytes, "\xFF\x4F\xFF\x51", 4))
+        return PhotoFormat::jpeg2000;
+    if (startsWith (b, numBytes, "II*\0", 4) || startsWith (b, numBytes, "MM\0*", 4))
+    {
+        const bool canonRaw = numBytes >= 10 && b[8] == 'C' && b[9] == 'R';
+        const auto extension = fileName.fromLastOccurrenceOf (".", false, false);
+        if (canonRaw || extension.equalsIgnoreCase ("nef") || extension.equalsIgnoreCase ("cr2"))
+            return PhotoFormat::cameraRaw;
+        return PhotoFormat::tiff;
+    }
+    return PhotoFormat::unknown;
+}
+
+struct ImageFileReader::Decoder
+{
+    std::unique_ptr<OIIO::ImageInput> input;
+};
+
+ImageFileReader::ImageFileReader() = default;
+ImageFileReader::~ImageFileReader() = default;
+
+bool ImageFileReader::open (const juce::File& file)
+{
+    decoder.reset();
+    width = height = channels = 0;
+    dpiWidth = dpiHeight = 0.0f;
+    format = PhotoFormat::unknown;
+    error = {};
+
+    uint8_t leading[16] = {};
+    size_t numRead = 0;
+    {
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+        {
+            error = "The file could not be read.";
+            return false;
+        }
+        numRead = (size_t) std::max (0, in.read (leading, (int) sizeof (leading)));
+    }
+
+    format = sniffPhotoFormat (leading, numRead, file.getFileName());
+    const char* plugin = pluginFor (format);
+    if (plugin == nullptr)
+    {
+        error = "The file is not a photo in a format this program reads.";
+        return false;
+    }
+
+    // Straight alpha stays straight: the program's pictures are not premultiplied.
+    OIIO::ImageSpec config;
+    config.attribute ("oiio:UnassociatedAlpha", 1);
+    if (format == PhotoFormat::cameraRaw)
+        config.attribute ("raw:ColorSpace", "sRGB");
+
+    auto input = OIIO::ImageInput::create (plugin, false, &config);
+    OIIO::ImageSpec spec;
+    if (input == nullptr || ! input->open (file.getFullPathName().toStdString(), spec, config))
+    {
+        error = "The photo could not be opened: "
+                + juce::String (input != nullptr ? input->geterror() : OIIO::geterror()).trim();
+        if (error.endsWithChar (':') || error.endsWith (": "))
+            error = "The photo could not be opened.";
+        return false;
+    }
+
+    if (spec.width <= 0 || spec.height <= 0 || spec.depth != 1 || spec.nchannels <= 0 || spec.nchannels > 64)
+    {
+        error = "The photo's header gives no usable size.";
+        return false;
+    }
+
+    width = spec.width;
+    height = spec.height;
+    channels = spec.nchannels;
+    const auto unit = spec.get_string_attribute ("ResolutionUnit");
+    dpiWidth = toPixelsPerInch (spec.get_float_attribute ("XResolution", 0.0f), unit);
+    dpiHeight = toPixelsPerInch (spec.get_float_attribute ("YResolution", 0.0f), unit);
+
+    decoder = std::make_unique<Decoder>();
+    decoder->input = std::move (input);
+    return true;
+}
+
+bool ImageFileReader::decodeArgb (uint8_t* destination)
+{
+    if (decoder == nullptr || destination == nullptr)
+    {
+        error = "No photo is open.";
+        return false;
+    }
+
+    auto& input = *decoder->input;
+    const auto pixelCount = (size_t) width * (size_t) height;
+    const OIIO::stride_t xstride = 4, ystride = (OIIO::stride_t) width * 4;
+
+    bool ok = false;
+    if (channels >= 4)
+    {
+        // Colour and alpha straight into place, then each pixel's alpha rotated to the front.
+        ok = input.read_image (0, 0, 0, 4, OIIO::TypeDesc::UINT8, destination, xstride, ystride);
+        if (ok)
+            for (size_t i = 0; i < pixelCount; ++i)
+            {
+                uint8_t* p = destination + i * 4;
+                const uint8_t a = p[3];
+                p[3] = p[2];
+                p[2] = p[1];
+                p[1] = p[0];
+                p[0] = a;
+            }
+    }
+    else if (channels == 3)
+    {
+        ok = input.read_image (0, 0, 0, 3, OIIO::TypeDesc::UINT8, destination + 1, xstride, ystride);
+        if (ok)
+            for (size_t i = 0; i < pixelCount; ++i)
+                destination[i * 4] = 255;
+    }
+    else
+    {
+        // Grey, with or without alpha: grey into red, alpha into the alpha byte.
+        ok = input.read_image (0, 0, 0, 1, OIIO::TypeDesc::UINT8, destination + 1, xstride, ystride);
+        if (ok && channels == 2)
+            ok = input.read_image (0, 0, 1, 2, OIIO::TypeDesc::UINT8, destination, xstride, ystride);
+        if (ok)
+            for (size_t i = 0; i < pixelCount; ++i)
+            {
+                uint8_t* p = destination + i * 4;
+                if (channels != 2)
+                    p[0] = 255;
+                p[2] = p[3] = p[1];
+            }
+    }
+
+    // A decoder that only warned about missing data still reported it: a truncated photo is
+    // refused rather than shown half grey.
+    const auto message = juce::String (input.geterror()).trim();
+    if (! ok || message.isNotEmpty())
+    {
+        error = "The photo is damaged or incomplete" + (message.isNotEmpty() ? ": " + message : juce::String ("."));
+        return false;
+    }
+    return true;
+}
+} // namespace platform

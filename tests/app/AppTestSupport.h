@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/MurovelBWAppComponent.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "layers/Layer.h"
+#include "layers/SpotlightEllipse.h"
+#include "layers/StaticImageLayer.h"
+#include "support/TestSupport.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+namespace apptest
+{
+/** A photo with smooth gradients, edges and colour, the same for the same size. */
+inline OwnedImage makePhoto (int width, int height)
+{
+    OwnedImage photo (new SxImageRgbaBytes (width, height));
+    for (int y = 0; y < height; ++y)
+    {
+        uint8_t* p = photo->getRowPointer (y);
+        for (int x = 0; x < width; ++x, p += 4)
+        {
+            const int checker = ((x / 37) + (y / 29)) & 1;
+            p[0] = 255;
+            p[1] = (uint8_t) ((x * 255) / std::max (1, width - 1));
+            p[2] = (uint8_t) ((y * 255) / std::max (1, height - 1));
+            p[3] = (uint8_t) (checker ? 200 : (x * 7 + y * 13) & 0xFF);
+        }
+    }
+    return photo;
+}
+
+/** The product's main component with a settings file of its own, its effects registered and
+    its render log kept. */
+struct TestApp : MurovelBWAppComponent
+{
+    TestApp()
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = "settings";
+        options.filenameSuffix = "plist";
+        settings = std::make_unique<juce::PropertiesFile> (folder.get().getChildFile ("settings.plist"), options);
+        renderLogSink = [this] (const juce::String& line) { log.add (line); };
+        registerEffectLayers();
+        getLayerManager().appendLayer (new StaticImageLayer());
+        selectEffect (0, false);
+        gSpotlightEllipses.clear();
+    }
+
+    ~TestApp() override { gSpotlightEllipses.clear(); }
+
+    juce::PropertiesFile* getUserSettings() override { return settings.get(); }
+
+    /** What loading a photo does to the main component: the full-size photo, a working copy
+        with the longer side 1301, the base layer pointing at it, a fresh undo store with the
+        loaded state recorded. */
+    void loadPhoto (int width, int height)
+    {
+        auto source = makePhoto (width, height);
+        OwnedImage working (source->clone());
+        const double s = 1301.0 / std::max (width, height);
+        working->resize ((int) (width * s + 0.5), (int) (height * s + 0.5), 4);
+        auto* base = baseLayer();
+        base->setSourceImage (working.get());
+        setImages (std::move (source), std::move (working));
+        getLayerManager().markAllDirty();
+        settings->setValue ("freshProjectUndoCount", 0);
+        settings->setValue ("freshProject", true);
+        getUndo().reset();
+        pushUndoSnapshot();
+    }
+
+    StaticImageLayer* baseLayer() { return dynamic_cast<StaticImageLayer*> (getLayerManager().getLayer (0)); }
+    Layer* effect() { return getLayerManager().getFirstEffectLayer(); }
+    Layer* keepPrototype (std::unique_ptr<Layer> layer) { return keepEffectPrototype (std::move (layer)); }
+
+    testsupport::TemporaryFolder folder;
+    std::unique_ptr<juce::PropertiesFile> settings;
+    juce::StringArray log;
+};
+
+/** Runs the message loop until the condition holds or the time is up; true when it held. */
+template <typename Condition>
+bool pumpUntil (Condition condition, int timeoutMs = 20000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    }
+    return true;
+}
+
+inline void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+inline bool sameBytes (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
+{
+    return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight()
+           && std::memcmp (a.getPixels(), b.getPixels(), a.getByteCount()) == 0;
+}
+} // namespace apptest

@@ -1,0 +1,222 @@
+#include "app/GenericApplication.h"
+#include "app/MurovelBWApp.h"
+#include "app/MurovelBWAppComponent.h"
+#include "app/TovaMainWindow.h"
+#include "layers/Layer.h"
+#include "support/TestSupport.h"
+#include "AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+/** Gives the test its own support and runtime folders, so every start is a first start. */
+struct FreshUserFolders
+{
+    FreshUserFolders()
+    {
+        previous = juce::String (std::getenv ("XDG_DATA_HOME"));
+        setenv ("XDG_DATA_HOME", folder.get().getFullPathName().toRawUTF8(), 1);
+    }
+    ~FreshUserFolders() { setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1); }
+
+    juce::File supportFolder() const { return folder.get().getChildFile ("Murovel Zezor & Vurud"); }
+    juce::File settingsFile() const { return supportFolder().getChildFile ("Murovel Zezor & Vurud.plist"); }
+
+    testsupport::TemporaryFolder folder;
+    juce::String previous;
+};
+
+/** The product's component with the file operations the window routes recorded. */
+struct RoutingComponent : MurovelBWAppComponent
+{
+    bool loadImageFile (const juce::File& file, bool fit) override
+    {
+        loaded.add (file.getFullPathName() + (fit ? " fit" : ""));
+        return true;
+    }
+    void openProject (const juce::File& file) override { projects.add (file.getFullPathName()); }
+
+    juce::StringArray loaded, projects;
+};
+
+/** A started application: the product's application object with its window made, as
+    initialise makes it, but without the single-instance channel. */
+struct RunningApp
+{
+    RunningApp()
+    {
+        app.createMainWindow();
+        window = app.getMainWindow();
+        component = app.getAppComponent();
+    }
+
+    MurovelBWApp app;
+    TovaMainWindow* window = nullptr;
+    GenericAppComponent* component = nullptr;
+};
+} // namespace
+
+TEST (TovaMainWindow, ContentSizeFollowsTheDisplaysUserAreas)
+{
+    const struct { int width; int w; int h; } cases[] = {
+        { 1920, 1024, 601 }, { 3413, 1024, 664 }, { 5120, 1536, 998 }, { 7680, 1920, 1497 }, { 800, 1024, 601 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto size = TovaMainWindow::contentSizeForDisplayWidth (c.width);
+        EXPECT_EQ (size.x, c.w) << c.width;
+        EXPECT_EQ (size.y, c.h) << c.width;
+    }
+}
+
+TEST (TovaMainWindow, CommandLineTextNamesOnePath)
+{
+    const struct { const char* text; const char* path; } cases[] = {
+        { "/tmp/a.jpg", "/tmp/a.jpg" },
+        { "\"/tmp/with space.jpg\"", "/tmp/with space.jpg" },
+        { "\"\"\\\\/tmp/x.png\"", "/tmp/x.png" },
+        { "/tmp/a.jpg /tmp/b.jpg", "/tmp/a.jpg /tmp/b.jpg" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (TovaMainWindow::pathFromCommandLineText (c.text), juce::String (c.path)) << c.text;
+}
+
+TEST (TovaMainWindow, OpensProjectsByNameAndOnlyExistingPhotos)
+{
+    FreshUserFolders folders;
+    testsupport::TemporaryFolder files;
+    const auto photo = files.get().getChildFile ("a photo.jpg");
+    photo.replaceWithText ("x");
+    const auto other = files.get().getChildFile ("b.jpg");
+    other.replaceWithText ("x");
+
+    RoutingComponent* component = nullptr;
+    TovaMainWindow window ([&component] { return component = new RoutingComponent(); });
+
+    window.openFile ("\"" + photo.getFullPathName() + "\"");
+    window.openFile ("/nowhere/Project.JhP");
+    window.openFile ("/nowhere/old.jRp");
+    window.openFile (files.get().getFullPathName());                        // a folder
+    window.openFile ("/nowhere/missing.jpg");                               // no such file
+    window.openFile (photo.getFullPathName().quoted() + " " + other.getFullPathName()); // two files
+    window.openFile ({});
+
+    EXPECT_EQ (component->loaded, juce::StringArray (photo.getFullPathName() + " fit"));
+    EXPECT_EQ (component->projects, juce::StringArray ({ "/nowhere/Project.JhP", "/nowhere/old.jRp" }));
+}
+
+TEST (GenericApplication, HandOverTextMakesRelativePathsAbsoluteAndQuotesSpaces)
+{
+    testsupport::TemporaryFolder folder;
+    folder.get().getChildFile ("my photo.jpg").replaceWithText ("x");
+    const auto text = GenericApplication::handOverText ({ "my photo.jpg", "/abs/b.jpg", "--flag", "missing.jpg" },
+                                                        folder.get());
+    EXPECT_EQ (text, folder.get().getChildFile ("my photo.jpg").getFullPathName().quoted() + " /abs/b.jpg --flag missing.jpg");
+}
+
+TEST (Application, StartsWithTitleSizeMenusAndAFirstStartsSettings)
+{
+    FreshUserFolders folders;
+    RunningApp running;
+    ASSERT_NE (running.window, nullptr);
+    auto& component = *running.component;
+
+    EXPECT_EQ (running.window->getName(), "Murovel Zezor & Vurud");
+    EXPECT_TRUE (running.window->isVisible());
+    EXPECT_EQ (running.window->getContentComponent(), &component);
+    // The test display is 1920 pixels wide.
+    EXPECT_EQ (component.getWidth(), 1024);
+    EXPECT_EQ (component.getHeight(), 601);
+
+    EXPECT_EQ (component.getMenuBarNames(), juce::StringArray ({ "File", "Edit", "Window", "Help" }));
+    const auto fileMenu = component.getMenuForIndex (0, "File");
+    juce::PopupMenu::MenuItemIterator first (fileMenu);
+    ASSERT_TRUE (first.next());
+    EXPECT_EQ (first.getItem().text, "About Murovel Zezor & Vurud");
+    juce::String lastText;
+    while (first.next())
+        lastText = first.getItem().text;
+    EXPECT_EQ (lastText, "Quit");
+
+    // The settings file lives in the support folder; the first start records the version,
+    // installs the built-in presets and marks the one-time rebuild done.
+    auto* settings = component.getUserSettings();
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getFile(), folders.settingsFile());
+    EXPECT_EQ (settings->getIntValue ("lastVersionNumber"), 132613);
+    EXPECT_TRUE (settings->getBoolValue ("hasRebuilt21Presets"));
+    EXPECT_TRUE (settings->getBoolValue ("freshProject"));
+    const auto presets = folders.supportFolder().findChildFiles (juce::File::findFiles, true, "*.pre");
+    EXPECT_EQ (presets.size(), 60);
+}
+
+TEST (Application, WindowStateIsSavedOnMoveAndRestoredAtTheNextStart)
+{
+    FreshUserFolders folders;
+    juce::String saved;
+    {
+        RunningApp running;
+        auto* settings = running.component->getUserSettings();
+        running.window->setTopLeftPosition (40, 50);
+        saved = settings->getValue ("windowSavedState");
+        EXPECT_TRUE (saved.isNotEmpty());
+        // Written to the disk at once, not after the settings file's delay.
+        EXPECT_TRUE (folders.settingsFile().loadFileAsString().contains ("windowSavedState"));
+        running.component->getUserSettings()->saveIfNeeded();
+    }
+    // Restoring during construction writes nothing back: the stored state is the one saved.
+    RunningApp again;
+    EXPECT_EQ (again.window->getWindowStateAsString(), saved);
+    EXPECT_EQ (again.component->getUserSettings()->getValue ("windowSavedState"), saved);
+}
+
+TEST (Application, PanelsOpenAfterShowAsTheyWereLeft)
+{
+    FreshUserFolders folders;
+    {
+        RunningApp running;
+        auto& component = *running.component;
+        auto* panel = component.getEffectControlComponent();
+        ASSERT_NE (panel, nullptr);
+        EXPECT_EQ (panel->getX(), component.getWidth()); // parked beyond the right edge
+
+        component.startAfterShow();
+        ASSERT_TRUE (apptest::pumpUntil ([&] { return panel->getX() == component.getWidth() - 256 && ! component.isTimerRunning (101); }, 3000));
+        EXPECT_TRUE (component.getUserSettings()->getBoolValue ("effectControlComponentOpened"));
+
+        // Hiding writes the choice, so the next start leaves the panel closed.
+        component.triggerControl (component.findControl ("arrowRightButton"));
+        const bool hidden = apptest::pumpUntil ([&] { return panel->getX() == component.getWidth(); }, 3000);
+        ASSERT_TRUE (hidden) << panel->getX() << " " << component.getWidth();
+        EXPECT_FALSE (component.getUserSettings()->getBoolValue ("effectControlComponentOpened", true));
+    }
+    RunningApp again;
+    again.component->startAfterShow();
+    apptest::pump (600);
+    EXPECT_EQ (again.component->getEffectControlComponent()->getX(), again.component->getWidth());
+}
+
+TEST (Application, QuitDeletesTheSwapFileAndTheQuitAlertsCancelAllowsTheNextQuit)
+{
+    FreshUserFolders folders;
+    RunningApp running;
+    auto& component = *running.component;
+
+    const auto swap = folders.supportFolder().getChildFile ("origBeforeEdit.tmp");
+    swap.replaceWithText ("pixels");
+    EXPECT_TRUE (component.quitRequested());
+    EXPECT_FALSE (swap.exists());
+    EXPECT_TRUE (component.quitRequested()); // nothing to delete is no error
+
+    // In the Apple Photos kind the alert decides; Cancel takes the quit request back.
+    component.setHostKind (8);
+    EXPECT_FALSE (component.quitRequested());
+    EXPECT_TRUE (component.isQuitting());
+    juce::Component cancel ("pluginQuitAlertCancelButton");
+    component.controlChanged (&cancel);
+    EXPECT_FALSE (component.isQuitting());
+    component.setHostKind (0);
+}

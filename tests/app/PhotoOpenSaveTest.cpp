@@ -1,0 +1,289 @@
+#include "app/MurovelBWAppComponent.h"
+#include "files/PhotoLoader.h"
+#include "layers/StackTestLayers.h"
+#include "layers/StaticImageLayer.h"
+#include "platform/ExifMetadata.h"
+#include "platform/ImageFileWriter.h"
+#include "platform/StraightArgbImage.h"
+#include "support/TestSupport.h"
+#include "../files/PhotoFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace photofixtures;
+
+namespace
+{
+/** An effect that counts the new pictures it is told about. */
+struct CountingEffect : stacktest::AddRedLayer
+{
+    void imageChanged (SxImageRgbaBytes* image, bool flag) override
+    {
+        AddRedLayer::imageChanged (image, flag);
+        ++imageChanges;
+        lastImage = image;
+    }
+    int imageChanges = 0;
+    SxImageRgbaBytes* lastImage = nullptr;
+};
+
+/** The product component with its render, undo, alert and panel hooks recorded, and a
+    settings file of its own. */
+struct PhotoComponent : MurovelBWAppComponent
+{
+    PhotoComponent()
+    {
+        juce::PropertiesFile::Options options;
+        settingsFile = std::make_unique<juce::PropertiesFile> (folder.get().getChildFile ("settings.xml"), options);
+        registerLayerPrototype (&effect);
+        getLayerManager().appendLayer (&effect);
+    }
+    ~PhotoComponent() override
+    {
+        waitForPendingSaves();
+        getLayerManager().detachLayer (&effect);
+        LayerRegistry::unregisterPrototype (&effect);
+    }
+
+    void startRender (bool, const PixelRegion*) override { ++renders; }
+    void pushUndoSnapshot() override { ++snapshots; }
+    void resetUndoForLoad() override { ++undoResets; }
+    void showLoadedImageInDocument (SxImageRgbaBytes* working) override { shown = working; }
+    juce::PropertiesFile* getUserSettings() override { return settingsFile.get(); }
+    void reportPhotoError (const juce::String& title, const juce::String& message) override
+    {
+        errors.add (title + ": " + message);
+    }
+    void runSavePanel (ImageSavePanelModel model, SavePanelCompletion completion) override
+    {
+        panelsShown.add (model.getNameFieldStringValue());
+        model.configure();
+        if (choose)
+            choose (model);
+        completion (choose ? 1 : 0, model);
+    }
+
+    void runPrintPanel (int width, int height, const juce::String& title, PrintPanelCompletion completion) override
+    {
+        printPanels.add (juce::String (width) + " x " + juce::String (height) + " " + title);
+        PrintRequest request;
+        request.pdfFile = folder.get().getChildFile ("printed.pdf");
+        completion (printConfirmed ? 1 : 0, request);
+    }
+
+    testsupport::TemporaryFolder folder;
+    std::unique_ptr<juce::PropertiesFile> settingsFile;
+    bool printConfirmed = true;
+    juce::StringArray printPanels;
+    CountingEffect effect;
+    int renders = 0, snapshots = 0, undoResets = 0;
+    SxImageRgbaBytes* shown = nullptr;
+    juce::StringArray errors, panelsShown;
+    using GenericAppComponent::renderFullSizeForOutput;
+    std::function<void (ImageSavePanelModel&)> choose;
+};
+
+std::vector<uint8_t> swapFileBytes()
+{
+    return readBytes (SxImageRgbaBytes::swapFileFor (GenericAppComponent::swapFileName));
+}
+
+/** A photo with a transparent left half, 240 x 180 dpi and the large photo's EXIF. */
+juce::File writeTransparentPhoto (const juce::File& folder)
+{
+    auto picture = gradient (120, 80, true);
+    platform::ImageWriteSettings settings;
+    settings.format = platform::SaveFormat::png;
+    settings.dpiWidth = 240.0f;
+    settings.dpiHeight = 180.0f;
+    settings.exif = platform::readExifDictionary (elephants());
+    const auto file = folder.getChildFile ("transparent.png");
+    juce::String error;
+    platform::writeImageFile (platform::StraightArgbImage (picture->getPixels(), 120, 80), file, settings, error);
+    return file;
+}
+} // namespace
+
+TEST (PhotoOpen, LoadsTheLargePhotoAndStartsEditingIt)
+{
+    PhotoComponent c;
+    ASSERT_TRUE (c.loadImageFile (elephants(), false)) << c.errors.joinIntoString ("\n");
+
+    auto* source = c.getSourceImage();
+    auto* working = c.getWorkingImage();
+    ASSERT_NE (working, nullptr);
+    EXPECT_EQ (source->getWidth(), 5640);
+    EXPECT_EQ (source->getHeight(), 3172);
+    EXPECT_EQ (working->getWidth(), 1301);
+    EXPECT_EQ (working->getHeight(), 732);
+    EXPECT_EQ (c.getDpiWidth(), 350.0f);
+    EXPECT_NE (c.getExifDictionary().find ("Exif.Photo.DateTimeOriginal"), nullptr);
+    EXPECT_EQ (c.getCurrentFile(), elephants());
+
+    // The stack: the base layer below the effect, both told about the working picture.
+    auto* base = dynamic_cast<StaticImageLayer*> (c.getLayerManager().getLayer (0));
+    ASSERT_NE (base, nullptr);
+    EXPECT_EQ (base->getSourceImage(), working);
+    EXPECT_EQ (c.getLayerManager().getLayer (1), &c.effect);
+    EXPECT_EQ (c.effect.imageChanges, 1);
+    EXPECT_EQ (c.effect.lastImage, working);
+    EXPECT_EQ (c.shown, working);
+    EXPECT_EQ (c.undoResets, 1);
+    EXPECT_EQ (c.snapshots, 1);
+    EXPECT_EQ (c.renders, 1);
+    EXPECT_TRUE (c.isFirstLoadDone());
+
+    // The unedited photo in the swap file: 16-bit little-endian size, then the pixels.
+    const auto swap = swapFileBytes();
+    ASSERT_EQ (swap.size(), 4 + source->getByteCount());
+    EXPECT_EQ (swap[0] | (swap[1] << 8), 5640);
+    EXPECT_EQ (swap[2] | (swap[3] << 8), 3172);
+    EXPECT_EQ (std::memcmp (swap.data() + 4, source->getPixels(), 4096), 0);
+
+    const auto* settings = c.getUserSettings();
+    EXPECT_EQ (settings->getValue ("ImagePath"), elephants().getFullPathName());
+    EXPECT_TRUE (settings->getBoolValue ("freshProject"));
+    EXPECT_EQ (settings->getIntValue ("freshProjectUndoCount"), 0);
+
+    // The full-size picture goes through the effect, and the stack goes back to the preview.
+    auto full = c.renderFullSizeForOutput();
+    ASSERT_NE (full, nullptr);
+    EXPECT_EQ (full->getWidth(), 5640);
+    EXPECT_EQ (full->getRowPointer (100)[1], (uint8_t) (source->getRowPointer (100)[1] + 1));
+    EXPECT_EQ (base->getSourceImage(), working);
+}
+
+TEST (PhotoOpen, AFileThatCannotBeOpenedLeavesThePhotoBeforeIt)
+{
+    PhotoComponent c;
+    ASSERT_TRUE (c.loadImageFile (smallJpeg(), false));
+    auto* source = c.getSourceImage();
+    auto* working = c.getWorkingImage();
+    const auto swapBefore = swapFileBytes();
+    const int rendersBefore = c.renders;
+
+    const auto jpeg = readBytes (smallJpeg());
+    const struct { const char* name; std::vector<uint8_t> bytes; } cases[] = {
+        { "truncated.jpg", std::vector<uint8_t> (jpeg.begin(), jpeg.begin() + (long) jpeg.size() / 2) },
+        { "text.png", { 'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g' } },
+        { "empty.tif", {} },
+    };
+    for (const auto& bad : cases)
+    {
+        const auto file = c.folder.get().getChildFile (bad.name);
+        writeBytes (file, bad.bytes);
+        EXPECT_FALSE (c.loadImageFile (file, false)) << bad.name;
+        EXPECT_EQ (c.getSourceImage(), source);
+        EXPECT_EQ (c.getWorkingImage(), working);
+        EXPECT_EQ (c.getCurrentFile(), smallJpeg());
+        EXPECT_EQ (dynamic_cast<StaticImageLayer*> (c.getLayerManager().getLayer (0))->getSourceImage(), working);
+    }
+    EXPECT_EQ (swapFileBytes(), swapBefore);
+    EXPECT_EQ (c.renders, rendersBefore);
+    ASSERT_EQ (c.errors.size(), 3);
+    EXPECT_TRUE (c.errors[0].startsWith ("Photo Not Opened: \"truncated.jpg\" could not be opened.")) << c.errors[0];
+}
+
+TEST (PhotoOpen, DropsOpenTheFirstPhotoAndAreRefusedInPluginHosts)
+{
+    PhotoComponent c;
+    const auto png = c.folder.get().getChildFile ("dropped.png");
+    ASSERT_TRUE (smallPng().copyFileTo (png));
+
+    const juce::StringArray mixed { "/tmp/notes.txt", png.getFullPathName(), smallJpeg().getFullPathName() };
+    const struct { int hostKind; juce::StringArray files; bool interested; } cases[] = {
+        { 0, mixed, true }, { 0, { "/a/b.gif" }, false }, { 0, {}, false },
+        { 8, mixed, false }, { 2, mixed, false }, { 5, mixed, true },
+    };
+    for (const auto& d : cases)
+    {
+        c.setHostKind (d.hostKind);
+        EXPECT_EQ (c.isInterestedInFileDrag (d.files), d.interested) << d.hostKind << " " << d.files.joinIntoString (",");
+    }
+
+    c.setHostKind (0);
+    c.filesDropped (mixed, 10, 10);
+    EXPECT_EQ (c.getCurrentFile(), png);
+    EXPECT_NE (c.getWorkingImage(), nullptr);
+}
+
+TEST (PhotoSaveFlow, SavesJpegOnWhiteAndPngWithAlphaCarryingResolutionAndExif)
+{
+    PhotoComponent c;
+    const auto photoFile = writeTransparentPhoto (c.folder.get());
+    ASSERT_TRUE (c.loadImageFile (photoFile, false)) << c.errors.joinIntoString ("\n");
+    EXPECT_NEAR (c.getDpiWidth(), 240.0f, 0.05f); // pHYs counts pixels per metre
+    EXPECT_NEAR (c.getDpiHeight(), 180.0f, 0.05f);
+
+    const auto out = c.folder.get().getChildFile ("out");
+    out.createDirectory();
+    for (int index : { 0, 2 })
+    {
+        c.choose = [&] (ImageSavePanelModel& model)
+        {
+            model.setDirectory (out);
+            model.selectFormatIndex (index);
+        };
+        c.savePhoto();
+    }
+    c.waitForPendingSaves();
+    EXPECT_EQ (c.panelsShown, juce::StringArray ({ "transparent.png", "transparent.png" }));
+    EXPECT_EQ (c.getUserSettings()->getValue ("LastDirectoryForSave"), out.getFullPathName());
+
+    LoadedPhoto jpeg, png;
+    juce::String error;
+    ASSERT_TRUE (photoLoader::load (out.getChildFile ("transparent.jpg"), jpeg, error)) << error;
+    ASSERT_TRUE (photoLoader::load (out.getChildFile ("transparent.png"), png, error)) << error;
+    for (auto* saved : { &jpeg, &png })
+    {
+        EXPECT_EQ (saved->image->getWidth(), 120);
+        EXPECT_NEAR (saved->dpiWidth, 240.0f, 0.05f);
+        EXPECT_NEAR (saved->dpiHeight, 180.0f, 0.05f);
+        ASSERT_NE (saved->exif.find ("Exif.Photo.ExposureTime"), nullptr);
+        EXPECT_EQ (*saved->exif.find ("Exif.Photo.ExposureTime"), *c.getExifDictionary().find ("Exif.Photo.ExposureTime"));
+    }
+
+    // The rendered picture (the effect adds 1 to red) whole in the PNG; its fully transparent
+    // first pixel white in the JPEG.
+    auto rendered = c.renderFullSizeForOutput();
+    EXPECT_EQ (std::memcmp (png.image->getPixels(), rendered->getPixels(), rendered->getByteCount()), 0);
+    EXPECT_EQ (rendered->getPixels()[0], 0);
+    const auto* white = jpeg.image->getRowPointer (0);
+    EXPECT_GE (std::min ({ white[1], white[2], white[3] }), 245);
+    EXPECT_EQ (jpeg.image->getPixels()[0], 255);
+}
+
+TEST (PhotoSaveFlow, CancelWritesNothingAndAFailedWriteIsReported)
+{
+    PhotoComponent c;
+    ASSERT_TRUE (c.loadImageFile (smallPng(), false));
+
+    c.savePhoto(); // no choice: cancelled
+    EXPECT_EQ (c.getUserSettings()->getValue ("LastDirectoryForSave"), "");
+
+    c.choose = [&] (ImageSavePanelModel& model) { model.setDirectory (c.folder.get().getChildFile ("gone")); };
+    c.savePhoto();
+    c.waitForPendingSaves();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_EQ (c.errors.size(), 1);
+    EXPECT_TRUE (c.errors[0].startsWith ("Photo Not Saved: \"Spring.png\" could not be saved.")) << c.errors[0];
+}
+
+TEST (PhotoPrintFlow, PrintsTheFullSizePictureOrNothingWhenCancelled)
+{
+    PhotoComponent c;
+    c.print(); // no photo yet: nothing to print
+    EXPECT_EQ (c.errors.size(), 1);
+    EXPECT_TRUE (c.printPanels.isEmpty());
+
+    ASSERT_TRUE (c.loadImageFile (smallJpeg(), false));
+    c.printConfirmed = false;
+    c.print();
+    EXPECT_FALSE (c.folder.get().getChildFile ("printed.pdf").exists());
+
+    c.printConfirmed = true;
+    c.print();
+    EXPECT_EQ (c.printPanels, juce::StringArray ({ "2560 x 1600 Aqua", "2560 x 1600 Aqua" }));
+    EXPECT_GT (c.folder.get().getChildFile ("printed.pdf").getSize(), 1000);
+    EXPECT_EQ (c.errors.size(), 1);
+}

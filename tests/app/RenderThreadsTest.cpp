@@ -1,0 +1,59 @@
+#include "AppTestSupport.h"
+
+#include "layers/EffectStackRenderer.h"
+#include "layers/MurovelBlackWhite.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace apptest;
+
+// Preset thumbnails render on a worker with a stack and spotlights of their own while the
+// preview renders on the render thread: the two share only read-only data.
+TEST (RenderThreads, PreviewWhilePrivateStackRenders)
+{
+    TestApp app;
+    app.createDocumentView();
+    app.loadPhoto (1000, 700);
+    SpotlightEllipse spot;
+    spot.centre = DocumentPoint::of (500.0f, 300.0f);
+    spot.radii = DocumentPoint::of (200.0f, 150.0f);
+    spot.innerRatio = 0.325;
+    gSpotlightEllipses = { spot };
+
+    auto thumbnailPhoto = makePhoto (300, 200);
+    MurovelBlackWhite thumbnailEffect;
+    SxPropertySet preset;
+    app.effect()->saveState (preset, {});
+    LayerStateOptions privateOptions;
+    privateOptions.privateSpotlights = true;
+    thumbnailEffect.loadState (preset, privateOptions);
+
+    std::atomic<bool> previewsDone { false };
+    std::vector<OwnedImage> thumbnails;
+    std::thread worker ([&]
+    {
+        EffectStackRenderer renderer (*thumbnailPhoto, thumbnailEffect);
+        while (! previewsDone.load() || thumbnails.size() < 2)
+            thumbnails.push_back (renderer.render (false));
+    });
+
+    for (int i = 0; i < 4; ++i)
+    {
+        app.effect()->randomize();
+        app.getLayerManager().layerChanged (app.effect(), true);
+        ASSERT_TRUE (pumpUntil ([&app] { return ! GenericAppComponent::isPreviewRendering() && ! app.isRenderBusy(); }));
+        EXPECT_EQ (app.getDocument()->sourceImage, app.effect()->getOutputBuffer());
+    }
+    previewsDone = true;
+    worker.join();
+
+    ASSERT_GE (thumbnails.size(), 2u);
+    for (const auto& thumbnail : thumbnails)
+    {
+        ASSERT_NE (thumbnail, nullptr);
+        EXPECT_EQ (thumbnail->getWidth(), 300);
+    }
+    EXPECT_EQ (gSpotlightEllipses.size(), 1u);
+}

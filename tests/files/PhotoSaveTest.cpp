@@ -1,0 +1,275 @@
+#include "files/ImageSavePanelModel.h"
+#include "files/PhotoLoader.h"
+#include "files/PhotoWriteQueue.h"
+#include "platform/ExifMetadata.h"
+#include "platform/ImageFileWriter.h"
+#include "platform/StraightArgbImage.h"
+#include "support/TestSupport.h"
+#include "PhotoFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace photofixtures;
+using platform::SaveFormat;
+
+namespace
+{
+/** What OpenImageIO's own tool reports about a file. */
+juce::String oiioInfo (const juce::File& file)
+{
+    juce::ChildProcess tool;
+    if (! tool.start (juce::StringArray { "oiiotool", "--info", "-v", file.getFullPathName() }))
+        return {};
+    auto text = tool.readAllProcessOutput();
+    tool.waitForProcessToFinish (10000);
+    return text;
+}
+
+platform::ExifDictionary exifOfTheLargePhoto()
+{
+    return platform::readExifDictionary (elephants());
+}
+
+int maxChannelDifference (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b, bool alphaOnly)
+{
+    int worst = 0;
+    for (size_t i = 0; i < a.getByteCount(); ++i)
+        if (! alphaOnly || i % 4 == 0)
+            worst = std::max (worst, std::abs ((int) a.getPixels()[i] - (int) b.getPixels()[i]));
+    return worst;
+}
+} // namespace
+
+TEST (PhotoSave, EachFormatReadsBackWithSizeResolutionExifAndAlpha)
+{
+    testsupport::TemporaryFolder folder;
+    auto picture = gradient (301, 203, true);
+    const auto exif = exifOfTheLargePhoto();
+    ASSERT_FALSE (exif.isEmpty());
+
+    const struct { SaveFormat format; const char* name; int quality; bool keepsAlpha; int tolerance; const char* oiioFormat; } cases[] = {
+        { SaveFormat::jpeg, "out.jpg", 90, false, 40, "jpeg" },
+        { SaveFormat::jpeg2000, "out.jp2", 100, true, 0, "jpeg2000" },
+        { SaveFormat::jpeg2000, "lossy.jp2", 50, true, 80, "jpeg2000" },
+        { SaveFormat::png, "out.png", 80, true, 0, "png" },
+        { SaveFormat::tiff, "out.tiff", 80, true, 0, "tiff" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        platform::ImageWriteSettings settings;
+        settings.format = c.format;
+        settings.quality = c.quality;
+        settings.dpiWidth = 300.0f;
+        settings.dpiHeight = 150.0f;
+        settings.exif = exif;
+
+        const auto file = folder.get().getChildFile (c.name);
+        platform::StraightArgbImage image (picture->getPixels(), picture->getWidth(), picture->getHeight());
+        juce::String error;
+        ASSERT_TRUE (platform::writeImageFile (image, file, settings, error)) << error;
+
+        LoadedPhoto photo;
+        ASSERT_TRUE (photoLoader::load (file, photo, error)) << error;
+        EXPECT_EQ (photo.image->getWidth(), 301);
+        EXPECT_EQ (photo.image->getHeight(), 203);
+        EXPECT_NEAR (photo.dpiWidth, 300.0f, 0.5f);
+        EXPECT_NEAR (photo.dpiHeight, 150.0f, 0.5f);
+        for (const char* key : { "Exif.Photo.DateTimeOriginal", "Exif.Photo.ExposureTime", "Exif.Photo.FNumber",
+                                 "Exif.Photo.ISOSpeedRatings", "Exif.Photo.FocalLength" })
+        {
+            ASSERT_NE (photo.exif.find (key), nullptr) << key;
+            EXPECT_EQ (*photo.exif.find (key), *exif.find (key)) << key;
+        }
+        EXPECT_EQ (platform::readExifDictionary (file).find ("Exif.Image.Orientation"), nullptr);
+
+        if (c.keepsAlpha)
+            EXPECT_LE (maxChannelDifference (*photo.image, *picture, false), c.tolerance);
+        else
+            EXPECT_EQ (photo.image->getPixels()[0], 255);
+        if (c.tolerance == 0)
+            EXPECT_EQ (maxChannelDifference (*photo.image, *picture, true), 0);
+
+        const auto info = oiioInfo (file);
+        EXPECT_TRUE (info.containsWholeWord ("301") && info.contains (" x  203, ")) << info;
+        EXPECT_TRUE (info.contains (c.oiioFormat)) << info;
+        EXPECT_EQ (info.contains ("4 channel"), c.keepsAlpha) << info;
+        if (c.format != SaveFormat::jpeg2000)
+        {
+            auto attribute = [&info] (const char* name) { return info.fromFirstOccurrenceOf (name, false, false).getFloatValue(); };
+            EXPECT_NEAR (attribute ("\n    XResolution: "), 300.0f, 0.05f) << info;
+            EXPECT_NEAR (attribute ("\n    YResolution: "), 150.0f, 0.05f) << info;
+        }
+        if (c.format == SaveFormat::jpeg || c.format == SaveFormat::tiff)
+            EXPECT_TRUE (info.contains ("DateTimeOriginal")) << info;
+    }
+}
+
+TEST (PhotoSave, LossyJpeg2000ShrinksWithQualityAndAnOpaquePictureHasNoAlpha)
+{
+    testsupport::TemporaryFolder folder;
+    OwnedImage picture (new SxImageRgbaBytes (256, 256));
+    juce::Random random (7);
+    for (size_t i = 0; i < picture->getByteCount(); ++i)
+        picture->getPixels()[i] = i % 4 == 0 ? 255 : (uint8_t) random.nextInt (256);
+    platform::StraightArgbImage image (picture->getPixels(), 256, 256);
+
+    int64_t previous = 0;
+    for (int quality : { 100, 90, 50, 0 })
+    {
+        platform::ImageWriteSettings settings;
+        settings.format = SaveFormat::jpeg2000;
+        settings.quality = quality;
+        const auto file = folder.get().getChildFile ("q" + juce::String (quality) + ".jp2");
+        juce::String error;
+        ASSERT_TRUE (platform::writeImageFile (image, file, settings, error)) << error;
+        if (previous != 0)
+            EXPECT_LT (file.getSize(), previous) << quality;
+        previous = file.getSize();
+    }
+    EXPECT_FALSE (oiioInfo (folder.get().getChildFile ("q100.jp2")).contains ("4 channel"));
+}
+
+TEST (PhotoSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
+{
+    testsupport::TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("keep.png");
+    file.replaceWithText ("the old file");
+
+    // A picture without pixels, and a folder that is gone.
+    platform::StraightArgbImage empty (nullptr, 0, 0);
+    juce::String error;
+    EXPECT_FALSE (platform::writeImageFile (empty, file, {}, error));
+    EXPECT_TRUE (error.isNotEmpty());
+
+    auto picture = gradient (20, 10, false);
+    platform::StraightArgbImage image (picture->getPixels(), 20, 10);
+    EXPECT_FALSE (platform::writeImageFile (image, folder.get().getChildFile ("gone/x.png"), {}, error));
+    EXPECT_TRUE (error.contains ("does not exist"));
+
+    // A read-only folder: the temporary file cannot be made, the old file stays.
+    folder.get().setReadOnly (true, false);
+    platform::ImageWriteSettings settings;
+    settings.format = SaveFormat::png;
+    const bool written = platform::writeImageFile (image, file, settings, error);
+    folder.get().setReadOnly (false, false);
+    if (getuid() != 0) // root writes anywhere
+    {
+        EXPECT_FALSE (written);
+        EXPECT_EQ (file.loadFileAsString(), "the old file");
+    }
+
+    // A save over the file replaces it whole, through a temporary file that does not stay.
+    ASSERT_TRUE (platform::writeImageFile (image, file, settings, error)) << error;
+    LoadedPhoto photo;
+    EXPECT_TRUE (photoLoader::load (file, photo, error)) << error;
+    EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
+}
+
+TEST (PhotoWriteThreads, SavesOverlapAndQuitWaitsForThem)
+{
+    testsupport::TemporaryFolder folder;
+    auto picture = gradient (900, 700, true);
+    std::atomic<int> saved { 0 }, failed { 0 };
+    {
+        PhotoWriteQueue queue;
+        for (int i = 0; i < 4; ++i)
+        {
+            platform::ImageWriteSettings settings;
+            settings.format = i % 2 == 0 ? SaveFormat::png : SaveFormat::tiff;
+            const auto name = "w" + juce::String (i) + (i % 2 == 0 ? ".png" : ".tiff");
+            queue.write (std::make_unique<platform::StraightArgbImage> (picture->getPixels(), 900, 700),
+                         folder.get().getChildFile (name), settings,
+                         [&] (bool ok, const juce::String&, const juce::File&) { ++(ok ? saved : failed); });
+        }
+        queue.write (std::make_unique<platform::StraightArgbImage> (picture->getPixels(), 900, 700),
+                     folder.get().getChildFile ("missing/w.png"), {},
+                     [&] (bool ok, const juce::String&, const juce::File&) { ++(ok ? saved : failed); });
+        queue.waitForAll();
+        EXPECT_EQ (queue.getNumPending(), 0);
+    }
+    EXPECT_EQ (saved.load(), 4);
+    EXPECT_EQ (failed.load(), 1);
+    for (int i = 0; i < 4; ++i)
+    {
+        LoadedPhoto photo;
+        juce::String error;
+        EXPECT_TRUE (photoLoader::load (folder.get().getChildFile ("w" + juce::String (i) + (i % 2 == 0 ? ".png" : ".tiff")), photo, error)) << error;
+    }
+}
+
+TEST (SavePanelModel, FormatLabelsControlsAndExtensions)
+{
+    // The photo's name chooses the format the panel opens on.
+    const struct { const char* photo; int index; const char* name; bool quality; const char* best; } opening[] = {
+        { "beach.png", 2, "beach.png", false, "Best" },
+        { "beach.JPG", 0, "beach.jpg", true, "Best" },
+        { "beach.NEF", 0, "beach.jpg", true, "Best" },
+        { "beach.psd", 0, "beach.jpg", true, "Best" },
+        { "beach.jpeg", 0, "beach.jpg", true, "Best" },
+        { "beach.tif", 3, "beach.tiff", false, "Best" },
+        { "beach.jp2", 1, "beach.jp2", true, "Lossless" },
+        { "beach", 0, "beach", true, "Best" },
+    };
+    for (const auto& o : opening)
+    {
+        ImageSavePanelModel model;
+        EXPECT_EQ (model.getTitle(), "Save Image");
+        model.setNameFieldStringValue (o.photo);
+        model.configure();
+        EXPECT_EQ (model.getSelectedIndex(), o.index) << o.photo;
+        EXPECT_EQ (model.getNameFieldStringValue(), o.name) << o.photo;
+        EXPECT_EQ (model.areQualityControlsVisible(), o.quality) << o.photo;
+        EXPECT_EQ (model.getBestLabel(), o.best) << o.photo;
+    }
+
+    // Choosing formats in turn: the right label changes only for the two lossy formats.
+    ImageSavePanelModel model;
+    model.setNameFieldStringValue ("beach.jpg");
+    model.configure();
+    const struct { int index; const char* name; bool quality; const char* best; SaveFormat format; } choices[] = {
+        { 1, "beach.jp2", true, "Lossless", SaveFormat::jpeg2000 },
+        { 3, "beach.tiff", false, "Lossless", SaveFormat::tiff },
+        { 2, "beach.png", false, "Lossless", SaveFormat::png },
+        { 0, "beach.jpg", true, "Best", SaveFormat::jpeg },
+        { -1, "beach.jpg", true, "Best", SaveFormat::jpeg },
+    };
+    for (const auto& c : choices)
+    {
+        model.selectFormatIndex (c.index);
+        EXPECT_EQ (model.getNameFieldStringValue(), c.name) << c.index;
+        EXPECT_EQ (model.areQualityControlsVisible(), c.quality) << c.index;
+        EXPECT_EQ (model.getBestLabel(), c.best) << c.index;
+        EXPECT_EQ (model.getFormat(), c.format) << c.index;
+    }
+}
+
+TEST (SavePanelModel, ConfirmedNameAndQuality)
+{
+    testsupport::TemporaryFolder folder;
+    const struct { const char* typed; int index; const char* file; SaveFormat format; } cases[] = {
+        { "beach", 0, "beach.jpg", SaveFormat::jpeg },
+        { "beach", 2, "beach.png", SaveFormat::png },
+        { "beach.tif", 0, "beach.tif", SaveFormat::tiff },
+        { "", 1, "Untitled.jp2", SaveFormat::jpeg2000 },
+        { "a/b.png", 2, "a-b.png", SaveFormat::png },
+    };
+    for (const auto& c : cases)
+    {
+        ImageSavePanelModel model;
+        model.setDirectory (folder.get());
+        model.selectFormatIndex (c.index);
+        model.setTypedName (c.typed);
+        const auto file = model.confirm();
+        EXPECT_EQ (file, folder.get().getChildFile (c.file)) << c.typed;
+        EXPECT_EQ (model.getWriteSettings().format, c.format) << c.typed;
+    }
+
+    ImageSavePanelModel model;
+    EXPECT_EQ (model.getQuality(), 80);
+    model.setQuality (100);
+    EXPECT_EQ (model.getWriteSettings().quality, 100);
+    model.setQuality (140);
+    EXPECT_EQ (model.getQuality(), 100);
+}
