@@ -31,8 +31,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUROVEL_SANITIZE=ON -DMUROVEL_BUILD_BENCH=OFF || status=1
 
 # Every reader of outside bytes: its regression inputs, then a short fuzzing run on its corpus
-# (FUZZ_SECONDS each, two at a time; see fuzz/README.md for the long local runs).
+# (FUZZ_SECONDS each, two at a time, 15 s by default to keep CI short; see fuzz/README.md).
 echo "== fuzz harnesses =="
-FUZZ_JOBS=2 scripts/fuzz.sh "${FUZZ_SECONDS:-30}" || status=1
+FUZZ_JOBS=2 scripts/fuzz.sh "${FUZZ_SECONDS:-15}" || status=1
 
 exit $status
