@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace
 {
 juce::MemoryBlock binaryForm (const SxPropertySet& set)
@@ -262,6 +265,31 @@ TEST (SxPropertySet, ImagesTravelThroughTheXmlForm)
     // Reading the same form into a set that holds the path drops the second image.
     again.restoreFromXml (*set.createXml());
     EXPECT_EQ (again.getNumImages(), 1);
+}
+
+TEST (SetImageThreads, CopiesOnRenderThreadsDecodeTheirSharedImageOnce)
+{
+    SxImageRgbaBytes colour (64, 48);
+    colour.setPixel (argb::pack (255, 1, 2, 3), 5, 7);
+    SxPropertySet stored;
+    colour.writeToPropertySet (stored, "propertyImage0", false);
+    stored.setIntValue ("propertyImageCount", 1);
+
+    for (int round = 0; round < 20; ++round)
+    {
+        SxPropertySet original;
+        original.restoreFromXml (*stored.createXml());
+        SxPropertySet copies[4] = { original, original, original, original };
+        SxImageRgbaBytes* seen[4] = {};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back ([&, t] { seen[t] = copies[t].getImage (0); });
+        for (auto& thread : threads)
+            thread.join();
+        for (auto* image : seen)
+            EXPECT_EQ (image, original.getImage (0));
+        EXPECT_EQ (original.getImage (0)->getPixel (5, 7), argb::pack (255, 1, 2, 3));
+    }
 }
 
 TEST (SxPropertySet, ImpossibleImageCountsReadNothing)
