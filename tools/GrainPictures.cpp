@@ -84,9 +84,9 @@ int sheet (const juce::File& out)
     for (int i = 0; i < names.size(); ++i)
     {
         const OwnedGrey grain (ResourceArchive::loadGrayImage ("Murovel_Grains", names[i]));
-        if (grain == nullptr)
+        if (grain == nullptr || grain->getWidth() < tile || grain->getHeight() < tile)
         {
-            std::fprintf (stderr, "cannot read %s\n", names[i].toRawUTF8());
+            std::fprintf (stderr, "cannot read %s, or it is smaller than %d pixels\n", names[i].toRawUTF8(), tile);
             return 1;
         }
         const int x = gap + (i % columns) * cell, y = labelHeight + (i / columns) * groupHeight;

@@ -79,7 +79,12 @@ VImage clarity (const VImage& image, double halfWidth, double amount)
     std::vector<double> ones ((size_t) box, 1.0);
     VImage mask = VImage::new_matrix (box, 1, ones.data(), box);
     mask.set ("scale", (double) box);
-    auto small = image.resize (1.0 / shrink, VImage::option()->set ("kernel", VIPS_KERNEL_LINEAR));
+
+    // Shrunk in two steps: libvips splits its work by output tiles, and a picture shrunk a
+    // hundred times in one step is a single tile, made by one thread.
+    const int first = std::max (1, (int) std::sqrt (shrink));
+    auto small = image.shrink (first, first).copy_memory();
+    small = small.resize (first / shrink, VImage::option()->set ("kernel", VIPS_KERNEL_LINEAR));
     small = small.convsep (mask, VImage::option()->set ("precision", VIPS_PRECISION_INTEGER)).copy_memory();
     const auto blurred = small.resize ((double) image.width() / small.width(),
                                        VImage::option()->set ("vscale", (double) image.height() / small.height())
@@ -137,8 +142,10 @@ VImage chain (const VImage& photo, const VImage& grain)
     const double opacity = 0.8 * spotlightStrength + 0.2;
     picture = (picture * (1.0 - opacity * outside)).cast (VIPS_FORMAT_UCHAR).copy_memory();
 
-    // Gaussian unsharp mask.
-    const auto blurred = picture.gaussblur (4.0 * scale);
+    // Gaussian unsharp mask; like our sharpen, boxes stand in for wide Gaussians.
+    const double sigma = 4.0 * scale;
+    const auto blurred = picture.gaussblur (sigma, VImage::option()->set (
+        "precision", sigma >= 10.0 ? VIPS_PRECISION_APPROXIMATE : VIPS_PRECISION_INTEGER));
     picture = (picture + 0.95 * sharpen * (picture - blurred)).cast (VIPS_FORMAT_UCHAR);
 
     // Grain stretched (not tiled) over the picture.
