@@ -11,6 +11,21 @@
 
 using namespace photofixtures;
 
+#if defined(__SANITIZE_ADDRESS__)
+// OpenImageIO's PNG reader formats its error message into a string and then libpng longjmps
+// over that string's destructor when a file ends early: a few bytes per damaged PNG, inside
+// the library. Matching it needs the full stack of each allocation (the library has no frame
+// pointers).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:OpenImageIO_v2_4::PNGInput::PngReadCallback\n";
+}
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+#endif
+
 namespace
 {
 void appendBigEndian (std::vector<uint8_t>& out, uint32_t value)

@@ -12,6 +12,16 @@
 using namespace photofixtures;
 using platform::SaveFormat;
 
+#if defined(__SANITIZE_THREAD__)
+// The image libraries are not built for the thread sanitizer: the locks and guarded statics
+// inside them (OpenImageIO's string table and tag maps) are invisible to it, and it reports
+// them as races between two saves. Races whose stacks lie wholly in our own code still show.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libOpenImageIO.so\nrace:libOpenImageIO_Util.so\n";
+}
+#endif
+
 namespace
 {
 /** What OpenImageIO's own tool reports about a file. */
@@ -84,11 +94,17 @@ TEST (PhotoSave, EachFormatReadsBackWithSizeResolutionExifAndAlpha)
         EXPECT_EQ (platform::readExifDictionary (file).find ("Exif.Image.Orientation"), nullptr);
 
         if (c.keepsAlpha)
+        {
             EXPECT_LE (maxChannelDifference (*photo.image, *picture, false), c.tolerance);
+        }
         else
+        {
             EXPECT_EQ (photo.image->getPixels()[0], 255);
+        }
         if (c.tolerance == 0)
+        {
             EXPECT_EQ (maxChannelDifference (*photo.image, *picture, true), 0);
+        }
 
         const auto info = oiioInfo (file);
         EXPECT_TRUE (info.containsWholeWord ("301") && info.contains (" x  203, ")) << info;
@@ -101,7 +117,9 @@ TEST (PhotoSave, EachFormatReadsBackWithSizeResolutionExifAndAlpha)
             EXPECT_NEAR (attribute ("\n    YResolution: "), 150.0f, 0.05f) << info;
         }
         if (c.format == SaveFormat::jpeg || c.format == SaveFormat::tiff)
+        {
             EXPECT_TRUE (info.contains ("DateTimeOriginal")) << info;
+        }
     }
 }
 
@@ -124,7 +142,9 @@ TEST (PhotoSave, LossyJpeg2000ShrinksWithQualityAndAnOpaquePictureHasNoAlpha)
         juce::String error;
         ASSERT_TRUE (platform::writeImageFile (image, file, settings, error)) << error;
         if (previous != 0)
+        {
             EXPECT_LT (file.getSize(), previous) << quality;
+        }
         previous = file.getSize();
     }
     EXPECT_FALSE (oiioInfo (folder.get().getChildFile ("q100.jp2")).contains ("4 channel"));
