@@ -295,3 +295,28 @@ TEST (RenderControl, PhotosModeStartsItsTimerAfterTheFirstRenderOnly)
     ASSERT_TRUE (app.waitIdle());
     EXPECT_FALSE (app.isTimerRunning (304));
 }
+
+TEST (RenderControl, RequestDuringAFullSizeRenderWaitsForItsEnd)
+{
+    ShownApp app;
+    ASSERT_TRUE (app.waitIdle());
+
+    // A timer asks for a preview while the full-size job serves its modal loop.
+    bool asked = false, startedMeanwhile = false;
+    juce::Timer::callAfterDelay (1, [&]
+    {
+        asked = true;
+        app.renderPreview();
+        startedMeanwhile = GenericAppComponent::isPreviewRendering();
+    });
+    app.log.clear();
+    auto full = app.renderHiRes();
+    ASSERT_NE (full, nullptr);
+    ASSERT_TRUE (asked);
+    EXPECT_FALSE (startedMeanwhile);
+
+    // The request is rendered once the full-size render is done.
+    EXPECT_TRUE (GenericAppComponent::isPreviewRendering());
+    ASSERT_TRUE (app.waitIdle());
+    EXPECT_EQ (app.log.size(), 2);
+}
