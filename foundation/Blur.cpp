@@ -2,6 +2,7 @@
 
 #include "foundation/Compositing.h"
 #include "foundation/ParallelBands.h"
+#include "foundation/PreparedOperation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,13 +12,6 @@
 
 namespace
 {
-struct ImageReleaser
-{
-    void operator() (SxSmartPtr* image) const noexcept { image->release(); }
-};
-using HeldRgba = std::unique_ptr<SxImageRgbaBytes, ImageReleaser>;
-using HeldAlpha = std::unique_ptr<SxImageAlphaByte, ImageReleaser>;
-
 /** A byte plane to blur: rows of width x channels bytes, stride in bytes. */
 struct Plane
 {
@@ -253,13 +247,12 @@ void boxBlur (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, flo
         return;
     }
 
-    const int width = std::min (source.getWidth(), destination.getWidth());
-    const int height = std::min (source.getHeight(), destination.getHeight());
-    if (width <= 0 || height <= 0 || source.isEmpty() || destination.isEmpty())
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source);
+    if (prepared.isEmpty())
         return;
 
-    HeldRgba privateCopy (&source == &destination ? source.clone() : nullptr);
-    const SxImageRgbaBytes& input = privateCopy != nullptr ? *privateCopy : source;
+    const int width = prepared.width(), height = prepared.height();
+    const auto& input = prepared.input();
     const Plane in { input.getPixels(), (size_t) input.getWidth() * 4 };
     const OutputPlane out { destination.getPixels(), (size_t) destination.getWidth() * 4 };
     const int n = windowHalfWidth (radius, width, height);
@@ -278,11 +271,11 @@ void boxBlurAlpha (const SxImageAlphaByte& source, SxImageAlphaByte& destination
         return;
     }
 
-    const int width = std::min (source.getWidth(), destination.getWidth());
-    const int height = std::min (source.getHeight(), destination.getHeight());
-    if (width <= 0 || height <= 0 || source.isEmpty() || destination.isEmpty())
+    const PreparedOperation<SxImageAlphaByte> prepared (destination, source);
+    if (prepared.isEmpty())
         return;
 
+    const int width = prepared.width(), height = prepared.height();
     int firstX = 0, lastX = width - 1, firstY = 0, lastY = height - 1;
     if (region != nullptr)
     {
@@ -298,8 +291,7 @@ void boxBlurAlpha (const SxImageAlphaByte& source, SxImageAlphaByte& destination
             return;
     }
 
-    HeldAlpha privateCopy (&source == &destination ? new SxImageAlphaByte (source) : nullptr);
-    const SxImageAlphaByte& input = privateCopy != nullptr ? *privateCopy : source;
+    const auto& input = prepared.input();
     const Plane in { input.getPixels(), (size_t) input.getWidth() };
     const OutputPlane out { destination.getPixels(), (size_t) destination.getWidth() };
     const int n = windowHalfWidth (radius, width, height);
@@ -331,8 +323,8 @@ void blurImage (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, f
             return;
         }
         boxBlur (source, destination, half);
-        HeldRgba firstPass (destination.clone());
-        boxBlur (*firstPass, destination, half);
+        const SxImageRgbaBytes firstPass (destination);
+        boxBlur (firstPass, destination, half);
         return;
     }
 
@@ -345,8 +337,8 @@ void blurImage (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, f
         return;
     }
 
-    HeldRgba privateCopy (&source == &destination ? source.clone() : nullptr);
-    const SxImageRgbaBytes& input = privateCopy != nullptr ? *privateCopy : source;
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source);
+    const auto& input = prepared.input();
     // boxBlur with a radius of at least 1 writes every pixel, so a fresh image serves as the
     // clone that receives the wider blur.
     SxImageRgbaBytes wider (input.getWidth(), input.getHeight());
@@ -391,8 +383,8 @@ void blurAlphaImage (const SxImageAlphaByte& source, SxImageAlphaByte& destinati
         return;
     }
 
-    HeldAlpha privateCopy (&source == &destination ? new SxImageAlphaByte (source) : nullptr);
-    const SxImageAlphaByte& input = privateCopy != nullptr ? *privateCopy : source;
+    const PreparedOperation<SxImageAlphaByte> prepared (destination, source);
+    const auto& input = prepared.input();
     SxImageAlphaByte wider (input.getWidth(), input.getHeight());
     if (whole < 1.0f)
         copyAlphaPixels (input, destination);

@@ -1,5 +1,6 @@
 #include "foundation/Compositing.h"
 
+#include "foundation/PreparedOperation.h"
 #include "foundation/RegionPixels.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
@@ -76,12 +77,12 @@ PixelRegion regionOrWhole (const PixelRegion* region, int width, int height) noe
 
 void compositeOver (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, const PixelRegion* region) noexcept
 {
-    if (destination.isEmpty() || source.isEmpty())
+    const auto shared = sharedArea (destination, source);
+    if (shared.isEmpty())
         return;
 
     const auto span = pixelsWithin (regionOrWhole (region, destination.getWidth(), destination.getHeight()),
-                                    std::min (destination.getWidth(), source.getWidth()),
-                                    std::min (destination.getHeight(), source.getHeight()));
+                                    shared.right, shared.bottom);
     forEachRowOf (span, [&] (int y) {
         uint8_t* d = destination.getRowPointer (y) + (size_t) span.left * 4;
         const uint8_t* s = source.getRowPointer (y) + (size_t) span.left * 4;
@@ -93,12 +94,12 @@ void compositeOver (SxImageRgbaBytes& destination, const SxImageRgbaBytes& sourc
 void compositeThroughMask (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
                            const SxImageAlphaByte& mask, const PixelRegion* region) noexcept
 {
-    if (destination.isEmpty() || source.isEmpty() || mask.isEmpty())
+    const auto shared = sharedArea (destination, source, mask);
+    if (shared.isEmpty())
         return;
 
-    const int width = std::min ({ destination.getWidth(), source.getWidth(), mask.getWidth() });
-    const int height = std::min ({ destination.getHeight(), source.getHeight(), mask.getHeight() });
-    const auto span = pixelsWithin (regionOrWhole (region, destination.getWidth(), destination.getHeight()), width, height);
+    const auto span = pixelsWithin (regionOrWhole (region, destination.getWidth(), destination.getHeight()),
+                                    shared.right, shared.bottom);
 
     forEachRowOf (span, [&] (int y) {
         uint8_t* d = destination.getRowPointer (y) + (size_t) span.left * 4;
@@ -125,12 +126,12 @@ void compositeThroughMask (SxImageRgbaBytes& destination, const SxImageRgbaBytes
 void fillThroughMask (SxImageRgbaBytes& destination, PackedArgb colour, const SxImageAlphaByte& mask,
                       const PixelRegion* region) noexcept
 {
-    if (destination.isEmpty() || mask.isEmpty())
+    const auto shared = sharedArea (destination, mask);
+    if (shared.isEmpty())
         return;
 
     const auto span = pixelsWithin (regionOrWhole (region, destination.getWidth(), destination.getHeight()),
-                                    std::min (destination.getWidth(), mask.getWidth()),
-                                    std::min (destination.getHeight(), mask.getHeight()));
+                                    shared.right, shared.bottom);
     const float alphaScale = (float) argb::alpha (colour) / 255.0f;
     const int r = argb::red (colour), g = argb::green (colour), b = argb::blue (colour);
 
@@ -181,12 +182,12 @@ void flattenOntoColor (SxImageRgbaBytes& image, PackedArgb background) noexcept
 
 void multiplyAlpha (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, const PixelRegion* region) noexcept
 {
-    if (image.isEmpty() || other.isEmpty())
+    const auto shared = sharedArea (image, other);
+    if (shared.isEmpty())
         return;
 
     const auto clipped = clippedToImage (region, image.getWidth(), image.getHeight());
-    const auto span = pixelsWithin (clipped, std::min (image.getWidth(), other.getWidth()),
-                                    std::min (image.getHeight(), other.getHeight()));
+    const auto span = pixelsWithin (clipped, shared.right, shared.bottom);
     forEachRowOf (span, [&] (int y) {
         uint8_t* p = image.getRowPointer (y) + (size_t) span.left * 4;
         const uint8_t* o = other.getRowPointer (y) + (size_t) span.left * 4;
@@ -197,12 +198,12 @@ void multiplyAlpha (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, cons
 
 void blendWith (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, const PixelRegion* region, float amount) noexcept
 {
-    if (image.isEmpty() || other.isEmpty())
+    const auto shared = sharedArea (image, other);
+    if (shared.isEmpty())
         return;
 
     const auto clipped = clippedToImage (region, other.getWidth(), other.getHeight());
-    const auto span = pixelsWithin (clipped, std::min (image.getWidth(), other.getWidth()),
-                                    std::min (image.getHeight(), other.getHeight()));
+    const auto span = pixelsWithin (clipped, shared.right, shared.bottom);
     const float keep = 1.0f - amount;
     forEachRowOf (span, [&] (int y) {
         uint8_t* p = image.getRowPointer (y) + (size_t) span.left * 4;
@@ -217,14 +218,9 @@ void blendWith (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, const Pi
 void applyScreenBlend (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
                        const SxImageRgbaBytes& overlay) noexcept
 {
-    if (destination.isEmpty() || source.isEmpty() || overlay.isEmpty())
-        return;
-
     // Outside the overlay its pixels are transparent black, whose weight 0 keeps the
     // destination exactly, so only the pixels all three images share are visited.
-    const PixelSpan span { 0, 0,
-                           std::min ({ destination.getWidth(), source.getWidth(), overlay.getWidth() }),
-                           std::min ({ destination.getHeight(), source.getHeight(), overlay.getHeight() }) };
+    const auto span = sharedArea (destination, source, overlay);
     forEachRowOf (span, [&] (int y) {
         uint8_t* d = destination.getRowPointer (y);
         const uint8_t* s = source.getRowPointer (y);

@@ -3,6 +3,7 @@
 #include "foundation/Blur.h"
 #include "foundation/CpuFeatures.h"
 #include "foundation/ParallelBands.h"
+#include "foundation/PreparedOperation.h"
 
 #include <algorithm>
 #include <array>
@@ -12,12 +13,6 @@
 
 namespace
 {
-struct ImageReleaser
-{
-    void operator() (SxSmartPtr* image) const noexcept { image->release(); }
-};
-using HeldRgba = std::unique_ptr<SxImageRgbaBytes, ImageReleaser>;
-
 /** Beyond this the float quotient below is no longer guaranteed to truncate like the integer
     division, so longer boxes divide in integers.
 */
@@ -396,13 +391,14 @@ int gaussianBoxSize (double sigma)
 
 void applyGaussianSharpen (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double sigma, double amount)
 {
-    const int width = std::min (source.getWidth(), destination.getWidth());
-    const int height = std::min (source.getHeight(), destination.getHeight());
-    if (width <= 0 || height <= 0 || source.isEmpty() || destination.isEmpty() || ! std::isfinite (sigma))
+    if (! std::isfinite (sigma))
+        return;
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source);
+    if (prepared.isEmpty())
         return;
 
-    HeldRgba privateCopy (&source == &destination ? source.clone() : nullptr);
-    const SxImageRgbaBytes& original = privateCopy != nullptr ? *privateCopy : source;
+    const int width = prepared.width(), height = prepared.height();
+    const auto& original = prepared.input();
 
     LineBlur blur;
     if (sigma < 10.0)
@@ -416,13 +412,12 @@ void applyGaussianSharpen (SxImageRgbaBytes& destination, const SxImageRgbaBytes
 
 void applyClarity (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double radius, double amount)
 {
-    const int width = std::min (source.getWidth(), destination.getWidth());
-    const int height = std::min (source.getHeight(), destination.getHeight());
-    if (width <= 0 || height <= 0 || source.isEmpty() || destination.isEmpty())
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source);
+    if (prepared.isEmpty())
         return;
 
-    HeldRgba privateCopy (&source == &destination ? source.clone() : nullptr);
-    const SxImageRgbaBytes& original = privateCopy != nullptr ? *privateCopy : source;
+    const int width = prepared.width(), height = prepared.height();
+    const auto& original = prepared.input();
 
     boxBlur (original, destination, (float) (1.75 * radius));
 

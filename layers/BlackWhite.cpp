@@ -26,16 +26,6 @@
 namespace
 {
 const char* const keyGrainFile = "grainFileName";
-const char* const keyGrainStrength = "grainStrength";
-const char* const keyRed = "redColorOutsideStrength";
-const char* const keyGreen = "greenColorOutsideStrength";
-const char* const keyBlue = "blueColorOutsideStrength";
-const char* const keyBlackWhite = "saturationOutsideStrength";
-const char* const keyContrast = "contrastOutsideStrength";
-const char* const keySpotlight = "brightnessOutsideStrength";
-const char* const keySoftenSharpen = "blurOutsideStrength";
-const char* const keyDarkenBrighten = "brightnessStrength";
-const char* const keyToneStrength = "toneColorStrength";
 const char* const keyToneRed = "toneColorRed";
 const char* const keyToneGreen = "toneColorGreen";
 const char* const keyToneBlue = "toneColorBlue";
@@ -69,6 +59,24 @@ SpotlightEllipse maskCopyOf (const SpotlightEllipse& spotlight)
     return copy;
 }
 } // namespace
+
+const std::vector<StoredSliderParameter>& storedSliderParameters()
+{
+    using P = BlackWhiteParameters;
+    static const std::vector<StoredSliderParameter> table {
+        { "grainStrength", &P::grainStrength, 0.0f, 1.0f },
+        { "redColorOutsideStrength", &P::red, 0.0f, 1.0f },
+        { "greenColorOutsideStrength", &P::green, 0.0f, 1.0f },
+        { "blueColorOutsideStrength", &P::blue, 0.0f, 1.0f },
+        { "saturationOutsideStrength", &P::blackWhiteStrength, 0.0f, 1.0f },
+        { "contrastOutsideStrength", &P::contrast, 0.0f, 1.0f },
+        { "brightnessOutsideStrength", &P::spotlightStrength, 0.0f, 1.0f },
+        { "blurOutsideStrength", &P::softenSharpen, -1.0f, 1.0f },
+        { "brightnessStrength", &P::darkenBrighten, -1.0f, 1.0f },
+        { "toneColorStrength", &P::toneStrength, 0.0f, 1.0f },
+    };
+    return table;
+}
 
 void rebalanceChannelWeights (float changed, float& a, float& b) noexcept
 {
@@ -300,16 +308,8 @@ void BlackWhite::saveEffectState (SxPropertySet& set)
 {
     const auto& p = parameters;
     set.setStringValue (keyGrainFile, p.grainFileName);
-    set.setFloatValue (keyGrainStrength, p.grainStrength);
-    set.setFloatValue (keyRed, p.red);
-    set.setFloatValue (keyGreen, p.green);
-    set.setFloatValue (keyBlue, p.blue);
-    set.setFloatValue (keyBlackWhite, p.blackWhiteStrength);
-    set.setFloatValue (keyContrast, p.contrast);
-    set.setFloatValue (keySpotlight, p.spotlightStrength);
-    set.setFloatValue (keySoftenSharpen, p.softenSharpen);
-    set.setFloatValue (keyDarkenBrighten, p.darkenBrighten);
-    set.setFloatValue (keyToneStrength, p.toneStrength);
+    for (const auto& slider : storedSliderParameters())
+        set.setFloatValue (slider.key, p.*slider.member);
     set.setIntValue (keyToneRed, argb::red (p.toneColour));
     set.setIntValue (keyToneGreen, argb::green (p.toneColour));
     set.setIntValue (keyToneBlue, argb::blue (p.toneColour));
@@ -332,18 +332,10 @@ void BlackWhite::loadState (const SxPropertySet& set, const LayerStateOptions& o
     dropGrainImage();
 
     auto& p = parameters;
-    p.red = storedSliderValue (set, keyRed, 0.0f, 1.0f);
-    p.green = storedSliderValue (set, keyGreen, 0.0f, 1.0f);
-    p.blue = storedSliderValue (set, keyBlue, 0.0f, 1.0f);
-    p.blackWhiteStrength = storedSliderValue (set, keyBlackWhite, 0.0f, 1.0f);
-    p.contrast = storedSliderValue (set, keyContrast, 0.0f, 1.0f);
-    p.spotlightStrength = storedSliderValue (set, keySpotlight, 0.0f, 1.0f);
-    p.softenSharpen = storedSliderValue (set, keySoftenSharpen, -1.0f, 1.0f);
-    p.darkenBrighten = storedSliderValue (set, keyDarkenBrighten, -1.0f, 1.0f);
-    p.toneStrength = storedSliderValue (set, keyToneStrength, 0.0f, 1.0f);
+    for (const auto& slider : storedSliderParameters())
+        p.*slider.member = storedSliderValue (set, slider.key, slider.low, slider.high);
     p.toneColour = argb::pack (storedByte (set, keyToneAlpha), storedByte (set, keyToneRed),
                                storedByte (set, keyToneGreen), storedByte (set, keyToneBlue));
-    p.grainStrength = storedSliderValue (set, keyGrainStrength, 0.0f, 1.0f);
 
     p.grainFileName = set.getValue (keyGrainFile);
     if (p.grainFileName.endsWithIgnoreCase (".jpg") || p.grainFileName.endsWithIgnoreCase (".png"))

@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 class SxLabelImageListSlider;
 class SxNegativeToOneLabelSlider;
@@ -32,6 +33,20 @@ struct BlackWhiteParameters
     float grainStrength = 0.0f;
     juce::String grainFileName;
 };
+
+/** One slider value of the black-and-white styles as it is stored: its key in saved states and
+    presets, the parameter it fills, and the range a loaded value is held to.
+*/
+struct StoredSliderParameter
+{
+    const char* key;
+    float BlackWhiteParameters::*member;
+    float low;
+    float high;
+};
+
+/** Every stored slider value, in the order a state is saved. */
+const std::vector<StoredSliderParameter>& storedSliderParameters();
 
 /** Rescales the two other channel weights a and b so that the three sum to 1 with a and b in
     their old proportion, each keeping at least 1 % of the remainder 1 - changed.

@@ -22,4 +22,7 @@ public:
     juce::Image spinnerImage, doneImage;
     int step = 0;
     bool done = false;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActivityIndicator)
 };

@@ -11,4 +11,7 @@ public:
     void paint (juce::Graphics& g) override;
 
     juce::Colour color { juce::Colours::transparentBlack };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColorComponent)
 };

@@ -81,6 +81,8 @@ protected:
 
 private:
     SxMillisecondClock clock = sxSystemClock();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EaseComponentAnimator)
 };
 
 /** A task that keeps the animated component's bottom edge on the top edge of a second one. */
@@ -99,6 +101,9 @@ public:
 protected:
     /** Edges truncated without a ceiling; the height reaches the linked component's top. */
     juce::Rectangle<int> boundsNow() const override; // kept alive by the caller during the animation
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EaseComponentAnimatorLinkedBottomToTopComponentAnimationTask)
 };
 
 class EaseComponentAnimatorLinkedBottomToTopComponent : public EaseComponentAnimator

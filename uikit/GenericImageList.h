@@ -16,6 +16,9 @@ class SxDeleteChildrenComponent : public juce::Component
 public:
     explicit SxDeleteChildrenComponent (const juce::String& name = {}) : juce::Component (name) {}
     ~SxDeleteChildrenComponent() override { deleteAllChildren(); }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxDeleteChildrenComponent)
 };
 
 /** The side slide panel: a release anywhere outside it while it is modal closes it. */
@@ -27,6 +30,9 @@ public:
     void inputReleasedWhenModal() override;
 
     GenericImageList& list;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageListModalContainer)
 };
 
 /** Lets the user pick one picture from a list by its thumbnail. With a chooser button (the
@@ -130,4 +136,6 @@ private:
     void moveSelectionFrameTo (int index);
     bool shouldCloseAfterPick() const;
     void tellCallback();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericImageList)
 };

@@ -16,4 +16,7 @@ public:
                              const juce::Image& middle, const juce::Image& right, int middleWidth);
 
     juce::Image leftImage, middleImage, rightImage;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HorizontalTileComponent)
 };

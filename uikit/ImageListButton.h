@@ -14,6 +14,9 @@ public:
     explicit ImageListButtonHoverOverComponent (ImageListButton& button);
 
     ImageListButton& button;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageListButtonHoverOverComponent)
 };
 
 /** A thumbnail that shows an enlarged preview of its picture in a call-out while the pointer
@@ -43,4 +46,6 @@ public:
 
 private:
     void dismissPreview();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageListButton)
 };

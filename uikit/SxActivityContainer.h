@@ -17,4 +17,7 @@ public:
 
     juce::Label* titleLabel = nullptr;
     ActivityIndicator* indicator = nullptr;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxActivityContainer)
 };

@@ -13,6 +13,9 @@ public:
     void paint (juce::Graphics& g) override;
 
     juce::String text;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxAlertPaintComponent)
 };
 
 /** What both alerts share: a 600 x 200 panel that slides down from behind the main component's
@@ -58,6 +61,9 @@ protected:
     virtual void reportClosed() = 0;
 
     void report (juce::Component* control);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSlidingAlertComponent)
 };
 
 /** The one-button alert ("OK"). */
@@ -71,6 +77,8 @@ public:
 
 private:
     void reportClosed() override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxAlertComponent)
 };
 
 /** The three-button alert: Apply, Quit and Cancel. */
@@ -89,4 +97,6 @@ public:
 
 private:
     void reportClosed() override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxPluginAlertComponent)
 };

@@ -58,4 +58,6 @@ private:
     juce::Rectangle<int> targetArea, availableArea;
     juce::Point<float> arrowPoint;
     juce::Path outline;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxCallOutBox)
 };

@@ -22,4 +22,7 @@ public:
     SxCheckboxImageButton* imageButton = nullptr;
     SxControlChangedCallback* callback = nullptr;
     juce::Label* titleLabel = nullptr;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxCheckbox)
 };

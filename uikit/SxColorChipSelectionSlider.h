@@ -21,4 +21,7 @@ public:
     PackedArgb* colourTarget;
     juce::Label* label;     // a child
     SxColorPicker* picker;  // a child
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxColorChipSelectionSlider)
 };

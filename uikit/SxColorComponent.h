@@ -15,4 +15,7 @@ public:
     void paint (juce::Graphics& g) override;
 
     PackedArgb color = argb::pack (255, 255, 255, 255);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxColorComponent)
 };

@@ -63,4 +63,6 @@ public:
 private:
     void makeSelector (bool withAlpha);
     void closeCallOut();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxColorPicker)
 };

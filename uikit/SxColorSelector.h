@@ -9,4 +9,7 @@ class SxColorSelector : public juce::ColourSelector
 public:
     SxColorSelector (int flags, int edgeGap, int gapAroundColourSpace);
     ~SxColorSelector() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxColorSelector)
 };

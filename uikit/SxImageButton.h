@@ -47,4 +47,6 @@ private:
     bool keepProportions = true;
     juce::uint8 alphaThreshold = 0;
     juce::Rectangle<int> drawnImageBounds;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxImageButton)
 };

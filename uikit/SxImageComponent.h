@@ -11,4 +11,7 @@ public:
     ~SxImageComponent() override;
 
     void updateComponent() override {}
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxImageComponent)
 };

@@ -11,4 +11,7 @@ public:
     explicit SxInputCloseComponent (const juce::String& name);
 
     void inputReleasedWhenModal() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxInputCloseComponent)
 };

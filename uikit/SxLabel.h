@@ -12,4 +12,7 @@ public:
     /** The width of the stored text on one line in the label's font, truncated to whole
         pixels, plus the label's left border; owners size the label with it. */
     virtual int getTextWidth();
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxLabel)
 };

@@ -22,4 +22,7 @@ public:
     SxControlChangedCallback* controlCallback = nullptr;
     juce::Label* label;    // a child
     SxColorPicker* picker; // a child
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxLabelColorPicker)
 };

@@ -20,4 +20,7 @@ public:
 
     GenericImageList* imageList = nullptr; // a child; null without a label text
     juce::Label* label = nullptr;          // a child; null without a label text
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxLabelImageListSlider)
 };

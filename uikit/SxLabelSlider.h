@@ -12,4 +12,7 @@ public:
 
     const bool compact;
     SxLabel* label; // a child
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxLabelSlider)
 };

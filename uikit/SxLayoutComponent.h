@@ -55,4 +55,6 @@ private:
     void unregisterControl (juce::Component* control);
     juce::Rectangle<int> contentBoundsFor (int height) const;
     juce::Rectangle<int> controllerBoundsFor (int height) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxLayoutComponent)
 };

@@ -10,6 +10,9 @@ class SxLayoutControllerCombinedComponent : public SxComponent
 {
 public:
     SxLayoutControllerCombinedComponent() : SxComponent (juce::String()) {}
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxLayoutControllerCombinedComponent)
 };
 
 /** Stacks a panel's controls in rows, top to bottom, placing each with a layout expression so
@@ -74,4 +77,6 @@ private:
     void forgetRowValues (juce::Component& row, bool includingMark);
     void animatedRelayout (int milliseconds, int easeType);
     int delayFor (int milliseconds) const { return milliseconds < 300 ? milliseconds : milliseconds - 250; }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxLayoutController)
 };

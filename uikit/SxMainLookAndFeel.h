@@ -27,4 +27,7 @@ public:
 protected:
     /** The system's alert sound; reached only when the main component allows a beep. */
     virtual void soundAlert();
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxMainLookAndFeel)
 };

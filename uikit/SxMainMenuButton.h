@@ -20,4 +20,6 @@ public:
 private:
     bool reports() const;
     void report();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxMainMenuButton)
 };

@@ -32,4 +32,6 @@ public:
 
 private:
     bool tabButtonHandedOver = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxMainTabComponent)
 };

@@ -30,4 +30,7 @@ public:
     int currentIndex = -1;
     SxTabSegmentController* tabSegments = nullptr;
     SxTabLayer* currentLayer = nullptr;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxMainTabController)
 };

@@ -33,6 +33,9 @@ public:
     juce::Button* okButton = nullptr;
     juce::Button* cancelButton = nullptr;
     juce::Button* clickedButton = nullptr;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxNamingDialog)
 };
 
 /** Carries the typed name to the owner after the slide-out. A dialog deleted before the message
@@ -46,4 +49,7 @@ public:
 
     juce::Component::SafePointer<SxNamingDialog> dialog;
     juce::String text;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxNameDialogPassMessage)
 };

@@ -13,4 +13,7 @@ public:
     juce::Label* leftLabel;            // a child
     juce::Label* rightLabel = nullptr; // a child; none when the right text is empty
     SxImageComponent* centreTick;      // a child
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxNegativeToOneLabelSlider)
 };

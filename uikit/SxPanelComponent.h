@@ -20,6 +20,9 @@ public:
     const bool noTitle, extraBottom;
     juce::String title;
     juce::Label* titleLabel = nullptr;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxPanelComponent)
 };
 
 /** The panel used for modal dialogs. */
@@ -30,4 +33,7 @@ public:
 
     /** Adds a plain header strip over the top 27 pixels. */
     virtual void buildHeader();
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxDialogPanelComponent)
 };

@@ -65,4 +65,6 @@ public:
 
 private:
     void appendItem (const juce::String& text, const juce::Image& image, float normalOpacity);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxPopoverComboBox)
 };

@@ -21,4 +21,7 @@ public:
 
     SxSliderBase* blueSlider;  // a child
     SxSliderBase* greenSlider; // a child
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxRGBSlider)
 };

@@ -25,4 +25,6 @@ public:
 
 private:
     juce::Label* label = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxRoundRectangleButton)
 };

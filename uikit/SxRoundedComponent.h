@@ -21,4 +21,7 @@ public:
     int footerHeight = 30;
     juce::Path bodyPath, headerPath, footerPath;
     juce::Image shadowImage;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxRoundedComponent)
 };

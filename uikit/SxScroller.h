@@ -66,4 +66,6 @@ private:
     bool pressSeen = false;
     SxScrollerLookAndFeel lookAndFeel;
     SxMillisecondClock clock = sxSystemClock();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxScroller)
 };

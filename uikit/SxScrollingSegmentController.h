@@ -50,4 +50,6 @@ private:
     void showArrowsForView();
 
     bool arrowsInUse = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxScrollingSegmentController)
 };

@@ -34,22 +34,34 @@ public:
 
 protected:
     SxSegmentButton (const juce::String& name, Kind kind);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSegmentButton)
 };
 
 class SxSegmentLeftButton : public SxSegmentButton
 {
 public:
     explicit SxSegmentLeftButton (const juce::String& name) : SxSegmentButton (name, Kind::left) {}
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSegmentLeftButton)
 };
 
 class SxSegmentCenterButton : public SxSegmentButton
 {
 public:
     explicit SxSegmentCenterButton (const juce::String& name) : SxSegmentButton (name, Kind::centre) {}
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSegmentCenterButton)
 };
 
 class SxSegmentRightButton : public SxSegmentButton
 {
 public:
     explicit SxSegmentRightButton (const juce::String& name) : SxSegmentButton (name, Kind::right) {}
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSegmentRightButton)
 };

@@ -30,4 +30,7 @@ public:
 protected:
     /** Adds a row label behind the slider: plain 12-pixel near-white text taking no clicks. */
     void addRowLabel (juce::Label* label, juce::Justification justification);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSlider)
 };

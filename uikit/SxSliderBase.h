@@ -25,4 +25,6 @@ public:
 
 private:
     bool showsPercent() const { return getMaximum() - getMinimum() < 3.0; }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSliderBase)
 };

@@ -24,6 +24,8 @@ public:
 
 private:
     SxSliderLookAndFeel();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSliderLookAndFeel)
 };
 
 /** The text box of sliders that have one; it swallows wheel movements. */
@@ -32,4 +34,7 @@ class SxSliderLabelComp : public juce::Label
 public:
     SxSliderLabelComp() : juce::Label (juce::String(), juce::String()) {}
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSliderLabelComp)
 };

@@ -12,4 +12,7 @@ public:
 
     /** The text of the bubble shown when the tab is clicked. */
     juce::String message;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxTabSegmentButton)
 };

@@ -40,4 +40,7 @@ public:
     SxComponent* row = nullptr;
     SxTabSegmentButton* selectedTab = nullptr;
     std::vector<SxTabSegmentButton*> tabs;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxTabSegmentController)
 };

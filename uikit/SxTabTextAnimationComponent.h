@@ -38,4 +38,6 @@ public:
 private:
     /** A bubble deleted with the main component takes this component with it. */
     void componentBeingDeleted (juce::Component& component) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxTabTextAnimationComponent)
 };

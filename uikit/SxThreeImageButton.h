@@ -27,6 +27,8 @@ private:
     void loadArt();
 
     juce::Label* label = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxThreeImageButton)
 };
 
 /** A framework label centred over a kit button, named after the button, that lets clicks through. */

@@ -56,4 +56,6 @@ public:
 
 private:
     bool selected = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxTool)
 };

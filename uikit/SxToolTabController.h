@@ -41,4 +41,6 @@ private:
 
     juce::Component* divider = nullptr;
     std::vector<juce::Component::SafePointer<SxTool>> shownTools;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxToolTabController)
 };

@@ -41,4 +41,6 @@ public:
 private:
     void showStatus();
     void finishModalState();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreadedActivityWindow)
 };

@@ -14,6 +14,8 @@ public:
 
 private:
     int lineWidth;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WhiteTurquoiseBorderComponent)
 };
 
 /** The same frame with two-pixel lines. */
@@ -21,4 +23,7 @@ class WhiteTurquoiseThickBorderComponent : public WhiteTurquoiseBorderComponent
 {
 public:
     explicit WhiteTurquoiseThickBorderComponent (const juce::String& name = {});
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WhiteTurquoiseThickBorderComponent)
 };

@@ -584,3 +584,44 @@ TEST (BlackWhitePresets, EveryStyleInstallsItsTwentyBuiltInPresets)
         EXPECT_EQ (thumbnail.getHeight(), 400) << prefix;
     }
 }
+
+TEST (BlackWhitePresets, EveryBuiltInPresetLoadsEachSliderValueAndSavesItBackUnchanged)
+{
+    const std::pair<std::function<std::unique_ptr<BlackWhite>()>, const char*> series[] = {
+        { [] { return std::make_unique<BlackWhite>(); }, "B W" },
+        { [] { return std::make_unique<MurovelBlackWhite>(); }, "Murovel" },
+        { [] { return std::make_unique<MurovelInfrared>(); }, "Infrared" },
+    };
+    int presetsRead = 0;
+    for (const auto& [make, prefix] : series)
+    {
+        auto effect = make();
+        effect->installEmbeddedPresets();
+        for (int i = 1; i <= 20; ++i)
+        {
+            const auto file = effect->getEffectPresetFolder().getChildFile (
+                juce::String (prefix) + " " + juce::String (i).paddedLeft ('0', 2) + ".pre");
+            const auto xml = juce::parseXML (file);
+            ASSERT_NE (xml, nullptr) << file.getFullPathName();
+            SxPropertySet preset;
+            preset.restoreFromXml (*xml);
+
+            LayerStateOptions options;
+            options.privateSpotlights = true;
+            effect->loadState (preset, options);
+            SxPropertySet saved;
+            effect->saveState (saved, options);
+            for (const auto& slider : storedSliderParameters())
+            {
+                ASSERT_TRUE (preset.containsKey (slider.key)) << file.getFileName() << " " << slider.key;
+                const float stored = (float) preset.getDoubleValue (slider.key, 0.0);
+                EXPECT_EQ (effect->getParameters().*slider.member, std::clamp (stored, slider.low, slider.high))
+                    << file.getFileName() << " " << slider.key;
+                EXPECT_EQ (saved.getValue (slider.key), preset.getValue (slider.key))
+                    << file.getFileName() << " " << slider.key;
+            }
+            ++presetsRead;
+        }
+    }
+    EXPECT_EQ (presetsRead, 60);
+}
