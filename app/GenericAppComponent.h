@@ -255,7 +255,8 @@ public:
     // LayerCallback --------------------------------------------------------------------------
     SxImageRgbaBytes* getWorkingImage() override { return workingImage.get(); }
     SxImageRgbaBytes* getSourceImage() override { return sourceImage.get(); }
-    void repaintDocument() override { repaint(); }
+    /** Repaints the whole document view. */
+    void repaintDocument() override;
     void layerChanged() override { pushUndoSnapshot(); }
 
     // What the widget kit asks of the main component ------------------------------------------

@@ -15,6 +15,12 @@ void GenericAppComponent::createDocumentView()
     sx::setBounds (*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
 }
 
+void GenericAppComponent::repaintDocument()
+{
+    if (documentView != nullptr)
+        documentView->repaint();
+}
+
 juce::Component* GenericAppComponent::getDocumentView()
 {
     return documentView.get();

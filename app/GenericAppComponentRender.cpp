@@ -136,11 +136,14 @@ void GenericAppComponent::previewRenderFinished()
 
 void GenericAppComponent::finishRunningPreview()
 {
-    if (runningRenderThread == nullptr || renderThreadOwner != this)
-        return;
+    // Messages keep flowing while we wait: a render thread may need the message-manager lock
+    // (the view's picture setters) before it can finish.
+    while (runningRenderThread != nullptr && renderThreadOwner == this && runningRenderThread->isThreadRunning())
+        if (! juce::MessageManager::getInstance()->runDispatchLoopUntil (1))
+            runningRenderThread->waitForThreadToExit (-1);
 
-    runningRenderThread->waitForThreadToExit (-1);
-    previewRenderFinished();
+    if (runningRenderThread != nullptr && renderThreadOwner == this)
+        previewRenderFinished();
 }
 
 void GenericAppComponent::waitForPreviewRender()

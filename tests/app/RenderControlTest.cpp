@@ -73,6 +73,23 @@ struct GatedBlackWhite : BlackWhite
     juce::WaitableEvent entered, release;
 };
 
+/** "Zezor & Vurud" whose preview takes the message-manager lock on the render thread, as a
+    layer that hands the view a picture would. */
+struct LockingBlackWhite : BlackWhite
+{
+    void renderChain (RenderParameters& parameters) override
+    {
+        BlackWhite::renderChain (parameters);
+        if (! parameters.finalRender)
+        {
+            const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+            locked = lock.lockWasGained();
+        }
+    }
+
+    std::atomic<bool> locked { false };
+};
+
 /** "Zezor & Vurud" whose full-size chain cannot get its memory. */
 struct StarvedBlackWhite : BlackWhite
 {
@@ -294,4 +311,46 @@ TEST (RenderControl, PhotosModeStartsItsTimerAfterTheFirstRenderOnly)
     app.renderPreview();
     ASSERT_TRUE (app.waitIdle());
     EXPECT_FALSE (app.isTimerRunning (304));
+}
+
+TEST (RenderControl, RequestDuringAFullSizeRenderWaitsForItsEnd)
+{
+    ShownApp app;
+    ASSERT_TRUE (app.waitIdle());
+
+    // A timer asks for a preview while the full-size job serves its modal loop.
+    bool asked = false, startedMeanwhile = false;
+    juce::Timer::callAfterDelay (1, [&]
+    {
+        asked = true;
+        app.renderPreview();
+        startedMeanwhile = GenericAppComponent::isPreviewRendering();
+    });
+    app.log.clear();
+    auto full = app.renderHiRes();
+    ASSERT_NE (full, nullptr);
+    ASSERT_TRUE (asked);
+    EXPECT_FALSE (startedMeanwhile);
+
+    // The request is rendered once the full-size render is done.
+    EXPECT_TRUE (GenericAppComponent::isPreviewRendering());
+    ASSERT_TRUE (app.waitIdle());
+    EXPECT_EQ (app.log.size(), 2);
+}
+
+TEST (RenderControlThreads, FullSizeRenderWaitsForAPreviewThatNeedsTheMessageThread)
+{
+    ShownApp app;
+    auto* locking = dynamic_cast<LockingBlackWhite*> (app.keepPrototype (std::make_unique<LockingBlackWhite>()));
+    app.addEffectToCategory (locking);
+    app.selectEffect (3, false);
+    ASSERT_TRUE (app.waitIdle());
+    locking->locked = false;
+
+    app.getLayerManager().layerChanged (locking, true);
+    ASSERT_TRUE (GenericAppComponent::isPreviewRendering());
+    auto full = app.renderHiRes();
+    ASSERT_NE (full, nullptr);
+    EXPECT_TRUE (locking->locked.load());
+    EXPECT_FALSE (GenericAppComponent::isPreviewRendering());
 }

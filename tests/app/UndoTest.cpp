@@ -29,12 +29,18 @@ struct UndoApp : TestApp
         settle();
     }
 
-    juce::StringPairArray state()
+    /** The effect's name and stored settings, one "key=value" line each. */
+    juce::String state()
     {
         SxPropertySet set;
         effect()->saveState (set, {});
         set.setStringValue ("effect", effect()->getTypeName());
-        return set.getAllProperties();
+        const auto& all = set.getAllProperties();
+        juce::StringArray lines;
+        for (int i = 0; i < all.size(); ++i)
+            lines.add (all.getAllKeys()[i] + "=" + all.getAllValues()[i]);
+        lines.sort (false);
+        return lines.joinIntoString ("\n");
     }
 
     void undoAndSettle() { undo(); settle(); }
@@ -109,7 +115,7 @@ TEST (Undo, ThreeEditsUndoneRestoreTheLoadedSettings)
 TEST (Undo, SixEditsKeepTheLastFiveStates)
 {
     UndoApp app;
-    std::vector<juce::StringPairArray> states { app.state() };
+    std::vector<juce::String> states { app.state() };
     for (int i = 0; i < 6; ++i)
     {
         app.edit();
