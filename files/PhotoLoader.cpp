@@ -1,5 +1,6 @@
 #include "files/PhotoLoader.h"
 
+#include "foundation/ImageFormats.h"
 #include "platform/ExifMetadata.h"
 #include "platform/ImageFileReader.h"
 
@@ -26,10 +27,10 @@ bool load (const juce::File& file, LoadedPhoto& photo, juce::String& error)
     }
 
     const int width = reader.getWidth(), height = reader.getHeight();
-    if ((int64_t) width * (int64_t) height > maxPixels)
+    if (! imageFormats::isDecodableSize (width, height))
     {
         error = juce::String::formatted ("The photo is %d x %d pixels; this program opens photos of up to %d million pixels.",
-                                         width, height, (int) (maxPixels / 1000000));
+                                         width, height, (int) (imageFormats::maxPixels / 1000000));
         return false;
     }
     if (width > SxImageRgbaBytes::maxStoredDimension || height > SxImageRgbaBytes::maxStoredDimension)

@@ -16,11 +16,9 @@ struct LoadedPhoto
 
 namespace photoLoader
 {
-/** The largest picture decoded: 250 million pixels (1 GB of pixels in memory). */
-constexpr int64_t maxPixels = 250'000'000;
-
 /** Decodes a photo file with its EXIF dictionary and resolution (72 for each value the file
-    lacks or gives as 0 or less). Pictures larger than maxPixels, or wider or taller than the
+    lacks or gives as 0 or less). Pictures larger than the decoders' one pixel limit
+    (imageFormats::maxPixels), or wider or taller than the
     swap file can hold, are refused before any pixel is decoded. On failure the photo is left
     empty and error says why, in words for an alert.
 */
