@@ -3,7 +3,6 @@
 
 #include "app/GenericAppComponent.h"
 
-#include "app/GenericAppComponentLayers.h"
 #include "uikit/SxComponent.h"
 #include "uikit/SxMainMenuButton.h"
 
@@ -154,53 +153,4 @@ void GenericAppComponent::timerCallback (int timerId)
         default:
             break;
     }
-}
-
-//==============================================================================
-void GenericAppComponentLayers::startAfterShow()
-{
-    startTimer (afterShowTimerId, 100);
-}
-
-void GenericAppComponentLayers::timerCallback (int timerId)
-{
-    stopTimer (timerId);
-
-    switch (timerId)
-    {
-        case afterShowTimerId: GenericAppComponent::startAfterShow(); return;
-        case savePhotoTimerId: savePhoto(); return;
-        default: GenericAppComponent::timerCallback (timerId); return;
-    }
-}
-
-void GenericAppComponentLayers::controlChanged (juce::Component* control)
-{
-    // Without projects the photo button opens a photo, and saving needs no call-out yet: the
-    // generic handling covers both.
-    GenericAppComponent::controlChanged (control);
-}
-
-void GenericAppComponentLayers::setupTooltips()
-{
-    setupExtraTooltips();
-
-    auto tip = [this] (const juce::String& name, const juce::String& text)
-    {
-        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (findControl (name)))
-            client->setTooltip (text);
-    };
-
-    tip ("getPhotoButton", "Load a photo or project");
-    tip ("savePhotoButton", "Save your image or project");
-    tip ("cropButton", "Cut out an area of your image hiding the rest");
-    tip ("zoomInButton", "Zoom in to examine small details : keyboard (+)");
-    if (panTool != nullptr)
-        panTool->setTooltip ("Move your image within the app (spacebar)");
-    tip ("zoomOutButton", "Zoom Out to view a larger proportion of your image : keyboard (-)");
-    tip ("redoButton", "Redo the last edit that was undone");
-    tip ("originalButton", "Hold down to view the original image for a quick comparison");
-    tip ("infoButton", "Opens up the Product Tips dialog");
-    tip ("productsButton", "Takes you to our website");
-    tip ("leftArrowButton", "Click to hide/show layers and settings");
 }

@@ -16,6 +16,11 @@ public:
     void timerCallback (int timerId) override;
     void controlChanged (juce::Component* control) override;
 
+    /** Project files are accepted too (none in a host kind); without projects they go to photo
+        loading like any other file. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
     /** The top bar's tooltips of the desktop products. */
     void setupTooltips() override;
     virtual void setupExtraTooltips() {}

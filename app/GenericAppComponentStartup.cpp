@@ -4,7 +4,9 @@
 #include "app/GenericAppComponent.h"
 
 #include "app/GenericApplication.h"
+#include "foundation/SxPropertySet.h"
 #include "layers/Layer.h"
+#include "layers/LayerStateOptions.h"
 #include "uikit/SxAlertComponent.h"
 #include "uikit/SxMainTabController.h"
 
@@ -78,6 +80,28 @@ void GenericAppComponent::rebuildDefaultPresets()
     for (auto& category : categories)
         for (auto* effect : category.effects)
             effect->installEmbeddedPresets();
+}
+
+void GenericAppComponent::defineStartupSettings()
+{
+    stopPresetPreviews();
+
+    SxPropertySet set;
+    const LayerStateOptions plain {};
+    if (isLayersMode())
+        layerManager->saveLayers (set, plain);
+    else if (auto* effect = layerManager->getFirstEffectLayer())
+        effect->saveState (set, plain);
+
+    if (auto xml = set.createXml(); xml != nullptr && settingsFile != nullptr)
+    {
+        juce::XmlElement::TextFormat format;
+        format.customEncoding = "UTF-8";
+        format.lineWrapLength = 60;
+        settingsFile->setValue ("startupLayerSettings", xml->toString (format));
+        settingsFile->saveIfNeeded();
+    }
+    startTimer (startupSettingsTimerId, 200);
 }
 
 void GenericAppComponent::runAutomaticApply()
@@ -203,6 +227,10 @@ void GenericAppComponent::closeInterface()
 
     if (pluginQuitAlert != nullptr)
         delete pluginQuitAlert.getComponent();
+
+    // The sub-tool holder is a plain component: its tool row is deleted by hand.
+    if (subToolHolder != nullptr)
+        subToolHolder->deleteAllChildren();
 
     // The document view is owned apart; every other child was made for this component.
     if (auto* document = getDocument())

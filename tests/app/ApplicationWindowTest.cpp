@@ -1,6 +1,7 @@
 #include "app/GenericApplication.h"
 #include "app/MurovelBWApp.h"
 #include "app/MurovelBWAppComponent.h"
+#include "app/SharedOpenGLContext.h"
 #include "app/TovaMainWindow.h"
 #include "layers/Layer.h"
 #include "support/TestSupport.h"
@@ -219,4 +220,101 @@ TEST (Application, QuitDeletesTheSwapFileAndTheQuitAlertsCancelAllowsTheNextQuit
     component.controlChanged (&cancel);
     EXPECT_FALSE (component.isQuitting());
     component.setHostKind (0);
+}
+
+TEST (Application, BuiltInPresetsAreRewrittenOnlyAfterAnUpgradeOrForAnEmptiedFolder)
+{
+    // Each case: the version the settings file last saw, and whether the first effect's preset
+    // folder is emptied down to one file before the start; then which folders get their
+    // built-in presets back.
+    const struct { int lastVersion; bool emptyFirst; bool firstRewritten; bool othersRewritten; } cases[] = {
+        { 132613, false, false, false }, // a later start of the same version
+        { 132352, false, true, true },   // from 2.5.x: every effect's presets are rewritten
+        { 140000, false, false, false }, // a newer settings file: nothing, the version is overwritten
+        { 132613, true, true, false },   // the user emptied one folder: that one only
+    };
+
+    for (const auto& c : cases)
+    {
+        FreshUserFolders folders;
+        std::vector<juce::File> folderOf;
+        {
+            RunningApp first;
+            for (auto* effect : first.component->getCurrentCategory().effects)
+                folderOf.push_back (effect->getEffectPresetFolder());
+            first.component->getUserSettings()->setValue ("lastVersionNumber", c.lastVersion);
+            first.component->getUserSettings()->saveIfNeeded();
+        }
+        ASSERT_EQ (folderOf.size(), 3u);
+
+        // A changed built-in preset shows whether its folder was written again.
+        for (auto& folder : folderOf)
+            folder.getChildFile (folder.findChildFiles (juce::File::findFiles, false, "*.pre")[0].getFileName())
+                .replaceWithText ("changed");
+        if (c.emptyFirst)
+        {
+            for (auto& file : folderOf[0].findChildFiles (juce::File::findFiles, false))
+                file.deleteFile();
+            folderOf[0].getChildFile ("Mine.pre").replaceWithText ("mine");
+        }
+
+        auto changedLeft = [] (const juce::File& folder)
+        {
+            for (auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.pre"))
+                if (file.loadFileAsString() == "changed")
+                    return true;
+            return false;
+        };
+
+        RunningApp again;
+        const auto label = juce::String (c.lastVersion) + (c.emptyFirst ? " emptied" : "");
+        if (c.emptyFirst)
+        {
+            EXPECT_EQ (folderOf[0].findChildFiles (juce::File::findFiles, false, "*.pre").size(), 21) << label;
+            EXPECT_EQ (folderOf[0].getChildFile ("Mine.pre").loadFileAsString(), "mine") << label;
+        }
+        else
+        {
+            EXPECT_EQ (changedLeft (folderOf[0]), ! c.firstRewritten) << label;
+        }
+        EXPECT_EQ (changedLeft (folderOf[1]), ! c.othersRewritten) << label;
+        EXPECT_EQ (changedLeft (folderOf[2]), ! c.othersRewritten) << label;
+        EXPECT_EQ (again.component->getUserSettings()->getIntValue ("lastVersionNumber"), 132613) << label;
+    }
+}
+
+TEST (Application, DroppedProjectFilesAreAcceptedButLoadedAsPhotosWithoutProjectSupport)
+{
+    FreshUserFolders folders;
+    RoutingComponent* component = nullptr;
+    TovaMainWindow window ([&component] { return component = new RoutingComponent(); });
+
+    EXPECT_TRUE (component->isInterestedInFileDrag ({ "/tmp/work.JHP" }));
+    component->filesDropped ({ "/tmp/work.JHP", "/tmp/other.jpg" }, 5, 5);
+    EXPECT_EQ (component->loaded, juce::StringArray ("/tmp/work.JHP"));
+    EXPECT_TRUE (component->projects.isEmpty());
+
+    component->setHostKind (8);
+    EXPECT_FALSE (component->isInterestedInFileDrag ({ "/tmp/work.jhp" }));
+    component->setHostKind (0);
+}
+
+TEST (Application, OpenGLIsSwitchedOffByTheEnvironment)
+{
+    const struct { const char* value; bool allowed; } cases[] = {
+        { nullptr, true }, { "", true }, { "0", true }, { "1", false }, { "yes", false },
+    };
+    for (const auto& c : cases)
+    {
+        if (c.value == nullptr)
+            unsetenv ("MUROVEL_NO_OPENGL");
+        else
+            setenv ("MUROVEL_NO_OPENGL", c.value, 1);
+        EXPECT_EQ (sharedgl::isAllowed(), c.allowed) << (c.value != nullptr ? c.value : "unset");
+    }
+    setenv ("MUROVEL_NO_OPENGL", "1", 1);
+    juce::Component target;
+    sharedgl::attachTo (target);
+    EXPECT_FALSE (sharedgl::context().isAttached());
+    unsetenv ("MUROVEL_NO_OPENGL");
 }
