@@ -506,6 +506,7 @@ public:
     static constexpr int hidePanelTimerId = 100;
     static constexpr int showPanelTimerId = 101;
     static constexpr int documentFocusTimerId = 9000;
+    static constexpr int fitAfterLoadTimerId = 8200;
 
     /** The main controls the interface build makes: the top bar's buttons and the panels. */
     juce::Component* topBar = nullptr;

@@ -150,6 +150,11 @@ void GenericAppComponent::timerCallback (int timerId)
                 document->grabKeyboardFocus();
             break;
 
+        case fitAfterLoadTimerId:
+            if (auto* document = getDocument())
+                document->fitToView (false);
+            break;
+
         default:
             break;
     }

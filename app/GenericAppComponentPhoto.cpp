@@ -15,11 +15,6 @@
 
 // Opening a photo, building its working copy, and saving the finished picture.
 
-namespace
-{
-constexpr int fitAfterLoadTimer = 8200;
-} // namespace
-
 void GenericAppComponent::getPhoto()
 {
     const auto chosen = chooseImageFile();
@@ -104,7 +99,7 @@ bool GenericAppComponent::loadImageFile (const juce::File& file, bool fitAfterLo
     setupLoadedImage (false);
 
     if (fitAfterLoad)
-        startTimer (fitAfterLoadTimer, 1500);
+        startTimer (fitAfterLoadTimerId, 1500);
     return true;
 }
 

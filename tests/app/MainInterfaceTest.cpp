@@ -256,3 +256,23 @@ TEST_F (MainWindowFixture, StartupSettingsKeepTheShownEffectsStateAsXml)
     EXPECT_EQ (stored.createXml()->toString(), current.createXml()->toString());
     EXPECT_TRUE (component->isTimerRunning (GenericAppComponent::startupSettingsTimerId));
 }
+
+TEST_F (MainWindowFixture, PhotoOpenedAtLaunchIsFittedToTheViewOnItsTimer)
+{
+    loadPhoto(); // as a file handed over at launch: fitted after load
+    ASSERT_TRUE (component->isTimerRunning (GenericAppComponent::fitAfterLoadTimerId));
+
+    auto* document = component->getDocument();
+    ASSERT_NE (document, nullptr);
+    document->fitToView (false);
+    const auto fittedScale = document->scale;
+    const auto fittedX = document->offsetX, fittedY = document->offsetY;
+    document->zoomTo (false, fittedScale * 3.0f);
+    ASSERT_NE (document->scale, fittedScale);
+
+    component->timerCallback (GenericAppComponent::fitAfterLoadTimerId);
+    EXPECT_FALSE (component->isTimerRunning (GenericAppComponent::fitAfterLoadTimerId));
+    EXPECT_EQ (document->scale, fittedScale);
+    EXPECT_EQ (document->offsetX, fittedX);
+    EXPECT_EQ (document->offsetY, fittedY);
+}
