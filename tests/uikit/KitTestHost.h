@@ -4,6 +4,9 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <functional>
+#include <vector>
+
 /** A stand-in main component on the desktop, so that kit tests get real windows, real modal
     states and real mouse events. */
 class KitTestHost : public juce::Component,
@@ -84,6 +87,20 @@ public:
     static void pump (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    /** Runs the steps one after another, 60 ms apart, inside whatever loop is running (a
+        modal loop that a click started, for instance). */
+    static void runLater (std::vector<std::function<void()>> steps, size_t index = 0)
+    {
+        if (index >= steps.size())
+            return;
+
+        juce::Timer::callAfterDelay (60, [steps, index]
+        {
+            steps[index]();
+            runLater (steps, index + 1);
+        });
     }
 
     bool beepOnRefusedClick = true;
