@@ -3,19 +3,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-
-juce::Component* childNamed (juce::Component& parent, const juce::String& name)
-{
-    for (auto* child : parent.getChildren())
-        if (child->getName() == name)
-            return child;
-
-    return nullptr;
-}
-} // namespace
-
 TEST (SxAlertComponent, SlidesInModalStaysCentredAndReportsThenGoes)
 {
     ControlsTestHost host (800, 500);
@@ -28,7 +15,7 @@ TEST (SxAlertComponent, SlidesInModalStaysCentredAndReportsThenGoes)
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), alert.getComponent());
     EXPECT_TRUE (host.beepOnRefusedClick);
 
-    auto* done = dynamic_cast<juce::Button*> (childNamed (*alert, "sxAlertDoneButton"));
+    auto* done = dynamic_cast<juce::Button*> (KitTestHost::childNamed (*alert, "sxAlertDoneButton"));
     ASSERT_NE (done, nullptr);
     EXPECT_EQ (done->getBounds(), juce::Rectangle<int> (251, 149, 97, 31));
     EXPECT_EQ (done->getChildComponent (0)->getName(), "doneLabel");
@@ -122,7 +109,7 @@ TEST (SxPluginAlertComponent, ButtonsStandInARowAndEachChoiceReportsItsOwnWay)
         EXPECT_EQ (alert->cancelButton->getBounds(), juce::Rectangle<int> (194, 135, 97, 31));
 
         clock.advance (300);
-        auto* button = dynamic_cast<juce::Button*> (childNamed (*alert, c.button));
+        auto* button = dynamic_cast<juce::Button*> (KitTestHost::childNamed (*alert, c.button));
         ASSERT_NE (button, nullptr);
         alert->buttonClicked (button);
         EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << c.button; // modal ends at the click

@@ -103,6 +103,16 @@ public:
         });
     }
 
+    /** The first direct child with that component name; null when there is none. */
+    static juce::Component* childNamed (juce::Component& parent, const juce::String& name)
+    {
+        for (auto* child : parent.getChildren())
+            if (child->getName() == name)
+                return child;
+
+        return nullptr;
+    }
+
     bool beepOnRefusedClick = true;
     bool quitting = false;
     bool controlsEnabled = true;
