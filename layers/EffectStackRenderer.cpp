@@ -16,8 +16,7 @@ EffectStackRenderer::EffectStackRenderer (SxImageRgbaBytes& photoToRender, Layer
 EffectStackRenderer::~EffectStackRenderer()
 {
     // Both layers are only lent to the stack: take them out before they go.
-    stack.detachLayer (&effect);
-    stack.detachLayer (&base);
+    stack.removeAllLayers (true, false);
     effect.setOwner (nullptr);
 }
 

@@ -100,7 +100,7 @@ public:
     void appendLayer (std::unique_ptr<Layer> layer);
 
     /** Puts a layer the stack uses but never deletes on top; its owner takes it out again
-        (detachLayer) before the layer goes away.
+        (detachLayer, which hands back nothing for it) before the layer goes away.
     */
     void appendBorrowedLayer (Layer& layer);
 
@@ -119,9 +119,10 @@ public:
     std::unique_ptr<Layer> replaceFirstEffectLayer (Layer* layer, bool deleteOld);
 
     /** Takes the layer out without deleting it and hands it back; empty when the stack did not
-        own it (a prototype, a borrowed layer, a layer not in the stack).
+        own it (a prototype, a borrowed layer, a layer not in the stack). Dropping the result
+        deletes the layer, hence the warning.
     */
-    std::unique_ptr<Layer> detachLayer (Layer* layer);
+    [[nodiscard]] std::unique_ptr<Layer> detachLayer (Layer* layer);
     Layer* getFirstEffectLayer() const;
 
     // Persistence ------------------------------------------------------------------------

@@ -105,7 +105,7 @@ TEST (LayerManager, DetachHandsBackOnlyWhatTheStackOwns)
 
         s.stack.appendLayer (std::move (detached)); // back in, owned again
         EXPECT_EQ (s.stack.getLayer (2), ownedLayer);
-        s.stack.detachLayer (&borrowed);
+        EXPECT_EQ (s.stack.detachLayer (&borrowed), nullptr);
     } // the stack's destructor deletes only the layer it owns
     EXPECT_EQ (deleted, std::vector<const Layer*> { ownedLayer });
     LayerRegistry::unregisterPrototype (&prototype);

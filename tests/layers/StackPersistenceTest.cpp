@@ -144,7 +144,7 @@ TEST (StackPersistence, SingleEffectModeLoadsIntoThePrototype)
     ASSERT_EQ (s.stack.getNumLayers(), 2);
     EXPECT_EQ (s.stack.getLayer (1), &s.prototypes.addRed);
     EXPECT_EQ (s.prototypes.addRed.amount, 8);
-    s.stack.detachLayer (&s.prototypes.addRed);
+    EXPECT_EQ (s.stack.detachLayer (&s.prototypes.addRed), nullptr) << "a prototype is never the stack's";
 }
 
 TEST (StackPersistence, HostileStoredSetsStayWithinBounds)

@@ -206,8 +206,10 @@ TEST (GenericImageList, FullWindowPanelClosesAfterTheAppContextIsGone)
     list.closePanel();
     SxAppContext::setInstance (&host);
     EXPECT_FALSE (list.isOpen());
-    KitTestHost::pump (50);
-    EXPECT_EQ (list.slidePanel->getX(), parkedX + host.getWidth() + 1) << "slid out by the window's width";
+    const int slidOutX = parkedX + host.getWidth() + 1;
+    for (int wait = 0; wait < 40 && list.slidePanel->getX() != slidOutX; ++wait)
+        KitTestHost::pump (50); // a loaded machine may take a while to run the animator's timer
+    EXPECT_EQ (list.slidePanel->getX(), slidOutX) << "slid out by the window's width";
 }
 
 TEST (ImageListButton, OnePreviewAtATimeClosingOnLeaveClickAndTimeout)
