@@ -31,6 +31,7 @@ TEST (SxAlertComponent, SlidesInModalStaysCentredAndReportsThenGoes)
     host.setSize (1000, 500);
     EXPECT_EQ (alert->getBounds(), juce::Rectangle<int> (200, -25, 600, 200)); // anchored: follows the width
 
+    const auto start = juce::Time::getMillisecondCounter(); // the report and deletion timers start at the click
     alert->buttonClicked (done);
     alert->buttonClicked (done); // during the slide-out
     EXPECT_FALSE (alert->isTimerRunning (SxSlidingAlertComponent::anchorTimer));
@@ -38,7 +39,6 @@ TEST (SxAlertComponent, SlidesInModalStaysCentredAndReportsThenGoes)
     EXPECT_EQ (alert->getY(), -272);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), alert.getComponent()); // until the report
 
-    const auto start = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return ! recorder.reports.empty(); }));
     const auto reportedAfter = juce::Time::getMillisecondCounter() - start;
     EXPECT_EQ (recorder.reports, std::vector<juce::Component*> ({ alert.getComponent() }));
@@ -48,8 +48,8 @@ TEST (SxAlertComponent, SlidesInModalStaysCentredAndReportsThenGoes)
 
     ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return alert == nullptr; }));
     const auto deletedAfter = juce::Time::getMillisecondCounter() - start;
-    EXPECT_GE (reportedAfter, 250u); // 300 ms after the click, which came just before the start
-    EXPECT_GE (deletedAfter, 550u);  // 600 ms after the click, whenever the report came
+    EXPECT_GE (reportedAfter, 290u); // 300 ms after the click, also on a loaded machine
+    EXPECT_GE (deletedAfter, 590u);  // 600 ms after the click, whenever the report came
     EXPECT_EQ (recorder.reports.size(), 1u);
 }
 
