@@ -65,6 +65,11 @@ GenericImageList::~GenericImageList()
             app->exitModalComponent (slidePanel);
 
     destroyPanel();
+
+    // The own children go while the list is still whole: a focused chooser button that loses
+    // its focus tells its listener, this list.
+    deleteAllChildren();
+    chooserButton = nullptr;
 }
 
 void GenericImageList::setSource (const juce::String& source, const juce::String& database)
