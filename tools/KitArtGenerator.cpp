@@ -350,9 +350,9 @@ juce::Image drawImageListSelectionFrame()
     return image;
 }
 
-/** The chooser panel's close button: a black rounded rectangle with a turquoise outline, or
-    filled turquoise when pressed. */
-juce::Image drawImageListCloseButton (bool pressed)
+/** The chooser panel's close button and the colour dialog's Done button: a black rounded
+    rectangle with a turquoise outline, or filled turquoise when pressed. */
+juce::Image drawOutlinedButton (bool pressed)
 {
     juce::Image image (juce::Image::ARGB, 194, 62, true);
     juce::Graphics g (image);
@@ -396,8 +396,25 @@ int main (int argc, char** argv)
         { "imageListThumbnailShadow", drawImageListThumbnailShadow() },
         { "imageListNumberBadge", drawImageListNumberBadge() },
         { "imageListSelectionFrame", drawImageListSelectionFrame() },
-        { "imageListCloseButton", drawImageListCloseButton (false) },
-        { "imageListCloseButtonPressed", drawImageListCloseButton (true) },
+        { "imageListCloseButton", drawOutlinedButton (false) },
+        { "imageListCloseButtonPressed", drawOutlinedButton (true) },
+
+        // The framed chooser list: its own title, body and bottom triples (in the slide panel's
+        // greys) and its three insets; the colour dialog's Done button.
+        { "framedListTitleLeft", drawBar (52, juce::Colour (65, 65, 65), juce::Colour (88, 88, 88), true, false) },
+        { "framedListTitleMiddle", drawBar (118, juce::Colour (65, 65, 65), juce::Colour (88, 88, 88), false, false) },
+        { "framedListTitleRight", drawBar (52, juce::Colour (65, 65, 65), juce::Colour (88, 88, 88), false, true) },
+        { "framedListBodyLeft", drawBar (52, juce::Colour (34, 34, 34), juce::Colour (52, 52, 52), false, false) },
+        { "framedListBodyMiddle", drawBar (118, juce::Colour (34, 34, 34), juce::Colour (52, 52, 52), false, false) },
+        { "framedListBodyRight", drawBar (52, juce::Colour (34, 34, 34), juce::Colour (52, 52, 52), false, false) },
+        { "framedListBottomLeft", drawBar (52, juce::Colour (65, 65, 65), juce::Colour (80, 80, 80), true, false) },
+        { "framedListBottomMiddle", drawBar (118, juce::Colour (65, 65, 65), juce::Colour (80, 80, 80), false, false) },
+        { "framedListBottomRight", drawBar (52, juce::Colour (65, 65, 65), juce::Colour (80, 80, 80), false, true) },
+        { "framedListTopInset", drawInset (juce::Colour (16, 16, 16), juce::Colour (32, 32, 32)) },
+        { "framedListCentreInset", drawInset (juce::Colour (26, 26, 26), juce::Colour (26, 26, 26)) },
+        { "framedListBottomInset", drawInset (juce::Colour (32, 32, 32), juce::Colour (16, 16, 16)) },
+        { "colorPickerDone", drawOutlinedButton (false) },
+        { "colorPickerDonePressed", drawOutlinedButton (true) },
 
         // Buttons: the three-slice pill and the check box.
         { "threeSliceLeft", slice (drawPill (36, 54, false), 0, 12) },

@@ -5,6 +5,7 @@
 #include "foundation/ResourceArchive.h"
 #include "foundation/SxPropertySet.h"
 #include "uikit/ImageListButton.h"
+#include "uikit/ImageListParts.h"
 #include "uikit/KitPopoverArt.h"
 #include "uikit/SxAppContext.h"
 #include "uikit/SxColorComponent.h"
@@ -25,26 +26,10 @@ public:
 const juce::String settingKey ("shouldCloseImageList");
 const auto noOverlay = juce::Colours::transparentBlack;
 
-SxImageComponent* addPicture (juce::Component& parent, const juce::Image& image, juce::RectanglePlacement placement)
-{
-    auto* picture = new SxImageComponent ({});
-    picture->setImage (image, placement);
-    picture->setInterceptsMouseClicks (false, false);
-    parent.addAndMakeVisible (picture);
-    return picture;
-}
-
-juce::Label* addTextLabel (juce::Component& parent, const juce::String& name, const juce::String& text, float height)
-{
-    auto* label = new SxLabel (name, text);
-    label->setFont (juce::Font (height));
-    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    label->setJustificationType (juce::Justification::centred);
-    label->setInterceptsMouseClicks (false, false);
-    parent.addAndMakeVisible (label);
-    return label;
-}
 } // namespace
+
+using imagelistparts::addPicture;
+using imagelistparts::addTextLabel;
 
 ImageListModalContainer::ImageListModalContainer (GenericImageList& owner)
     : SxDeleteChildrenComponent ("slideComponent"), list (owner)
@@ -80,6 +65,11 @@ GenericImageList::~GenericImageList()
             app->exitModalComponent (slidePanel);
 
     destroyPanel();
+
+    // The own children go while the list is still whole: a focused chooser button that loses
+    // its focus tells its listener, this list.
+    deleteAllChildren();
+    chooserButton = nullptr;
 }
 
 void GenericImageList::setSource (const juce::String& source, const juce::String& database)
@@ -185,7 +175,14 @@ void GenericImageList::destroyPanel()
         }
 
         slidePanel = nullptr;
+        closeCallOut();
+        callOutPanel.reset(); // deletes its children, the scroller among them
     }
+
+    // The framed list is its own panel: its frame and close controls go with the scroller, so
+    // that a rebuild does not stack a second set over the first.
+    if (! hasChooserButton && framedWithCancelHandler)
+        deleteAllChildren();
 
     // Without a panel (the plain list, or a chooser with no window to slide a panel into) the
     // scroller is still the list's own.
@@ -217,7 +214,7 @@ void GenericImageList::buildPanel (bool skipThumbnails)
         horizontal = columnCount == 1 && rowCount != 0;
 
         const int sw = scroller->getWidth(), sh = scroller->getHeight();
-        thumbnailSize = horizontal ? sh - 12 : (sw - 16) / columnCount - 12;
+        thumbnailSize = horizontal ? stripThumbnailSize (sh, rowCount) : (sw - 16) / columnCount - 12;
         const int gap = horizontal ? 15 : (sw - columnCount * thumbnailSize) / (columnCount + 1);
         const int x0 = insetThumbnails ? gap - 4 : gap;
 
@@ -225,7 +222,7 @@ void GenericImageList::buildPanel (bool skipThumbnails)
         container->setBounds (0, 0, sw, itemCount * thumbnailSize * 2);
 
         if (horizontal)
-            container->setSize (gap + (itemCount / rowCount) * (thumbnailSize + gap), container->getHeight());
+            container->setSize (gap + stripColumns (itemCount, rowCount) * (thumbnailSize + gap), container->getHeight());
 
         container->setVisible (true);
 
@@ -235,6 +232,8 @@ void GenericImageList::buildPanel (bool skipThumbnails)
 
             if (auto* panel = slidePanel.getComponent())
                 buildCloseControls (*panel);
+            else if (! hasChooserButton && framedWithCancelHandler)
+                buildCloseControls (*this);
         }
 
         if (horizontal)
@@ -264,8 +263,13 @@ void GenericImageList::buildFrame()
 
     if (! hasChooserButton)
     {
-        // The plain list: the scroller fills the list. (The framed list needs the tile
-        // components of the button set; a framed list is shown as a plain one.)
+        if (framedWithCancelHandler)
+        {
+            buildFramedFrame();
+            return;
+        }
+
+        // The plain list: the scroller fills the list.
         addAndMakeVisible (scroller);
         sx::setBounds (*scroller, "0, 0, left + parent.width, top +parent.height");
         return;
@@ -292,6 +296,12 @@ void GenericImageList::buildFrame()
         chooserButton->addListener (this);
         addAndMakeVisible (chooserButton);
         sx::setBounds (*chooserButton, "2, 2, left + parent.width - 4, top + parent.height - 4");
+    }
+
+    if (usesCallOut)
+    {
+        buildCallOutFrame();
+        return;
     }
 
     auto* app = SxAppContext::getInstance();
@@ -408,7 +418,7 @@ void GenericImageList::buildThumbnails (juce::Component& container, int x0, int 
     container.setSize (container.getWidth(), height);
 
     if (horizontal)
-        container.setBounds (0, 0, gap + (itemCount / rowCount) * (s + gap), y);
+        container.setBounds (0, 0, gap + stripColumns (itemCount, rowCount) * (s + gap), y);
 }
 
 void GenericImageList::buildCloseControls (juce::Component& panel)
@@ -513,6 +523,12 @@ void GenericImageList::buttonClicked (juce::Button* button)
         if (rebuildsPanelOnOpen)
             buildPanel (false);
 
+        if (usesCallOut)
+        {
+            openCallOut();
+            return;
+        }
+
         auto* panel = slidePanel.getComponent();
 
         if (panel == nullptr || animator.isAnimating (panel))
@@ -589,6 +605,17 @@ void GenericImageList::buttonClicked (juce::Button* button)
     }
 
     showChooserPicture (index);
+
+    if (usesCallOut)
+    {
+        triggerAsyncUpdate();
+        isOpenFlag = false;
+
+        if (callOutBox != nullptr)
+            callOutBox->inputReleasedWhenModal();
+
+        return;
+    }
 
     if (shouldCloseAfterPick())
     {

@@ -2,10 +2,13 @@
 
 #include "uikit/EaseComponentAnimator.h"
 #include "uikit/GenericImageListCallback.h"
+#include "uikit/SxCallOutBox.h"
 #include "uikit/SxCheckbox.h"
+#include "uikit/SxPanelComponent.h"
 #include "uikit/SxComponent.h"
 #include "uikit/SxScroller.h"
 
+#include <memory>
 #include <vector>
 
 class GenericImageList;
@@ -37,9 +40,12 @@ private:
 
 /** Lets the user pick one picture from a list by its thumbnail. With a chooser button (the
     grain chooser) the list shows the chosen picture on a small button; a click slides a panel
-    of numbered thumbnails in from the right edge of the window, and a pick slides it out again
-    and then tells the callback. The pictures come from a category of the resource archive, a
-    table of the image store, or a table of embedded images, all through the image cache. */
+    of numbered thumbnails in from the right edge of the window (or over the whole window), or
+    opens them in a call-out pointing at the button, and a pick closes it and then tells the
+    callback. Without a chooser button the thumbnails scroll inside the list's own bounds,
+    plain or in a frame with a title and a close button, in rows or as a horizontal strip. The
+    pictures come from a category of the resource archive, a table of the image store, or a
+    table of embedded images, all through the image cache. */
 class GenericImageList : public SxComponent,
                          public juce::Button::Listener,
                          public juce::MultiTimer,
@@ -120,8 +126,18 @@ public:
     juce::Component* selectionFrame = nullptr;      // lives in the thumbnail container
     juce::ImageButton* closeButton = nullptr;       // lives in the panel
     SxCheckbox* autoCloseCheckbox = nullptr;        // lives in the panel
+    std::unique_ptr<SxCallOutBox> callOutBox;       // the call-out presentation, while shown
+    std::unique_ptr<SxPanelComponent> callOutPanel; // its content, kept between openings
     juce::Point<int> savedViewPosition;
     EaseComponentAnimator animator;
+
+    /** The strip's thumbnails per row: every item gets a place, also when the count is not a
+        multiple of the rows. */
+    static int stripColumns (int items, int rows) { return rows > 0 ? (items + rows - 1) / rows : items; }
+
+    /** The strip's thumbnail side for a scroller sh pixels high: the rows share its height, so
+        that every row can be seen (one row: sh - 12). */
+    static int stripThumbnailSize (int sh, int rows) { return (sh - 12 - (juce::jmax (1, rows) - 1) * 15) / juce::jmax (1, rows); }
 
 private:
     /** A picture of the archive or store source, through the image cache under the key. */
@@ -130,6 +146,10 @@ private:
     int edgeExtra() const { return fullWindowPanel ? 0 : 50; }
     juce::Rectangle<int> slideStartBounds() const;
     void buildFrame();
+    void buildCallOutFrame();
+    void buildFramedFrame();
+    void openCallOut();
+    void closeCallOut();
     void buildThumbnails (juce::Component& container, int x0, int gap);
     void buildCloseControls (juce::Component& panel);
     void showChooserPicture (int index);

@@ -66,6 +66,23 @@ SX_DECLARE_KIT_ART (tabIcon)
 SX_DECLARE_KIT_ART (tabIconSelected)
 SX_DECLARE_KIT_ART (toolDivider)
 
+// The chooser list's framed presentation (52 x 54 caps, 118 x 54 middles, 446 x 54 insets) and
+// the colour picker's dialog (194 x 62 Done button).
+SX_DECLARE_KIT_ART (framedListTitleLeft)
+SX_DECLARE_KIT_ART (framedListTitleMiddle)
+SX_DECLARE_KIT_ART (framedListTitleRight)
+SX_DECLARE_KIT_ART (framedListBodyLeft)
+SX_DECLARE_KIT_ART (framedListBodyMiddle)
+SX_DECLARE_KIT_ART (framedListBodyRight)
+SX_DECLARE_KIT_ART (framedListBottomLeft)
+SX_DECLARE_KIT_ART (framedListBottomMiddle)
+SX_DECLARE_KIT_ART (framedListBottomRight)
+SX_DECLARE_KIT_ART (framedListTopInset)
+SX_DECLARE_KIT_ART (framedListCentreInset)
+SX_DECLARE_KIT_ART (framedListBottomInset)
+SX_DECLARE_KIT_ART (colorPickerDone)
+SX_DECLARE_KIT_ART (colorPickerDonePressed)
+
 #undef SX_DECLARE_KIT_ART
 } // namespace kitart
 

@@ -18,6 +18,7 @@ SxColorPicker::~SxColorPicker()
 {
     // Deleted while its call-out is open (its modal loop still running): the loop ends with
     // the call-out, and the document view must not keep a dangling eyedropper.
+    closeDialog (false);
     closeCallOut();
 }
 
@@ -33,7 +34,12 @@ PackedArgb SxColorPicker::toPacked (juce::Colour c)
 
 PackedArgb SxColorPicker::getPackedColor() const
 {
-    return toPacked (alphaEnabled ? colour : colour.withAlpha ((juce::uint8) 255));
+    return packForReport (colour);
+}
+
+PackedArgb SxColorPicker::packForReport (juce::Colour c) const
+{
+    return toPacked (alphaEnabled ? c : c.withAlpha ((juce::uint8) 255));
 }
 
 void SxColorPicker::makeSelector (bool withAlpha)
@@ -54,7 +60,8 @@ void SxColorPicker::setAlphaEnabled (bool enabled)
 {
     alphaEnabled = enabled;
 
-    if (callOut == nullptr)
+    // A shown selector keeps its options until it is closed.
+    if (callOut == nullptr && dialogPanel == nullptr)
         makeSelector (enabled);
 
     repaint();
@@ -96,23 +103,40 @@ void SxColorPicker::paintButton (juce::Graphics& g, bool mouseOver, bool pressed
     g.drawRect (0, 0, w, h, 1);
 }
 
-void SxColorPicker::buttonClicked (juce::Button*)
+void SxColorPicker::buttonClicked (juce::Button* button)
 {
+    if (doneButton != nullptr)
+    {
+        // While the dialog is open only its Done button does anything.
+        if (button == doneButton.getComponent())
+            closeDialog (true);
+
+        return;
+    }
+
     auto* app = SxAppContext::getInstance();
 
-    if (app == nullptr || callOut != nullptr)
+    if (app == nullptr || callOut != nullptr || dialogPanel != nullptr)
         return;
 
+    if (dialogLayout)
+        openDialog (*app);
+    else
+        openCallOut (*app);
+}
+
+void SxColorPicker::openCallOut (SxAppContext& app)
+{
     selector->setBounds (0, 0, 300, 300);
     selector->addChangeListener (this);
 
-    auto& window = app->getMainWindow();
+    auto& window = app.getMainWindow();
     const auto area = window.getLocalArea (getParentComponent(), getBounds());
     callOut = std::make_unique<SxCallOutBox> (*selector, area, &window, false);
     callOut->backgroundAlpha = 1.0f;
     callOut->allowDocumentEvents = true;
-    app->setDocumentMouseIntercept (this);
-    app->enterModalComponent (callOut.get(), false);
+    app.setDocumentMouseIntercept (this);
+    app.enterModalComponent (callOut.get(), false);
 
     juce::Component::SafePointer<SxColorPicker> self (this);
     callOut->runModalLoop();

@@ -53,6 +53,10 @@ void SxPanelComponent::buildBody()
     sx::setBounds (*frame, noTitle ? "0, 0, left + parent.width, top + parent.height - 27"
                                    : "0, 27, left + parent.width, top + parent.height - 27 - 27");
 
+    // The bottom inset shades the body's lower edge; the opaque bottom bar covers its lower half.
+    addInset (*container, "bottomInsetImgComp", SX_KIT_ART (panelBottomInset),
+              "3, parent.height - 27 - 13, left+parent.width - 6, top+27");
+
     auto* bottomBar = new HorizontalTileComponent (SX_KIT_ART (panelBottomLeft), SX_KIT_ART (panelBottomMiddle),
                                                    SX_KIT_ART (panelBottomRight));
     bottomBar->setOpaque (true);

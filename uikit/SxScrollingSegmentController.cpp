@@ -65,6 +65,21 @@ void SxScrollingSegmentController::build()
     content->addMouseListener (scroller, true);
     content->setVisible (true);
 
+    // Two 2-pixel edge lines under the strip: the strip covers the top one, and the bottom one
+    // lies just below the control's edge.
+    const struct { juce::Image art; juce::String bounds; } edges[] = {
+        { SX_KIT_ART (segmentEdgeTop), "1, 0, left + parent.width - 2, top + 2" },
+        { SX_KIT_ART (segmentEdgeBottom), "1, 0 + " + juce::String (h) + ", left + parent.width - 2, top + 2" },
+    };
+
+    for (const auto& edge : edges)
+    {
+        auto* line = new SxImageComponent ("edgeLine");
+        line->setImage (edge.art, juce::RectanglePlacement::stretchToFit);
+        container->addAndMakeVisible (line);
+        sx::setBounds (*line, edge.bounds);
+    }
+
     auto* background = new SxImageComponent (juce::String());
     background->setImage (SX_KIT_ART (segmentStrip), juce::RectanglePlacement::stretchToFit);
     container->addAndMakeVisible (background);

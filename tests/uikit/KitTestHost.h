@@ -4,6 +4,9 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <functional>
+#include <vector>
+
 /** A stand-in main component on the desktop, so that kit tests get real windows, real modal
     states and real mouse events. */
 class KitTestHost : public juce::Component,
@@ -84,6 +87,30 @@ public:
     static void pump (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    /** Runs the steps one after another, 60 ms apart, inside whatever loop is running (a
+        modal loop that a click started, for instance). */
+    static void runLater (std::vector<std::function<void()>> steps, size_t index = 0)
+    {
+        if (index >= steps.size())
+            return;
+
+        juce::Timer::callAfterDelay (60, [steps, index]
+        {
+            steps[index]();
+            runLater (steps, index + 1);
+        });
+    }
+
+    /** The first direct child with that component name; null when there is none. */
+    static juce::Component* childNamed (juce::Component& parent, const juce::String& name)
+    {
+        for (auto* child : parent.getChildren())
+            if (child->getName() == name)
+                return child;
+
+        return nullptr;
     }
 
     bool beepOnRefusedClick = true;

@@ -59,13 +59,16 @@ TEST (SxPanelComponent, TitleFrameAndBodyFollowTheFlags)
         auto* container = find (panel, "mainContainer");
         ASSERT_NE (container, nullptr);
 
-        // Children in order: [title bar], frame, bottom bar, top inset, centre inset, body.
+        // Children in order: [title bar], frame, bottom inset, bottom bar, top inset, centre
+        // inset, body.
         const int first = c.titleBarShown ? 1 : 0;
-        ASSERT_EQ (container->getNumChildComponents(), first + 5);
-        EXPECT_EQ (container->getChildComponent (first + 4)->getBounds(), c.body) << c.noTitle << c.extraBottom;
+        ASSERT_EQ (container->getNumChildComponents(), first + 6);
+        EXPECT_EQ (container->getChildComponent (first + 5)->getBounds(), c.body) << c.noTitle << c.extraBottom;
         EXPECT_EQ (find (panel, "centerInsetImgComp")->getBounds(), c.centreInset) << c.noTitle << c.extraBottom;
         EXPECT_EQ (find (panel, "topInsetImgComp")->getBounds(), c.topInset) << c.noTitle << c.extraBottom;
-        EXPECT_EQ (container->getChildComponent (first + 1)->getBounds(), juce::Rectangle<int> (0, 173, 300, 27));
+        EXPECT_EQ (container->getChildComponent (first + 1), find (panel, "bottomInsetImgComp"));
+        EXPECT_EQ (find (panel, "bottomInsetImgComp")->getBounds(), juce::Rectangle<int> (3, 160, 294, 27));
+        EXPECT_EQ (container->getChildComponent (first + 2)->getBounds(), juce::Rectangle<int> (0, 173, 300, 27));
 
         ASSERT_NE (panel.titleLabel, nullptr);
         EXPECT_EQ (panel.titleLabel->getText(), "Colors");

@@ -158,3 +158,35 @@ TEST (SegmentedControl, WideControlsCentreTheRowAndNarrowOnesScrollWithArrows)
     EXPECT_FALSE (control->rightArrowButton->isVisible()); // the whole row is in view
     delete control;
 }
+
+TEST (SegmentedControl, EdgeLinesLieUnderTheStripAndBelowTheControl)
+{
+    ControlsTestHost host (800, 500);
+    SegmentRecorder recorder;
+    std::unique_ptr<SxScrollingSegmentController> control (addCropChoices (host, 400, &recorder));
+    auto& container = *control->container;
+
+    std::vector<juce::Component*> lines;
+    int stripIndex = -1;
+
+    for (int i = 0; i < container.getNumChildComponents(); ++i)
+    {
+        auto* child = container.getChildComponent (i);
+
+        if (child->getName() == "edgeLine")
+            lines.push_back (child);
+        else if (child->getName().isEmpty() && dynamic_cast<juce::ImageComponent*> (child) != nullptr)
+            stripIndex = i;
+    }
+
+    ASSERT_EQ (lines.size(), 2u);
+    EXPECT_EQ (lines[0]->getBounds(), juce::Rectangle<int> (1, 0, 398, 2));
+    EXPECT_EQ (lines[1]->getBounds(), juce::Rectangle<int> (1, 27, 398, 2));
+    EXPECT_LT (container.getIndexOfChildComponent (lines[1]), stripIndex) << "the strip is drawn over them";
+
+    const auto top = dynamic_cast<juce::ImageComponent*> (lines[0])->getImage();
+    const auto bottom = dynamic_cast<juce::ImageComponent*> (lines[1])->getImage();
+    EXPECT_EQ (top.getWidth() * 1000 + top.getHeight(), 224004);
+    EXPECT_EQ (top.getPixelAt (100, 1), juce::Colour (30, 30, 30));
+    EXPECT_EQ (bottom.getPixelAt (100, 1), juce::Colour (21, 21, 21));
+}

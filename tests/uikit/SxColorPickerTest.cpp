@@ -64,18 +64,6 @@ struct ColourRecorder : public SxColorPickerCallback, public SxControlChangedCal
     std::vector<juce::Component*> controls;
 };
 
-/** Runs the steps one after another, 60 ms apart, inside whatever loop is running. */
-void runLater (std::vector<std::function<void()>> steps, size_t index = 0)
-{
-    if (index >= steps.size())
-        return;
-
-    juce::Timer::callAfterDelay (60, [steps, index]
-    {
-        steps[index]();
-        runLater (steps, index + 1);
-    });
-}
 
 juce::Point<int> centreOf (const juce::Component& c, juce::Component& host)
 {
@@ -93,7 +81,7 @@ TEST (SxColorPicker, EyedropperTakesThePixelUnderTheMouseAndAClickOffThePictureC
     picker->callback = &recorder;
 
     bool openWhileLooping = false, interceptInstalled = false;
-    runLater ({
+    KitTestHost::runLater ({
         [&]
         {
             openWhileLooping = picker->callOut != nullptr && picker->callOut->isCurrentlyModal();
@@ -131,7 +119,7 @@ TEST (SxColorPicker, DeletedDuringItsModalLoopLeavesNothingBehind)
     host.addAndMakeVisible (picker.getComponent());
     picker->setBounds (850, 10, 23, 23);
 
-    runLater ({ [&] { delete picker.getComponent(); } });
+    KitTestHost::runLater ({ [&] { delete picker.getComponent(); } });
     host.click (centreOf (*picker, host));
     KitTestHost::pump (30);
 

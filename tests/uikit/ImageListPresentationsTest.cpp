@@ -1,0 +1,206 @@
+#include "ChooserTestHost.h"
+#include "ControlsTestHost.h"
+
+#include "uikit/GenericImageList.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** A chooser list of the built grain thumbnails inside the host, built as the owner would. */
+std::unique_ptr<GenericImageList> makeList (ChooserHost& host, bool callOut, const juce::String& expression,
+                                            bool framed, juce::Rectangle<int> bounds, int columns, int rows = 0)
+{
+    auto list = std::make_unique<GenericImageList> (false, callOut, expression, framed);
+    list->setSource ("Murovel_Thumbnail_Grains", {});
+    list->columnCount = columns;
+    list->rowCount = rows;
+    list->title = "Grain";
+    list->hasChooserButton = callOut;
+    list->callback = &host.recorder;
+    host.addAndMakeVisible (list.get());
+    list->setBounds (bounds);
+    list->preparePanel();
+    return list;
+}
+} // namespace
+
+TEST (ImageListPresentations, GridArithmeticOfThePlainFramedAndStripLists)
+{
+    ChooserHost host;
+    ASSERT_EQ (ResourceArchive::getEntryNames ("Murovel_Thumbnail_Grains", false).size(), 12);
+
+    struct Case
+    {
+        const char* what;
+        bool framed;
+        int width, height, columns, rows;
+        int size;                       // thumbnail side
+        juce::Point<int> second, last;  // positions of item 1 and item 11
+        int containerWidth, containerHeight;
+    };
+
+    const Case cases[] = {
+        // (sw - 16) / columns - 12 and (sw - columns * size) / (columns + 1), rows from y = 5.
+        { "plain, 3 columns", false, 300, 400, 3, 0, 82, { 108, 5 }, { 203, 290 }, 300, 385 },
+        { "plain, 2 columns", false, 300, 400, 2, 0, 130, { 156, 5 }, { 156, 720 }, 300, 863 },
+        // The frame's scroller is 2 pixels narrower than the list.
+        { "framed, 3 columns", true, 300, 400, 3, 0, 82, { 108, 5 }, { 203, 290 }, 298, 385 },
+        // One column with rows: a horizontal strip, gap 15, the side from the scroller's height.
+        { "strip, 1 row", false, 400, 100, 1, 1, 88, { 118, 5 }, { 1148, 5 }, 15 + 12 * 103, 108 },
+        { "strip, 2 rows", false, 400, 120, 1, 2, 46, { 76, 5 }, { 320, 66 }, 15 + 6 * 61, 127 },
+        { "strip, 5 rows", false, 400, 300, 1, 5, 45, { 75, 5 }, { 135, 185 }, 15 + 3 * 60, 245 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto list = makeList (host, false, {}, c.framed, { 0, 0, c.width, c.height }, c.columns, c.rows);
+        ASSERT_EQ (list->thumbnailButtons.size(), 12u) << c.what;
+        EXPECT_EQ (list->thumbnailSize, c.size) << c.what;
+        EXPECT_EQ (list->thumbnailButtons[1]->getPosition(), c.second) << c.what;
+        EXPECT_EQ (list->thumbnailButtons[11]->getPosition(), c.last) << c.what;
+        auto* container = list->scroller->getViewedComponent();
+        EXPECT_EQ (container->getWidth(), c.containerWidth) << c.what;
+        EXPECT_EQ (container->getHeight(), c.containerHeight) << c.what;
+        EXPECT_EQ (list->horizontal, c.rows != 0) << c.what;
+        EXPECT_EQ (list->scroller->horizontal, c.rows != 0) << c.what;
+
+        if (list->horizontal)
+        {
+            // Every thumbnail has a place in the strip and in its visible height, also when the
+            // count is not a multiple of the rows.
+            for (auto* thumb : list->thumbnailButtons)
+            {
+                EXPECT_LE (thumb->getRight(), container->getWidth()) << c.what;
+                EXPECT_LE (thumb->getBottom(), c.height) << c.what;
+            }
+
+            EXPECT_TRUE (list->scroller->isHorizontalScrollBarShown()) << c.what;
+            EXPECT_FALSE (list->scroller->isVerticalScrollBarShown()) << c.what;
+            EXPECT_EQ (list->scroller->getScrollBarThickness(), 5) << c.what;
+        }
+    }
+
+    // The strip's helpers, at the counts around a multiple.
+    struct Strip { int items, rows, columns; };
+    const Strip strips[] = { { 12, 1, 12 }, { 12, 2, 6 }, { 12, 5, 3 }, { 13, 2, 7 }, { 0, 3, 0 }, { 1, 4, 1 } };
+
+    for (const auto& s : strips)
+        EXPECT_EQ (GenericImageList::stripColumns (s.items, s.rows), s.columns) << s.items << "/" << s.rows;
+}
+
+TEST (ImageListPresentations, FramedListFramesItsThumbnailsAndHandsTheCloseButtonToItsHandler)
+{
+    ChooserHost host;
+    auto list = makeList (host, false, {}, true, { 20, 40, 300, 400 }, 3);
+    ControlRecorder cancels;
+
+    const struct { const char* name; juce::Rectangle<int> bounds; } parts[] = {
+        { "topInsetImgComp", { 3, 30, 294, 27 } },
+        { "centerInsetImgComp", { 3, 27, 294, 400 - 98 - 27 } },
+        { "bottomInsetImgComp", { 3, 302, 294, 27 } },
+        { "presetEffectTitleLabel", { 0, 3, 300, 23 } },
+        { "ImageListScroller", { 0, 30, 298, 297 } },
+        { "ImageListCancel", { 150 - 46 - 25, 340, 92, 31 } },
+        { "shouldCloseImageListCheckbox", { 150 - 80 + 4, 376, 160, 14 } },
+    };
+
+    for (const auto& part : parts)
+    {
+        auto* child = KitTestHost::childNamed (*list, part.name);
+        ASSERT_NE (child, nullptr) << part.name;
+        EXPECT_EQ (child->getBounds(), part.bounds) << part.name;
+    }
+
+    EXPECT_EQ (dynamic_cast<juce::Label*> (KitTestHost::childNamed (*list, "presetEffectTitleLabel"))->getText(), "Grain");
+    EXPECT_EQ (list->getNumChildComponents(), 3 + 4 + 4) << "three tiles; three insets and the body; title, "
+                                                         "scroller, close button and check box";
+
+    // The close button (and Escape) goes to the cancel handler, and only there.
+    host.clickCentre (*list->closeButton);
+    EXPECT_TRUE (cancels.reports.empty()) << "no handler yet: nothing happens";
+    list->cancelHandler = &cancels;
+    host.clickCentre (*list->closeButton);
+    EXPECT_TRUE (list->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), list.get()));
+    EXPECT_EQ (cancels.reports, (std::vector<juce::Component*> { list->closeButton, list->closeButton }));
+
+    // A pick reaches the owner through the asynchronous update.
+    host.clickCentre (*list->thumbnailButtons[4]);
+    EXPECT_TRUE (host.recorder.picks.empty());
+    KitTestHost::pump (30);
+    EXPECT_EQ (host.recorder.picks, std::vector<int> { 4 });
+    EXPECT_EQ (list->selectionFrame->getPosition(), list->thumbnailButtons[4]->getPosition() - juce::Point<int> (3, 3));
+
+    // A rebuild replaces the frame instead of stacking a second one over it.
+    const int children = list->getNumChildComponents();
+    list->setColumnCount (2);
+    EXPECT_EQ (list->getNumChildComponents(), children);
+    EXPECT_EQ (list->thumbnailSize, (298 - 16) / 2 - 12);
+}
+
+TEST (ImageListPresentations, PlainListHasOnlyItsScrollerAndReportsPicks)
+{
+    ChooserHost host;
+    auto list = makeList (host, false, {}, false, { 10, 10, 300, 300 }, 3);
+    ASSERT_EQ (list->getNumChildComponents(), 1);
+    EXPECT_EQ (list->getChildComponent (0), list->scroller);
+    EXPECT_EQ (list->scroller->getBounds(), list->getLocalBounds());
+    EXPECT_EQ (list->closeButton, nullptr);
+    EXPECT_EQ (list->autoCloseCheckbox, nullptr);
+
+    host.clickCentre (*list->thumbnailButtons[2]);
+    KitTestHost::pump (30);
+    EXPECT_EQ (host.recorder.picks, std::vector<int> { 2 });
+}
+
+TEST (ImageListPresentations, CallOutOpensAtTheChooserButtonAndClosesOnAPick)
+{
+    ChooserHost host;
+    auto list = makeList (host, true, "0, 0, left + 280, top + parent.height / 2", false, { 300, 200, 50, 50 }, 3);
+    ASSERT_NE (list->callOutPanel, nullptr);
+    EXPECT_EQ (list->slidePanel.getComponent(), nullptr);
+    EXPECT_EQ (list->callOutPanel->getBounds(), juce::Rectangle<int> (0, 0, 280, 300)) << "read against the window";
+    EXPECT_EQ (list->callOutPanel->title, "Grain");
+    EXPECT_EQ (list->scroller->getBounds(), juce::Rectangle<int> (0, 27, 280, 300 - 41));
+    EXPECT_EQ (list->thumbnailSize, (280 - 16) / 3 - 12);
+    EXPECT_EQ (list->closeButton, nullptr) << "a call-out closes by Escape or a click outside";
+    EXPECT_EQ (list->autoCloseCheckbox, nullptr);
+
+    host.clickCentre (*list->chooserButton);
+    auto* box = list->callOutBox.get();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), box);
+    EXPECT_FALSE (host.getBeepOnRefusedClick());
+    EXPECT_TRUE (box->verticalOnly);
+    EXPECT_EQ (box->getParentComponent(), &host);
+    EXPECT_EQ (box->getTargetArea(), juce::Rectangle<int> (302, 202, 46, 46)) << "the chooser button in the window";
+    EXPECT_EQ (list->callOutPanel->getParentComponent(), box);
+    EXPECT_FALSE (list->isOpen());
+    EXPECT_EQ (list->chooserButton->getName(), "ImageButtonClosed");
+
+    host.clickCentre (*list->thumbnailButtons[5]);
+    EXPECT_EQ (list->selectedIndex, 5);
+    EXPECT_TRUE (list->chooserButton->getNormalImage().getPixelData() == list->getChooserPicture (5).getPixelData());
+    EXPECT_TRUE (box->dismissed);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_TRUE (host.controlsEnabled);
+    KitTestHost::pump (30);
+    EXPECT_EQ (host.recorder.picks, std::vector<int> { 5 });
+
+    // Reopened, it shows the same panel in a new bubble; Escape closes it and picks nothing.
+    host.clickCentre (*list->chooserButton);
+    ASSERT_NE (list->callOutBox, nullptr);
+    EXPECT_EQ (list->callOutPanel->getParentComponent(), list->callOutBox.get());
+    host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (list->callOutBox->dismissed);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    KitTestHost::pump (30);
+    EXPECT_EQ (host.recorder.picks.size(), 1u);
+
+    // Deleting the list while its call-out is open ends the modal state.
+    host.clickCentre (*list->chooserButton);
+    list.reset();
+    KitTestHost::pump (30);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_TRUE (host.controlsEnabled);
+}
