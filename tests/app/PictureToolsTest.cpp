@@ -415,6 +415,64 @@ TEST (SxPanTool, DoubleClickZoomsToTwiceTheFitAndBackToTheFit)
 
 #include <cstdlib>
 
+#include <dlfcn.h>
+
+namespace
+{
+/** Real key presses through the X server's test extension, sent to the window's X window
+    with the keyboard focus; unavailable without libXtst. */
+struct XKeyboard
+{
+    XKeyboard()
+    {
+        x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        xtst = dlopen ("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL);
+        if (x11 == nullptr || xtst == nullptr)
+            return;
+        openDisplay = (void* (*) (const char*)) dlsym (x11, "XOpenDisplay");
+        closeDisplay = (int (*) (void*)) dlsym (x11, "XCloseDisplay");
+        keysymToKeycode = (unsigned char (*) (void*, unsigned long)) dlsym (x11, "XKeysymToKeycode");
+        setInputFocus = (int (*) (void*, unsigned long, int, unsigned long)) dlsym (x11, "XSetInputFocus");
+        sync = (int (*) (void*, int)) dlsym (x11, "XSync");
+        fakeKey = (int (*) (void*, unsigned, int, unsigned long)) dlsym (xtst, "XTestFakeKeyEvent");
+        if (openDisplay && closeDisplay && keysymToKeycode && setInputFocus && sync && fakeKey)
+            display = openDisplay (nullptr);
+    }
+
+    ~XKeyboard()
+    {
+        if (display != nullptr)
+            closeDisplay (display);
+    }
+
+    bool available() const { return display != nullptr; }
+
+    void focus (juce::ComponentPeer& peer)
+    {
+        setInputFocus (display, (unsigned long) (juce::pointer_sized_uint) peer.getNativeHandle(), 2, 0);
+        sync (display, 0);
+        pump (50);
+    }
+
+    void space (bool down)
+    {
+        fakeKey (display, keysymToKeycode (display, 0x20), down ? 1 : 0, 0);
+        sync (display, 0);
+        pump (100);
+    }
+
+    void* x11 = nullptr;
+    void* xtst = nullptr;
+    void* display = nullptr;
+    void* (*openDisplay) (const char*) = nullptr;
+    int (*closeDisplay) (void*) = nullptr;
+    unsigned char (*keysymToKeycode) (void*, unsigned long) = nullptr;
+    int (*setInputFocus) (void*, unsigned long, int, unsigned long) = nullptr;
+    int (*sync) (void*, int) = nullptr;
+    int (*fakeKey) (void*, unsigned, int, unsigned long) = nullptr;
+};
+} // namespace
+
 TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitchesTools)
 {
     testsupport::TemporaryFolder folder;
@@ -524,6 +582,26 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
         EXPECT_FALSE (sameBytes (*pictureBefore, *app->getRenderResult())) << "the picture follows the spotlight";
 
         // The space bar holds the pan tool; the spotlight tool comes back unless it has gone.
+        XKeyboard keyboard;
+        if (! keyboard.available())
+            GTEST_SKIP() << "no X test extension for real key presses";
+        keyboard.focus (*peer);
+        view->grabKeyboardFocus();
+        keyboard.space (true);
+        EXPECT_EQ (app->getCurrentTool(), app->getPanTool());
+        EXPECT_TRUE (app->isSpaceBarPanning());
+        keyboard.space (false);
+        EXPECT_EQ (app->getCurrentTool(), tool);
+        EXPECT_FALSE (app->isSpaceBarPanning());
+
+        // Switching effects while space is held deletes the remembered tool: the pan tool stays.
+        keyboard.space (true);
+        ASSERT_EQ (app->getCurrentTool(), app->getPanTool());
+        app->selectEffect (1, false);
+        pumpUntil ([&] { return ! app->isRenderBusy() && ! GenericAppComponent::isPreviewRendering(); });
+        view->grabKeyboardFocus();
+        keyboard.space (false);
+        EXPECT_EQ (app->getCurrentTool(), app->getPanTool());
         EXPECT_FALSE (app->isSpaceBarPanning());
     }
     setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1);
