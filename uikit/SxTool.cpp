@@ -23,8 +23,7 @@ SxTool::~SxTool()
     if (auto* parent = toolUIComponent->getParentComponent())
         parent->removeChildComponent (toolUIComponent.get());
 
-    if (document != nullptr && document->getToolViewCurrentTool() == this)
-        document->clearToolViewCurrentTool();
+    // The view may be gone already, so it is not told: it watches its current tool itself.
 }
 
 void SxTool::showImages (bool asSelected)

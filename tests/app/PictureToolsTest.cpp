@@ -512,16 +512,28 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
             pump (5);
         };
 
+        // A change renders, and the interface takes no input until the render is done.
+        auto settle = [&]
+        {
+            pump (50);
+            pumpUntil ([&] { return ! app->isRenderBusy() && ! GenericAppComponent::isPreviewRendering(); });
+            pump (20);
+        };
+        auto clickAndWait = [&] (juce::Component& button)
+        {
+            settle();
+            inject (button, { 25.0f, 13.0f }, true);
+            inject (button, { 25.0f, 13.0f }, false);
+            settle();
+        };
+
         // The tool's button is clicked like any button; clicking it again selects no tool.
         app->selectTool (app->getPanTool());
-        inject (*tool, { 30.0f, 13.0f }, true);
-        inject (*tool, { 30.0f, 13.0f }, false);
+        clickAndWait (*tool);
         EXPECT_EQ (app->getCurrentTool(), tool);
-        inject (*tool, { 30.0f, 13.0f }, true);
-        inject (*tool, { 30.0f, 13.0f }, false);
+        clickAndWait (*tool);
         EXPECT_EQ (app->getCurrentTool(), nullptr);
-        inject (*tool, { 30.0f, 13.0f }, true);
-        inject (*tool, { 30.0f, 13.0f }, false);
+        clickAndWait (*tool);
         ASSERT_EQ (app->getCurrentTool(), tool);
 
         // The row's buttons add spotlights up to four and delete the selected one.
@@ -539,15 +551,6 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
         gSpotlightEllipses.clear();
         app->getLayerManager().getFirstEffectLayer()->refreshControls();
         EXPECT_FALSE (remove->isEnabled());
-        // Each change renders, and the interface takes no input until the render is done.
-        auto clickAndWait = [&] (juce::Component& button)
-        {
-            inject (button, { 25.0f, 13.0f }, true);
-            inject (button, { 25.0f, 13.0f }, false);
-            pump (50);
-            pumpUntil ([&] { return ! app->isRenderBusy() && ! GenericAppComponent::isPreviewRendering(); });
-            pump (20);
-        };
         for (int i = 0; i < 5; ++i)
             clickAndWait (*add);
         EXPECT_EQ (gSpotlightEllipses.size(), 4u);
