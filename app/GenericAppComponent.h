@@ -323,7 +323,7 @@ private:
     void previewRenderFinished();
     void finishRunningPreview();
     void shutDownRenderControl();
-    SxTool* currentTool = nullptr;
+    juce::Component::SafePointer<SxTool> currentTool;
     int hostKind = 0;
     bool useImageLocation = false;
     bool quitting = false;
@@ -537,4 +537,17 @@ private:
     juce::ApplicationCommandManager commandManager;
     std::vector<SxTool*> tools;
     juce::ComponentAnimator panelAnimator;
+
+    // Tools on the picture: the spotlight tool for the effects' rows, the space-bar pan -------
+public:
+    std::unique_ptr<SxTool> createEllipseTool (SxEllipseToolCallback& effect) override;
+
+    /** Holding the space bar (outside a text field) switches to the pan tool; releasing it goes
+        back to the tool that was current, or stays on the pan tool when that tool is gone. */
+    bool keyStateChanged (bool isKeyDown) override;
+    bool isSpaceBarPanning() const noexcept { return spaceBarPanning; }
+
+private:
+    bool spaceBarPanning = false;
+    juce::Component::SafePointer<SxTool> toolBeforeSpaceBar;
 };

@@ -13,6 +13,7 @@
 #include "uikit/SxMainTabController.h"
 #include "uikit/SxRoundRectangleButton.h"
 #include "uikit/SxTabSegmentController.h"
+#include "app/SxPanTool.h"
 #include "uikit/SxTool.h"
 
 namespace
@@ -209,10 +210,7 @@ void GenericAppComponent::buildInterface()
     addAndMakeVisible (advertisement);
     sx::setBounds (*advertisement, "0, 0, 0, 0");
 
-    auto* pan = new SxTool ("panTool");
-    pan->setImages (false, true, true, SX_KIT_ART (panToolNormal), 1.0f, juce::Colours::transparentBlack,
-                    SX_KIT_ART (panToolOver), 1.0f, juce::Colours::transparentBlack, SX_KIT_ART (panToolDown), 1.0f,
-                    juce::Colours::transparentBlack);
+    auto* pan = new SxPanTool ("panTool", SX_KIT_ART (panToolNormal), SX_KIT_ART (panToolOver), SX_KIT_ART (panToolDown));
     if (! usesCenteredToolBar())
         addAndMakeVisible (pan);
     tools.push_back (pan);

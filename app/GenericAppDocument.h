@@ -26,11 +26,25 @@ class SxImageRgbaBytes;
 */
 class GenericAppDocument : public juce::Component,
                            public juce::Button::Listener,
-                           public juce::MultiTimer
+                           public juce::MultiTimer,
+                           public SxToolView
 {
 public:
     GenericAppDocument();
     ~GenericAppDocument() override;
+
+    // The tools' side ------------------------------------------------------------------------
+    /** The view a tool works on, when it is a document view. */
+    static GenericAppDocument* of (SxToolView* view) noexcept { return dynamic_cast<GenericAppDocument*> (view); }
+
+    /** The view a tool's mouse event came from; null for events of the tool's own button. */
+    static GenericAppDocument* forToolEvent (const SxTool& tool, const juce::MouseEvent& event) noexcept
+    {
+        return tool.isButtonEvent (event) ? nullptr : of (tool.document);
+    }
+    juce::Component& getToolViewComponent() override { return *this; }
+    SxTool* getToolViewCurrentTool() const override { return currentTool.getComponent(); }
+    void clearToolViewCurrentTool() override { currentTool = nullptr; }
 
     // Pictures (callable from any thread: they take the message-manager lock) ---------------
     /** A picture drawn instead of the source while set; null clears it. */

@@ -100,7 +100,11 @@ BlackWhite::BlackWhite()
     setDefaults();
 }
 
-BlackWhite::~BlackWhite() = default;
+BlackWhite::~BlackWhite()
+{
+    // The tool edits this effect's spotlights; it must not outlive the effect in its row.
+    delete spotlightTool.getComponent();
+}
 
 std::unique_ptr<Layer> BlackWhite::createInstance() const
 {
@@ -218,6 +222,9 @@ void BlackWhite::controlChanged (juce::Component* control)
         resetSpotlights();
         return;
     }
+
+    if (spotlightButtonClicked (name))
+        return;
 
     if (name == "redGreenBlueSlider")
         rebalanceChannelWeights (p.red, p.green, p.blue);

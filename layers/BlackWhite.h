@@ -91,12 +91,12 @@ public:
     /** The base's page, filled as the style's "Adjust" page. */
     void buildControls() override;
 
-    /** The spotlight row: labels and the add and delete buttons (the spotlight tool itself
-        takes its place at x 43 once the tool exists). */
+    /** The spotlight row: labels, the spotlight tool that the layer callback makes, and the add
+        and delete buttons. */
     std::unique_ptr<juce::Component> buildToolControls() override;
     void closeControls() override;
     void refreshControls() override;
-    SxTool* getTool() override { return spotlightTool.get(); }
+    SxTool* getTool() override { return spotlightTool.getComponent(); }
     void controlChanged (juce::Component* control) override;
     void installEmbeddedPresets() override;
     void saveState (SxPropertySet& set, const LayerStateOptions& options) override;
@@ -184,6 +184,9 @@ protected:
     BlackWhiteParameters parameters;
 
 private:
+    /** The tool row's add and delete buttons, which act through the spotlight tool's edits
+        while the tool exists; false for any other control, or without the tool. */
+    bool spotlightButtonClicked (const juce::String& name);
     void scaleSpotlights (const SxImageRgbaBytes* target, const SxImageRgbaBytes* source);
 
     SpotlightList privateList;
@@ -198,7 +201,9 @@ private:
     juce::Component::SafePointer<SxNegativeToOneLabelSlider> darkenBrightenSlider;
     juce::Component::SafePointer<SxNegativeToOneLabelSlider> softenSharpenSlider;
     juce::Component::SafePointer<SxLabelImageListSlider> grainSlider;
-    std::unique_ptr<SxTool> spotlightTool;
+    // The spotlight tool sits in the tool row, which may be deleted first; closeControls deletes
+    // it when it is still there.
+    juce::Component::SafePointer<SxTool> spotlightTool;
     juce::Component::SafePointer<juce::Button> addButton;
     juce::Component::SafePointer<juce::Button> removeButton;
 

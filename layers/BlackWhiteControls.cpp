@@ -3,6 +3,7 @@
 #include "layers/BlackWhite.h"
 
 #include "layers/LayerCallback.h"
+#include "layers/SpotlightEditing.h"
 #include "uikit/ColorComponent.h"
 #include "uikit/KitControlsArt.h"
 #include "uikit/KitToolRowArt.h"
@@ -131,6 +132,17 @@ std::unique_ptr<juce::Component> BlackWhite::buildToolControls()
     row->setSize (370, 28);
 
     addRowLabel (*row, "Spotlight", "Spotlight:", { 0, 2, 62, 23 });
+
+    delete spotlightTool.getComponent();
+    if (auto* callback = getLayerCallback())
+        if (auto tool = callback->createEllipseTool (*this))
+        {
+            tool->setBounds (43, 0, 60, 27);
+            tool->setTooltip ("Show or hide the spotlight(s) placed on the image.");
+            spotlightTool = tool.get();
+            row->addAndMakeVisible (tool.release());
+        }
+
     addRowLabel (*row, "Add Spotlight", "Add Spotlight:", { 98, 2, 90, 23 });
     addButton = addRowButton (*row, "addEllipseTool", SX_KIT_ART (addSpotlight), SX_KIT_ART (addSpotlightOver),
                               SX_KIT_ART (addSpotlightDown), 170,
@@ -146,7 +158,7 @@ std::unique_ptr<juce::Component> BlackWhite::buildToolControls()
     {
         callback->selectTool (nullptr);
         if (spotlightToolSelected && spotlightTool != nullptr)
-            callback->selectTool (spotlightTool.get());
+            callback->selectTool (spotlightTool.getComponent());
     }
 
     return row;
@@ -165,8 +177,9 @@ void BlackWhite::closeControls()
     {
         if (auto* callback = getLayerCallback())
             callback->selectTool (nullptr);
-        spotlightTool.reset();
+        delete spotlightTool.getComponent();
     }
+    spotlightTool = nullptr;
 
     addButton = nullptr;
     removeButton = nullptr;
@@ -185,6 +198,34 @@ void BlackWhite::refreshControls()
         addButton->setEnabled (count < (size_t) maxToolSpotlights);
         removeButton->setEnabled (count > 0);
     }
+}
+
+bool BlackWhite::spotlightButtonClicked (const juce::String& name)
+{
+    if (spotlightTool == nullptr)
+        return false;
+
+    if (name == "addEllipseTool")
+    {
+        if ((int) getSpotlights().size() < maxToolSpotlights)
+        {
+            deselectSpotlights();
+            if (SpotlightEditing::add (getEllipses(), makeDefaultSpotlight(), maxToolSpotlights))
+                ellipsesChanged();
+            refreshControls();
+        }
+        return true;
+    }
+
+    if (name == "removeEllipseTool")
+    {
+        if (SpotlightEditing::removeSelected (getEllipses(), true))
+            ellipsesChanged();
+        refreshControls();
+        return true;
+    }
+
+    return false;
 }
 
 void BlackWhite::imageListSelectionChanged (GenericImageList* list, int index)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+class SxEllipseToolCallback;
 class SxImageRgbaBytes;
 class SxTool;
 
@@ -17,4 +20,13 @@ public:
     virtual void layerChanged() = 0;
 
     virtual void selectTool (SxTool* tool) = 0;
+
+    /** The spotlight tool for an effect's tool row, named "ellipseTool" and editing the effect's
+        spotlights; the tools live with the document view, so the owner of the view makes it.
+        None where no view edits spotlights. */
+    virtual std::unique_ptr<SxTool> createEllipseTool (SxEllipseToolCallback& effect)
+    {
+        (void) effect;
+        return nullptr;
+    }
 };

@@ -20,6 +20,8 @@ packages=(
   # photo files, printing and their tests: codecs, PDF pages, a CUPS PDF queue, real photos,
   # and vips for the comparison benchmarks
   libopenjp2-7-dev libtiff-dev libcairo2-dev cups printer-driver-cups-pdf mate-backgrounds libvips-tools
+  # real key presses in the GUI tests (X test extension, opened at run time)
+  libxtst6
 )
 
 missing=()

@@ -1,60 +1,111 @@
 #include "uikit/SxTool.h"
 
-SxTool::SxTool (const juce::String& name) : juce::ImageButton (name),
-                                             toolUIComponent (std::make_unique<SxComponent> ("toolUIComponent"))
+#include "uikit/SxAppContext.h"
+
+SxTool::SxTool (const juce::String& name, const juce::Image& normal, const juce::Image& over, const juce::Image& down)
+    : juce::ImageButton (juce::String()),
+      toolUIComponent (std::make_unique<SxComponent> ("toolUIComponent")),
+      normalImage (normal),
+      overImage (over),
+      downImage (down)
 {
+    sx::setBounds (*toolUIComponent, "0, 0, left + parent.width, top + parent.height");
+    setName (name);
+    showImages (false);
+    addListener (this);
 }
 
 SxTool::~SxTool()
 {
+    removeListener (this);
+
     // The options panel may still be shown by a tool strip; it leaves that strip first.
     if (auto* parent = toolUIComponent->getParentComponent())
         parent->removeChildComponent (toolUIComponent.get());
+
+    // The view may be gone already, so it is not told: it watches its current tool itself.
+}
+
+void SxTool::showImages (bool asSelected)
+{
+    const auto& normal = asSelected ? downImage : normalImage;
+    const auto& over = asSelected ? downImage : overImage;
+    setImages (false, true, true, normal, 1.0f, juce::Colours::transparentBlack, over, 1.0f,
+               juce::Colours::transparentBlack, downImage, 1.0f, juce::Colours::transparentBlack);
+}
+
+void SxTool::toolClicked()
+{
+    if (auto* context = SxAppContext::getInstance())
+        context->selectTool (selected ? nullptr : this);
 }
 
 void SxTool::setSelected (bool shouldBeSelected)
 {
+    const bool wasSelected = selected;
     selected = shouldBeSelected;
-    setToggleState (shouldBeSelected, juce::dontSendNotification);
 
     if (toolCallback != nullptr)
         toolCallback->toolSelectionChanged (this, shouldBeSelected);
+    if (secondToolCallback != nullptr)
+        secondToolCallback->toolSelectionChanged (this, shouldBeSelected);
+
+    showImages (shouldBeSelected);
+
+    if (document == nullptr)
+        return;
+
+    if (wasSelected && ! shouldBeSelected && document->getToolViewCurrentTool() == this)
+        document->clearToolViewCurrentTool();
+    if (! shouldBeSelected)
+        document->getToolViewComponent().setMouseCursor (juce::MouseCursor::NormalCursor);
 }
 
-// Events of the tool's own button are the button's; those the document view passes on are the
-// tool's work, which the base leaves alone.
+void SxTool::updateOptions()
+{
+    for (auto* child : toolUIComponent->getChildren())
+        if (auto* view = dynamic_cast<SxUpdateComponent*> (child))
+            view->updateComponent();
+}
+
+void SxTool::repaintDocument()
+{
+    if (document != nullptr)
+        document->getToolViewComponent().repaint();
+}
+
 void SxTool::mouseUp (const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this)
+    if (isButtonEvent (event))
         juce::ImageButton::mouseUp (event);
 }
 
 void SxTool::mouseMove (const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this)
+    if (isButtonEvent (event))
         juce::ImageButton::mouseMove (event);
 }
 
 void SxTool::mouseDown (const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this)
+    if (isButtonEvent (event))
         juce::ImageButton::mouseDown (event);
 }
 
 void SxTool::mouseDrag (const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this)
+    if (isButtonEvent (event))
         juce::ImageButton::mouseDrag (event);
 }
 
 void SxTool::mouseEnter (const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this)
+    if (isButtonEvent (event))
         juce::ImageButton::mouseEnter (event);
 }
 
 void SxTool::mouseExit (const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this)
+    if (isButtonEvent (event))
         juce::ImageButton::mouseExit (event);
 }

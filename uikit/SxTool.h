@@ -3,50 +3,68 @@
 #include "foundation/PixelRegion.h"
 #include "uikit/SxComponent.h"
 
-class GenericAppDocument;
 class SxTool;
 
 /** Told by a tool when it is selected or deselected. */
 class SxToolCallback
 {
 public:
+    virtual ~SxToolCallback() = default;
+
     /** Told when a tool changes otherwise; the kit has nothing to do then. */
     virtual void toolChanged (SxTool* tool) { juce::ignoreUnused (tool); }
     virtual void toolSelectionChanged (SxTool* tool, bool selected) = 0;
 };
 
-/** A tool button of the top bar. The application's tools derive from it; the kit's tool strip
-    shows it, listens to its selection and shows its options panel. */
-class SxTool : public juce::ImageButton
+/** What the tool base needs of the view it works on. The application's document view
+    implements it; the tools that convert points and zoom reach the view's own type from it.
+*/
+class SxToolView
 {
 public:
-    explicit SxTool (const juce::String& name);
+    virtual ~SxToolView() = default;
+
+    virtual juce::Component& getToolViewComponent() = 0;
+    virtual SxTool* getToolViewCurrentTool() const = 0;
+    virtual void clearToolViewCurrentTool() = 0;
+};
+
+/** A tool that works on the picture: a small image button (top bar or an effect's tool row),
+    the owner of an options panel, and, while it is the current tool, the receiver of the
+    document view's mouse events and paint calls.
+*/
+class SxTool : public juce::ImageButton,
+               public juce::Button::Listener,
+               public juce::MultiTimer
+{
+public:
+    SxTool (const juce::String& name, const juce::Image& normal = {}, const juce::Image& over = {},
+            const juce::Image& down = {});
     ~SxTool() override;
 
     bool isSelected() const noexcept { return selected; }
 
-    /** Stores the flag, then tells the tool callback, when one is set. */
-    virtual void setSelected (bool shouldBeSelected);
-
-    /** Not owned; the tool strip sets itself here. */
-    SxToolCallback* toolCallback = nullptr;
-
-    /** The tool's options panel, named "toolUIComponent"; owned by the tool, shown by the strip. */
-    std::unique_ptr<SxComponent> toolUIComponent;
-
-    // The document view's side: the view sets `document` to itself before every call. --------
-    /** The view the tool works on; not owned. */
-    GenericAppDocument* document = nullptr;
-
     /** The view zoomed or panned. */
     virtual void documentViewChanged() {}
+
+    /** Asks the main component for no current tool when selected, else for this one. */
+    virtual void toolClicked();
+
+    /** Stores the flag, tells both callbacks, shows the down image everywhere while selected
+        and, deselected, leaves the view's current tool and gives the view the arrow cursor. */
+    virtual void setSelected (bool shouldBeSelected);
+
+    /** Every control of the options panel re-reads its bound value. */
+    virtual void updateOptions();
+    virtual void repaintDocument();
     virtual void paintUnderlay (juce::Graphics&) {}
 
     /** Draws over the picture, whose rectangle in view coordinates is given. */
     virtual void paintOverlay (juce::Graphics&, const PixelRegion& /*pictureRectangle*/) {}
 
     /** The view's mouse events (positions in view coordinates). Events of the tool's own button
-        keep the button's behaviour. */
+        keep the button's behaviour. The base's two-finger gesture belongs to touch hosts, which
+        never run on this platform, so the base leaves the view's events unused. */
     void mouseUp (const juce::MouseEvent& event) override;
     void mouseMove (const juce::MouseEvent& event) override;
     void mouseDown (const juce::MouseEvent& event) override;
@@ -54,7 +72,28 @@ public:
     void mouseEnter (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
 
+    void buttonClicked (juce::Button*) override { toolClicked(); }
+    void timerCallback (int) override {}
+
+    /** Not owned; the tool strip sets itself here. */
+    SxToolCallback* toolCallback = nullptr;
+
+    /** Not owned; told like the tool callback. */
+    SxToolCallback* secondToolCallback = nullptr;
+
+    /** The tool's options panel, named "toolUIComponent"; owned by the tool, shown by the strip. */
+    std::unique_ptr<SxComponent> toolUIComponent;
+
+    /** The view the tool works on; not owned. The view sets itself here before every call. */
+    SxToolView* document = nullptr;
+
+    /** True for events of the tool's own button, which the button handles. */
+    bool isButtonEvent (const juce::MouseEvent& event) const noexcept { return event.eventComponent == this; }
+
 private:
+    void showImages (bool asSelected);
+
+    juce::Image normalImage, overImage, downImage;
     bool selected = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxTool)

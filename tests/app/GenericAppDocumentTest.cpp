@@ -35,7 +35,7 @@ struct ViewFixture
 struct CountingTool : SxTool
 {
     CountingTool() : SxTool ("countingTool") {}
-    void mouseDown (const juce::MouseEvent& e) override { ++downs; lastPressedCount = (int) document->getPressedMouseEvents().size(); lastPosition = e.position; }
+    void mouseDown (const juce::MouseEvent& e) override { ++downs; lastPressedCount = (int) GenericAppDocument::of (document)->getPressedMouseEvents().size(); lastPosition = e.position; }
     void mouseUp (const juce::MouseEvent&) override { ++ups; }
     void mouseDrag (const juce::MouseEvent&) override { ++drags; }
     void documentViewChanged() override { ++viewChanges; }

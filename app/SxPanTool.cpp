@@ -1,0 +1,122 @@
+#include "app/SxPanTool.h"
+
+#include "app/GenericAppDocument.h"
+#include "layers/SpotlightEllipse.h"
+
+namespace
+{
+DocumentPoint pointOf (const juce::MouseEvent& event)
+{
+    return DocumentPoint::of ((float) event.x, (float) event.y);
+}
+} // namespace
+
+SxPanTool::SxPanTool (const juce::String& name, const juce::Image& normal, const juce::Image& over,
+                      const juce::Image& down)
+    : SxTool (name, normal, over, down)
+{
+}
+
+float SxPanTool::fitFactor (float viewWidth, float viewHeight, float pictureWidth, float pictureHeight) noexcept
+{
+    const auto across = (float) (0.85 * (double) viewWidth / (double) pictureWidth);
+    const float down = 0.85f * viewHeight / pictureHeight;
+    return std::min (across, down);
+}
+
+void SxPanTool::mouseDown (const juce::MouseEvent& event)
+{
+    auto* view = GenericAppDocument::forToolEvent (*this, event);
+    if (view == nullptr)
+    {
+        SxTool::mouseDown (event);
+        return;
+    }
+
+    lastX = lastY = 0;
+    const auto pressed = view->getPressedMouseEvents();
+    if (pressed.size() == 2)
+    {
+        lastX = (pressed[0].x + pressed[1].x) / 2;
+        lastY = (pressed[0].y + pressed[1].y) / 2;
+        pinchDistance = ellipseDistance (pointOf (pressed[0]), pointOf (pressed[1]));
+    }
+    else if (pressed.size() == 1 && onePointerPanning)
+    {
+        lastX = event.x;
+        lastY = event.y;
+    }
+}
+
+void SxPanTool::mouseDrag (const juce::MouseEvent& event)
+{
+    auto* view = GenericAppDocument::forToolEvent (*this, event);
+    if (view == nullptr)
+    {
+        SxTool::mouseDrag (event);
+        return;
+    }
+
+    if (! gestureUnderWay())
+        return;
+
+    const auto pressed = view->getPressedMouseEvents();
+    if (onePointerPanning && pressed.size() == 1 && (event.getDistanceFromDragStart() > panThreshold || panning))
+    {
+        panning = true;
+        auto delta = DocumentPoint::of ((float) (event.x - lastX), (float) (event.y - lastY));
+        view->panBy (delta);
+        lastX = event.x;
+        lastY = event.y;
+        return;
+    }
+
+    if (pressed.size() != 2 || event.source.getIndex() != 0)
+        return;
+
+    const float distance = ellipseDistance (pointOf (pressed[0]), pointOf (pressed[1]));
+    // Two fingers that started on one spot give no ratio to zoom by; the next move does.
+    if (pinchDistance > 0.0f)
+    {
+        const float z = distance / pinchDistance * view->scale;
+        view->zoomTo (false, z > 3.0f ? 3.0f : (z < 0.125f ? 0.125f : z));
+    }
+    pinchDistance = distance;
+
+    const int mx = (pressed[0].x + pressed[1].x) / 2, my = (pressed[0].y + pressed[1].y) / 2;
+    auto delta = DocumentPoint::of ((float) (mx - lastX), (float) (my - lastY));
+    view->panBy (delta);
+    lastX = mx;
+    lastY = my;
+}
+
+void SxPanTool::mouseUp (const juce::MouseEvent& event)
+{
+    auto* view = GenericAppDocument::forToolEvent (*this, event);
+    if (view == nullptr)
+    {
+        SxTool::mouseUp (event);
+        return;
+    }
+
+    const auto size = view->getImageSize();
+    if (size.x > 0.0f && size.y > 0.0f)
+    {
+        const float f = fitFactor ((float) view->getWidth(), (float) view->getHeight(), size.x, size.y);
+        if (event.getNumberOfClicks() >= 2)
+        {
+            if (view->scale >= f + 0.1f || f - 0.1f >= view->scale)
+                view->fitToView (true);
+            else
+                view->zoomAboutPoint (pointOf (event), true, 2.0f * f);
+        }
+        else if (gestureUnderWay() && view->getPressedMouseEvents().size() == 1 && f >= view->scale)
+        {
+            view->fitToView (true);
+        }
+    }
+
+    pinchDistance = 0.0f;
+    lastX = lastY = 0;
+    panning = false;
+}
