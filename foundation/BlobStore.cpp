@@ -2,6 +2,9 @@
 
 #include "foundation/ImageFormats.h"
 #include "foundation/ProductServices.h"
+#include "foundation/Utf8Text.h"
+
+#include <cstring>
 
 #include <sqlite3.h>
 
@@ -46,8 +49,10 @@ int keyRowCallback (void* context, int columnCount, char** values, char**)
 {
     if (columnCount < 1 || values == nullptr)
         return 1;
-    if (values[0] != nullptr)
-        static_cast<juce::StringArray*> (context)->add (juce::String::fromUTF8 (values[0]));
+    // A TEXT column holds whatever bytes were put in; keys that are not text are left out.
+    juce::String key;
+    if (values[0] != nullptr && utf8Text::toString (values[0], std::strlen (values[0]), key))
+        static_cast<juce::StringArray*> (context)->add (key);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/ImageFormats.h"
 
+#include "foundation/GIFFileFormat.h"
 #include "foundation/JPEGFileFormat.h"
 #include "foundation/PNGFileFormat.h"
 #include "foundation/RAWJuceImageFormat.h"
@@ -15,7 +16,7 @@ struct DefaultFormats
 {
     PNGFileFormat png;
     JPEGFileFormat jpeg;
-    juce::GIFImageFormat gif;
+    GIFFileFormat gif;
     RAWJuceImageFormat raw;
 
     std::array<juce::ImageFileFormat*, 4> inOrder() { return { &png, &jpeg, &gif, &raw }; }
@@ -66,9 +67,20 @@ juce::Image loadFrom (const void* data, size_t numBytes)
     return loadFrom (in);
 }
 
-bool isDecodableSize (int width, int height) noexcept
+bool isDecodableSize (int64_t width, int64_t height) noexcept
 {
-    return width > 0 && height > 0 && (int64_t) width * (int64_t) height <= ((int64_t) 1 << 27);
+    return width > 0 && height > 0 && width <= maxPixels && height <= maxPixels / width;
+}
+
+void markIncomplete (juce::Image& image)
+{
+    if (auto* properties = image.getProperties())
+        properties->set ("incomplete", true);
+}
+
+bool isIncomplete (const juce::Image& image)
+{
+    return (bool) getImageProperty (image, "incomplete", false);
 }
 
 juce::var getImageProperty (const juce::Image& image, const juce::Identifier& key, const juce::var& defaultValue)

@@ -3,10 +3,11 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstddef>
+#include <cstdint>
 
 /** The one format lookup behind every decode of image data in the program. It knows PNG,
-    JPEG, GIF and the program's raw "JRA" format, tried in that order; the formats are made
-    once and shared by every thread.
+    JPEG, GIF (on giflib) and the program's raw "JRA" format, tried in that order; the formats
+    are made once and shared by every thread.
 */
 namespace imageFormats
 {
@@ -24,10 +25,19 @@ juce::Image loadFrom (const juce::File& file);
 /** A null image for absent data or data of 4 bytes or fewer. */
 juce::Image loadFrom (const void* data, size_t numBytes);
 
-/** Whether a decoder may allocate a picture of this size: positive sides and at most
-    2^27 pixels (134 MP, far beyond any camera the program serves). Headers are outside data.
+/** The one pixel limit of every decoder and of images stored inside sets: 250 MP, above
+    today's largest camera sensors.
 */
-bool isDecodableSize (int width, int height) noexcept;
+constexpr int64_t maxPixels = 250'000'000;
+
+/** Whether a decoder may allocate a picture of this size: positive sides and at most maxPixels.
+    Sizes come from headers, which are outside data: check before anything is allocated.
+*/
+bool isDecodableSize (int64_t width, int64_t height) noexcept;
+
+/** Decoders mark a picture whose data ended early: what was read is there, the rest is blank. */
+void markIncomplete (juce::Image& image);
+bool isIncomplete (const juce::Image& image);
 
 /** A writer's property of the image ("resX", "markerCount", ...), or the default when the
     image has no such property.

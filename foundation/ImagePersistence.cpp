@@ -1,6 +1,8 @@
 // How images are stored: inside property sets (raw or compressed), in the older project
 // layout's image stream, and in swap files. Every size here comes from outside data.
 
+#include "foundation/AtomicFileWriter.h"
+#include "foundation/ImageFormats.h"
 #include "foundation/MemoryBlockText.h"
 #include "foundation/ProductServices.h"
 #include "foundation/SxImageAlphaByte.h"
@@ -119,7 +121,8 @@ StoredPixels readStoredPixels (juce::InputStream& in, int bytesPerPixel)
     }
     if (! readDimension (in, stored.height))
         stored.height = 0;
-    if (stored.width < 0 || stored.height < 0)
+    if (stored.width < 0 || stored.height < 0
+        || (stored.height > 0 && ! imageFormats::isDecodableSize (stored.width, stored.height)))
     {
         stored = {};
         stored.refused = true;
@@ -169,13 +172,14 @@ std::unique_ptr<uint8_t[]> readRawPixels (const SxPropertySet& set, const juce::
     const size_t needed = (size_t) width * (size_t) height * (size_t) bytesPerPixel;
     if (needed == 0)
         return nullptr;
-    if (! shortfallIsPlausible (needed, data.getSize()))
+    if (! imageFormats::isDecodableSize (width, height) || ! shortfallIsPlausible (needed, data.getSize()))
     {
         width = height = 0;
         return nullptr;
     }
     auto pixels = pixelMemory::allocateZeroed (needed);
-    std::memcpy (pixels.get(), data.getData(), std::min (needed, data.getSize()));
+    if (data.getSize() > 0)
+        std::memcpy (pixels.get(), data.getData(), std::min (needed, data.getSize()));
     return pixels;
 }
 
@@ -280,17 +284,10 @@ bool SxImageRgbaBytes::writeSwapFile (const juce::String& fileName) const
     if (! dimensionsFitStorage (width, height))
         return false;
 
-    const auto file = swapFileFor (fileName);
-    file.deleteFile();
-    juce::FileOutputStream out (file, 16384);
-    if (! out.openedOk())
-        return false;
-
-    bool written = out.writeShort ((short) width) && out.writeShort ((short) height);
-    if (written && getByteCount() > 0)
-        written = out.write (pixels, getByteCount());
-    out.flush();
-    return written && out.getStatus().wasOk();
+    return AtomicFileWriter::write (swapFileFor (fileName), [this] (juce::OutputStream& out) {
+        const bool sizes = out.writeShort ((short) width) && out.writeShort ((short) height);
+        return sizes && (getByteCount() == 0 || out.write (pixels, getByteCount()));
+    }).wasOk();
 }
 
 bool SxImageRgbaBytes::readSwapFile (const juce::String& fileName, bool deleteAfter)
@@ -307,7 +304,7 @@ bool SxImageRgbaBytes::readSwapFile (const juce::String& fileName, bool deleteAf
     int w = 0, h = 0;
     if (! readDimension (in, w) || w <= 0)
         return false;
-    if (! readDimension (in, h) || h <= 0)
+    if (! readDimension (in, h) || h <= 0 || ! imageFormats::isDecodableSize (w, h))
         return false;
 
     // Success means every pixel byte was there; the file's length tells before allocating.

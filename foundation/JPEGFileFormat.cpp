@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace
 {
@@ -179,7 +180,16 @@ struct DecodeState
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
+    bool dataEnded; // libjpeg ran out of data and goes on with made-up grey
+    int rowsAfterEnd;
 };
+
+/** libjpeg only warns when the data ends early, and then pads the picture with grey. */
+void noteWarnings (j_common_ptr info, int level)
+{
+    if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
+        reinterpret_cast<DecodeState*> (info)->dataEnded = true;
+}
 
 bool startDecompress (DecodeState& state, const uint8_t* data, size_t size)
 {
@@ -193,17 +203,41 @@ bool startDecompress (DecodeState& state, const uint8_t* data, size_t size)
     return true;
 }
 
-bool readScanlines (DecodeState& state, uint8_t* pixels, size_t rowBytes)
+/** Decodes rows into the image until the data ends; the rows libjpeg would invent stay blank.
+    False on a fatal error (the rows so far stay).
+*/
+bool readScanlines (DecodeState& state, const juce::Image::BitmapData& out, uint8_t* row)
 {
     if (setjmp (state.errors.jump) != 0)
         return false;
     jpeg_start_decompress (&state.info);
-    while (state.info.output_scanline < state.info.output_height)
+    const int channels = state.info.out_color_space == JCS_CMYK ? 4 : 3;
+    // Upsampling reads one row group ahead, so the end of the data shows up while the rows
+    // before it are still to come out; beyond those, libjpeg would only invent grey. A
+    // progressive picture has read all its scans by now and still has every row to give.
+    const int rowGroup = state.info.max_v_samp_factor * DCTSIZE;
+    while (state.info.output_scanline < state.info.output_height
+           && (! state.dataEnded || state.info.progressive_mode || state.rowsAfterEnd++ < 2 * rowGroup))
     {
-        JSAMPROW row = pixels + (size_t) state.info.output_scanline * rowBytes;
-        jpeg_read_scanlines (&state.info, &row, 1);
+        const int y = (int) state.info.output_scanline;
+        JSAMPROW rows[] = { row };
+        if (jpeg_read_scanlines (&state.info, rows, 1) != 1)
+            return false;
+
+        const uint8_t* in = row;
+        auto* dest = out.getLinePointer (y);
+        for (int x = 0; x < out.width; ++x, in += channels, dest += out.pixelStride)
+        {
+            auto* p = reinterpret_cast<juce::PixelRGB*> (dest);
+            if (channels == 4) // Adobe's inverted CMYK
+                p->setARGB (255, (uint8_t) (in[0] * in[3] / 255), (uint8_t) (in[1] * in[3] / 255),
+                            (uint8_t) (in[2] * in[3] / 255));
+            else
+                p->setARGB (255, in[0], in[1], in[2]);
+        }
     }
-    jpeg_finish_decompress (&state.info);
+    if (! state.dataEnded)
+        jpeg_finish_decompress (&state.info);
     return true;
 }
 } // namespace
@@ -218,6 +252,7 @@ juce::Image JPEGFileFormat::decodeImage (juce::InputStream& input)
     state.info.err = jpeg_std_error (&state.errors.base);
     state.errors.base.error_exit = jumpOut;
     state.errors.base.output_message = stayQuiet;
+    state.errors.base.emit_message = noteWarnings;
     jpeg_create_decompress (&state.info);
 
     juce::Image image;
@@ -225,30 +260,21 @@ juce::Image JPEGFileFormat::decodeImage (juce::InputStream& input)
     {
         const auto width = (int) state.info.output_width;
         const auto height = (int) state.info.output_height;
-        const int channels = state.info.out_color_space == JCS_CMYK ? 4 : 3;
         if (imageFormats::isDecodableSize (width, height))
         {
-            const size_t rowBytes = (size_t) width * (size_t) channels;
-            std::vector<uint8_t> pixels (rowBytes * (size_t) height);
-            if (readScanlines (state, pixels.data(), rowBytes))
+            // A cleared image costs no memory for rows that are never written: a header that
+            // promises far more than the data holds is not paid for in full.
+            image = juce::Image (juce::Image::RGB, width, height, true);
+            std::vector<uint8_t> row ((size_t) width * 4);
+            bool whole = false;
             {
-                image = juce::Image (juce::Image::RGB, width, height, false);
                 const juce::Image::BitmapData out (image, juce::Image::BitmapData::writeOnly);
-                for (int y = 0; y < height; ++y)
-                {
-                    const uint8_t* in = pixels.data() + (size_t) y * rowBytes;
-                    auto* dest = out.getLinePointer (y);
-                    for (int x = 0; x < width; ++x, in += channels, dest += out.pixelStride)
-                    {
-                        auto* p = reinterpret_cast<juce::PixelRGB*> (dest);
-                        if (channels == 4) // Adobe's inverted CMYK
-                            p->setARGB (255, (uint8_t) (in[0] * in[3] / 255), (uint8_t) (in[1] * in[3] / 255),
-                                        (uint8_t) (in[2] * in[3] / 255));
-                        else
-                            p->setARGB (255, in[0], in[1], in[2]);
-                    }
-                }
+                whole = readScanlines (state, out, row.data());
             }
+            if (! whole && state.info.output_scanline == 0)
+                image = {};
+            else if (! whole || state.dataEnded || state.info.output_scanline < state.info.output_height)
+                imageFormats::markIncomplete (image);
         }
     }
     jpeg_destroy_decompress (&state.info);

@@ -16,8 +16,9 @@ public:
     juce::String getFormatName() override { return decoder.getFormatName(); }
     bool canUnderstand (juce::InputStream& input) override { return decoder.canUnderstand (input); }
     bool usesFileExtension (const juce::File& file) override { return decoder.usesFileExtension (file); }
-    /** An RGB image, or a null image when the data is not a JPEG libjpeg can read whole or is
-        larger than the program decodes.
+    /** An RGB image, or a null image when the data is not a JPEG libjpeg reads or is larger
+        than the program decodes. A picture whose data ends early or breaks off comes back marked
+        as incomplete (imageFormats::isIncomplete), the missing rows black.
     */
     juce::Image decodeImage (juce::InputStream& input) override;
 

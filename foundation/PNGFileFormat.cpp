@@ -53,7 +53,9 @@ void readFromMemory (png_structp png, png_bytep out, png_size_t length)
     source->position += length;
 }
 
-/** Reads the header and sets the transforms that give 8-bit RGBA rows; false on any error. */
+/** Reads the header and sets the transforms that give 8-bit rows in the framework's pixel
+    layout (blue, green, red, then alpha when there is one); false on any error.
+*/
 bool readPngHeader (png_structp png, png_infop info, bool& hasAlpha)
 {
     if (setjmp (png_jmpbuf (png)) != 0)
@@ -65,11 +67,10 @@ bool readPngHeader (png_structp png, png_infop info, bool& hasAlpha)
     png_set_expand (png);
     png_set_strip_16 (png);
     png_set_gray_to_rgb (png);
-    if (! hasAlpha)
-        png_set_filler (png, 0xff, PNG_FILLER_AFTER);
+    png_set_bgr (png);
     png_set_interlace_handling (png);
     png_read_update_info (png, info);
-    return png_get_rowbytes (png, info) == (size_t) png_get_image_width (png, info) * 4;
+    return png_get_rowbytes (png, info) == (size_t) png_get_image_width (png, info) * (hasAlpha ? 4 : 3);
 }
 
 bool readPngRows (png_structp png, png_bytepp rows)
@@ -178,34 +179,29 @@ juce::Image PNGFileFormat::decodeImage (juce::InputStream& input)
             const auto height = (int) png_get_image_height (png, info);
             if (imageFormats::isDecodableSize (width, height))
             {
-                std::vector<uint8_t> pixels ((size_t) width * (size_t) height * 4);
-                std::vector<png_bytep> rows ((size_t) height);
-                for (int y = 0; y < height; ++y)
-                    rows[(size_t) y] = pixels.data() + (size_t) y * (size_t) width * 4;
-
-                if (readPngRows (png, rows.data()))
+                // Rows go straight into a cleared picture: rows a header promises but the data
+                // never delivers cost no memory, and there is no second copy.
+                image = juce::Image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, width, height, true);
+                bool whole = false;
                 {
-                    image = juce::Image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, width, height, false);
-                    const juce::Image::BitmapData out (image, juce::Image::BitmapData::writeOnly);
-                    for (int y = 0; y < height; ++y)
+                    const juce::Image::BitmapData out (image, juce::Image::BitmapData::readWrite);
+                    if (out.pixelStride == (hasAlpha ? 4 : 3))
                     {
-                        const uint8_t* in = rows[(size_t) y];
-                        auto* dest = out.getLinePointer (y);
-                        for (int x = 0; x < width; ++x, in += 4, dest += out.pixelStride)
-                        {
-                            if (hasAlpha)
-                            {
-                                auto* p = reinterpret_cast<juce::PixelARGB*> (dest);
-                                p->setARGB (in[3], in[0], in[1], in[2]);
-                                p->premultiply();
-                            }
-                            else
-                            {
-                                reinterpret_cast<juce::PixelRGB*> (dest)->setARGB (255, in[0], in[1], in[2]);
-                            }
-                        }
+                        std::vector<png_bytep> rows ((size_t) height);
+                        for (int y = 0; y < height; ++y)
+                            rows[(size_t) y] = out.getLinePointer (y);
+                        whole = readPngRows (png, rows.data());
                     }
+                    if (whole && hasAlpha)
+                        for (int y = 0; y < height; ++y)
+                        {
+                            auto* p = reinterpret_cast<juce::PixelARGB*> (out.getLinePointer (y));
+                            for (int x = 0; x < width; ++x)
+                                p[x].premultiply();
+                        }
                 }
+                if (! whole)
+                    image = {};
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "foundation/RAWJuceImageFormat.h"
 
+#include "foundation/ImageFormats.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -56,7 +58,7 @@ juce::Image RAWJuceImageFormat::decodeImage (juce::InputStream& input)
         return {};
 
     // ARGB rows of 4 x width bytes; the row size must also fit the framework's int strides.
-    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() / 4)
+    if (! imageFormats::isDecodableSize (width, height) || width > std::numeric_limits<int>::max() / 4)
         return {};
     const uint64_t rowBytes = (uint64_t) width * 4;
     const uint64_t pixelBytes = rowBytes * (uint64_t) height;

@@ -1,6 +1,7 @@
 #include "foundation/ResourceArchive.h"
 
 #include "foundation/ImageFormats.h"
+#include "foundation/OutsideXml.h"
 #include "foundation/PackedArgb.h"
 #include "foundation/ProductServices.h"
 #include "foundation/SxImageAlphaByte.h"
@@ -75,7 +76,7 @@ ResourceCategory parseCategory (const juce::String& name, const juce::String& va
     ResourceCategory category;
     category.name = name;
 
-    const auto xml = juce::XmlDocument::parse (value);
+    const auto xml = outsideXml::parse (value);
     if (xml == nullptr)
     {
         category.text = value;

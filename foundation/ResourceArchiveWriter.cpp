@@ -1,5 +1,6 @@
 #include "foundation/ResourceArchiveWriter.h"
 
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/ResourceArchive.h"
 #include "foundation/SxPropertySet.h"
 
@@ -72,14 +73,5 @@ bool ResourceArchiveWriter::writeToStream (juce::OutputStream& stream) const
 
 bool ResourceArchiveWriter::writeToFile (const juce::File& file) const
 {
-    juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream stream (temporary.getFile());
-        if (! stream.openedOk() || ! writeToStream (stream))
-            return false;
-        stream.flush();
-        if (stream.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+    return AtomicFileWriter::write (file, [this] (juce::OutputStream& stream) { return writeToStream (stream); }).wasOk();
 }

@@ -20,7 +20,7 @@ public:
     */
     bool writeToStream (juce::OutputStream& stream) const;
 
-    /** Writes into a temporary file and moves it over the target only when all went well. */
+    /** Writes atomically: the old file stays as it was unless the whole archive was written. */
     bool writeToFile (const juce::File& file) const;
 
 private:

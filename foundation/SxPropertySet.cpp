@@ -2,9 +2,58 @@
 
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/Utf8Text.h"
 
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <type_traits>
+
+/** An image of a set: decoded, or still the compressed text it was stored as, decoded the first
+    time it is asked for. A preset may carry pictures nobody looks at, and decoding is costly.
+*/
+template <typename Image>
+class StoredSetImage
+{
+public:
+    explicit StoredSetImage (Image* decodedImage) : image (decodedImage) { image->retain(); }
+    explicit StoredSetImage (const juce::String& compressedText) : storedText (compressedText) {}
+    ~StoredSetImage()
+    {
+        if (image != nullptr)
+            image->release();
+    }
+
+    Image* get()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        if (image == nullptr)
+        {
+            SxPropertySet stored;
+            stored.setStringValue ("i_data", storedText);
+            image = Image::readFromPropertySet (stored, "i", false);
+            if (image == nullptr)
+                image = new Image();
+            storedText = {};
+        }
+        return image;
+    }
+
+    /** Writes the image under a key prefix; one never decoded goes out as it came in. */
+    void writeTo (SxPropertySet& set, const juce::String& keyPrefix)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        if (image != nullptr)
+            image->writeToPropertySet (set, keyPrefix, false);
+        else
+            set.setStringValue (keyPrefix + "_data", storedText);
+    }
+
+private:
+    std::mutex mutex;
+    Image* image = nullptr; // one reference
+    juce::String storedText;
+};
 
 SxPropertySet::SxPropertySet()
     : juce::PropertySet (false)
@@ -35,10 +84,6 @@ SxPropertySet::~SxPropertySet()
 
 void SxPropertySet::releaseImagesAndChildren()
 {
-    for (auto* image : images)
-        image->release();
-    for (auto* image : alphaImages)
-        image->release();
     images.clear();
     alphaImages.clear();
     imagePaths.clear();
@@ -49,16 +94,8 @@ void SxPropertySet::releaseImagesAndChildren()
 
 void SxPropertySet::copyImagesAndChildrenFrom (const SxPropertySet& other)
 {
-    for (auto* image : other.images)
-    {
-        image->retain();
-        images.push_back (image);
-    }
-    for (auto* image : other.alphaImages)
-    {
-        image->retain();
-        alphaImages.push_back (image);
-    }
+    images = other.images;
+    alphaImages = other.alphaImages;
     imagePaths = other.imagePaths;
     alphaImagePaths = other.alphaImagePaths;
     childSets = other.childSets;
@@ -100,8 +137,7 @@ void SxPropertySet::addImage (SxImageRgbaBytes* image, const juce::String& path)
 {
     if (image == nullptr || imagePaths.contains (path))
         return;
-    image->retain();
-    images.push_back (image);
+    images.push_back (std::make_shared<StoredSetImage<SxImageRgbaBytes>> (image));
     imagePaths.add (path);
 }
 
@@ -109,19 +145,18 @@ void SxPropertySet::addAlphaImage (SxImageAlphaByte* image, const juce::String& 
 {
     if (image == nullptr || alphaImagePaths.contains (path))
         return;
-    image->retain();
-    alphaImages.push_back (image);
+    alphaImages.push_back (std::make_shared<StoredSetImage<SxImageAlphaByte>> (image));
     alphaImagePaths.add (path);
 }
 
-SxImageRgbaBytes* SxPropertySet::getImage (int index) const noexcept
+SxImageRgbaBytes* SxPropertySet::getImage (int index) const
 {
-    return juce::isPositiveAndBelow (index, (int) images.size()) ? images[(size_t) index] : nullptr;
+    return juce::isPositiveAndBelow (index, (int) images.size()) ? images[(size_t) index]->get() : nullptr;
 }
 
-SxImageAlphaByte* SxPropertySet::getAlphaImage (int index) const noexcept
+SxImageAlphaByte* SxPropertySet::getAlphaImage (int index) const
 {
-    return juce::isPositiveAndBelow (index, (int) alphaImages.size()) ? alphaImages[(size_t) index] : nullptr;
+    return juce::isPositiveAndBelow (index, (int) alphaImages.size()) ? alphaImages[(size_t) index]->get() : nullptr;
 }
 
 void SxPropertySet::addChildSet (const SxPropertySet& set, const juce::String& name)
@@ -148,7 +183,7 @@ std::unique_ptr<juce::XmlElement> SxPropertySet::createXml() const
         copy.setIntValue ("propertyImageCount", (int) images.size());
         for (size_t i = 0; i < images.size(); ++i)
         {
-            images[i]->writeToPropertySet (copy, "propertyImage" + juce::String ((int) i), false);
+            images[i]->writeTo (copy, "propertyImage" + juce::String ((int) i));
             copy.setStringValue ("propertyPath" + juce::String ((int) i), imagePaths[(int) i]);
         }
     }
@@ -158,7 +193,7 @@ std::unique_ptr<juce::XmlElement> SxPropertySet::createXml() const
         copy.setIntValue ("propertyAlphaImageCount", (int) alphaImages.size());
         for (size_t i = 0; i < alphaImages.size(); ++i)
         {
-            alphaImages[i]->writeToPropertySet (copy, "propertyAlphaImage" + juce::String ((int) i), false);
+            alphaImages[i]->writeTo (copy, "propertyAlphaImage" + juce::String ((int) i));
             copy.setStringValue ("propertyAlphaPath" + juce::String ((int) i), alphaImagePaths[(int) i]);
         }
     }
@@ -187,13 +222,23 @@ void SxPropertySet::restoreImages (const char* countKey, const char* dataPrefix,
     {
         const juce::String prefix = dataPrefix + juce::String (i);
         const juce::String pathKey = pathPrefix + juce::String (i);
-        if (auto* image = Image::readFromPropertySet (*this, prefix, false))
+        const auto storedText = getValue (prefix + "_data");
+        const auto path = getValue (pathKey);
+        if (storedText.isNotEmpty())
         {
             if constexpr (std::is_same_v<Image, SxImageRgbaBytes>)
-                addImage (image, getValue (pathKey));
-            else
-                addAlphaImage (image, getValue (pathKey));
-            image->release(); // the set now holds the only reference, or none when the path was taken
+            {
+                if (! imagePaths.contains (path))
+                {
+                    images.push_back (std::make_shared<StoredSetImage<Image>> (storedText));
+                    imagePaths.add (path);
+                }
+            }
+            else if (! alphaImagePaths.contains (path))
+            {
+                alphaImages.push_back (std::make_shared<StoredSetImage<Image>> (storedText));
+                alphaImagePaths.add (path);
+            }
         }
         removeValue (prefix + "_data");
         removeValue (pathKey);
@@ -227,12 +272,19 @@ void SxPropertySet::restoreFromXml (const juce::XmlElement& root)
 //==============================================================================
 void SxPropertySet::writeToStream (juce::OutputStream& stream) const
 {
+    // The framework's writeString counts characters as it understands them and can leave out
+    // the terminator of text that is not valid UTF-8; every string here ends where its bytes do.
+    const auto writeTerminated = [&stream] (const juce::String& text) {
+        const char* bytes = text.toRawUTF8();
+        stream.write (bytes, std::strlen (bytes) + 1);
+    };
+
     const auto& properties = getAllProperties();
     stream.writeInt (properties.size());
     for (int i = 0; i < properties.size(); ++i)
     {
-        stream.writeString (properties.getAllKeys()[i]);
-        stream.writeString (properties.getAllValues()[i]);
+        writeTerminated (properties.getAllKeys()[i]);
+        writeTerminated (properties.getAllValues()[i]);
     }
 }
 
@@ -247,14 +299,15 @@ void SxPropertySet::readFromStream (juce::InputStream& source)
     {
         if (stream.isExhausted())
             break;
-        const auto key = stream.readString();
-        const auto value = readString (stream, streamBufferSize);
-        if (key.isNotEmpty())
+        bool keyValid = false, valueValid = false;
+        const auto key = readString (stream, 64, &keyValid);
+        const auto value = readString (stream, streamBufferSize, &valueValid);
+        if (keyValid && valueValid && key.isNotEmpty())
             properties.set (key, value);
     }
 }
 
-juce::String SxPropertySet::readString (juce::InputStream& stream, int growthStep)
+juce::String SxPropertySet::readString (juce::InputStream& stream, int growthStep, bool* valid)
 {
     jassert (growthStep > 0);
 
@@ -269,7 +322,11 @@ juce::String SxPropertySet::readString (juce::InputStream& stream, int growthSte
             break;
         bytes.push_back (c);
     }
-    return juce::String::fromUTF8 (bytes.c_str(), (int) bytes.size());
+    juce::String text;
+    const bool isText = utf8Text::toString (bytes.data(), bytes.size(), text);
+    if (valid != nullptr)
+        *valid = isText;
+    return text;
 }
 
 juce::String SxPropertySet::getFileNameWithoutExtension (const juce::String& path)

@@ -7,13 +7,15 @@
 
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
+template <typename Image> class StoredSetImage;
 
 /** The program's key/value store: JUCE's PropertySet with case-sensitive keys, plus colour and
     single-channel images that travel with the set, named child sets that live only in memory,
     and the program's own XML and binary forms.
 
     Images enter a set only through restoreFromXml (or by copying a set that holds some); child
-    sets only through addChildSet. Neither form writes child sets.
+    sets only through addChildSet. Neither form writes child sets. Images read from XML stay in
+    their stored form until first asked for; copies of a set share each image, decoded once.
 */
 class SxPropertySet : public juce::PropertySet
 {
@@ -44,10 +46,14 @@ public:
     void addAlphaImage (SxImageAlphaByte* image, const juce::String& path);
 
     int getNumImages() const noexcept { return (int) images.size(); }
-    SxImageRgbaBytes* getImage (int index) const noexcept;
+    /** The image (decoded now if it was still in its stored form), or nullptr for an index out
+        of range. The set keeps the reference; an image the stored form could not describe is
+        empty (0 x 0).
+    */
+    SxImageRgbaBytes* getImage (int index) const;
     juce::String getImagePath (int index) const { return imagePaths[index]; }
     int getNumAlphaImages() const noexcept { return (int) alphaImages.size(); }
-    SxImageAlphaByte* getAlphaImage (int index) const noexcept;
+    SxImageAlphaByte* getAlphaImage (int index) const;
     juce::String getAlphaImagePath (int index) const { return alphaImagePaths[index]; }
 
     /** Appends a copy, unless a child set of that name exists (the first one stays). */
@@ -69,17 +75,21 @@ public:
     void restoreFromXml (const juce::XmlElement& root);
 
     /** The binary form: a signed 32-bit little-endian count, then zero-terminated UTF-8 key and
-        value per property. Images and child sets are not written.
+        value per property. Images and child sets are not written. Every string ends with its
+        terminator, whatever bytes it holds, so no pair can run into the next.
     */
     void writeToStream (juce::OutputStream& stream) const;
 
     /** Merges a binary form into the set: keys the stream does not name stay. A stream that
-        ends early yields the pairs read so far. The source may be read past the set's end.
+        ends early yields the pairs read so far; a pair whose key or value is not valid UTF-8 is
+        skipped. The source may be read past the set's end.
     */
     void readFromStream (juce::InputStream& stream);
 
-    /** The bytes up to the next zero byte (or the end of the stream) as UTF-8 text. */
-    static juce::String readString (juce::InputStream& stream, int growthStep);
+    /** The bytes up to the next zero byte (or the end of the stream) as UTF-8 text. Bytes that
+        are not valid UTF-8 give an empty string and `valid` false.
+    */
+    static juce::String readString (juce::InputStream& stream, int growthStep, bool* valid = nullptr);
 
     /** The bare file name of a path: "a/b.png" gives "b", "a/.png" gives ".png". */
     static juce::String getFileNameWithoutExtension (const juce::String& path);
@@ -93,9 +103,10 @@ private:
     template <typename Image>
     void restoreImages (const char* countKey, const char* dataPrefix, const char* pathPrefix);
 
-    std::vector<SxImageRgbaBytes*> images;          // one reference each
+    // Shared between copies; each holds one reference once decoded.
+    std::vector<std::shared_ptr<StoredSetImage<SxImageRgbaBytes>>> images;
     juce::StringArray imagePaths;
-    std::vector<SxImageAlphaByte*> alphaImages;     // one reference each
+    std::vector<std::shared_ptr<StoredSetImage<SxImageAlphaByte>>> alphaImages;
     juce::StringArray alphaImagePaths;
     std::vector<SxPropertySet> childSets;
     juce::StringArray childSetNames;

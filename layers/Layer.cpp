@@ -1,5 +1,6 @@
 #include "layers/Layer.h"
 
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/ClassName.h"
 #include "foundation/ProductServices.h"
 #include "foundation/SxPropertySet.h"
@@ -236,10 +237,9 @@ bool Layer::hasEffectPresets() const
 void Layer::installEmbeddedPreset (const juce::String& fileName, const void* data, size_t numBytes,
                                    const juce::String& subfolder)
 {
-    const auto file = getEffectPresetFolder (subfolder).getChildFile (fileName);
-    file.deleteFile();
-    if (file.create().wasOk())
-        file.appendData (data, numBytes);
+    const auto folder = getEffectPresetFolder (subfolder);
+    if (folder.createDirectory().wasOk())
+        AtomicFileWriter::writeBytes (folder.getChildFile (fileName), data, numBytes);
 }
 
 void Layer::saveState (SxPropertySet& set, const LayerStateOptions& options)

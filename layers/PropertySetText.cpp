@@ -1,5 +1,6 @@
 #include "layers/PropertySetText.h"
 
+#include "foundation/OutsideXml.h"
 #include "foundation/SxPropertySet.h"
 
 juce::String xmlTextOf (const SxPropertySet& set)
@@ -13,7 +14,7 @@ bool restoreFromXmlText (SxPropertySet& set, const juce::String& text)
     if (text.isEmpty())
         return false;
 
-    const auto xml = juce::parseXML (text);
+    const auto xml = outsideXml::parse (text);
     if (xml == nullptr)
         return false;
 

@@ -1,6 +1,7 @@
 #include "platform/SupportFolder.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace platform
 {
@@ -9,7 +10,10 @@ static juce::File dataHome()
     // The XDG base-directory rules ignore a relative XDG_DATA_HOME.
     if (const char* value = std::getenv ("XDG_DATA_HOME"))
     {
-        const juce::String path = juce::String::fromUTF8 (value);
+        // The environment is outside text: bytes that are not UTF-8 name no folder we can use.
+        const auto length = std::strlen (value);
+        const juce::String path = juce::CharPointer_UTF8::isValidString (value, (int) length)
+                                      ? juce::String::fromUTF8 (value, (int) length) : juce::String();
         if (juce::File::isAbsolutePath (path))
             return juce::File (path);
     }

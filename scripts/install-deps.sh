@@ -16,6 +16,8 @@ packages=(
   # photo files, printing and their tests: codecs, PDF pages, a CUPS PDF queue, real photos,
   # and vips for the comparison benchmarks
   libopenjp2-7-dev libtiff-dev libcairo2-dev cups printer-driver-cups-pdf mate-backgrounds libvips-tools
+  libexpat1-dev libgif-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

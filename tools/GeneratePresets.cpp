@@ -12,6 +12,7 @@
 // the grain textures in turn from fine to coarse (every fourth without grain), and none, one or
 // two spotlights in the 1000 x 1000 frame the presets store them in.
 
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/Random.h"
 #include "foundation/ResourceArchive.h"
 #include "foundation/SxPropertySet.h"
@@ -98,7 +99,7 @@ void spread (BlackWhite& effect, int index, const juce::StringArray& grains)
 bool writePreset (SxPropertySet& set, const juce::File& file)
 {
     const auto xml = set.createXml();
-    return xml != nullptr && xml->writeTo (file);
+    return xml != nullptr && AtomicFileWriter::writeText (file, xml->toString()).wasOk();
 }
 } // namespace
 

@@ -6,87 +6,49 @@
 // size the program edits (longer side 1301) and rendered as a preview; with --full it renders
 // at the photo's own size with the final-render grain fitting. Without a preset the style draws
 // random settings; --seed fixes the random generator first, for a repeatable picture.
+// Exit codes: 0 written, 1 input that cannot be used or output that cannot be written, 2 a
+// wrong command line.
 
-#include "foundation/Random.h"
-#include "layers/EffectStackRenderer.h"
-#include "tools/ToolSupport.h"
+#include "foundation/Utf8Text.h"
+#include "tools/RenderCommand.h"
 
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 int main (int argc, char** argv)
 {
-    if (argc < 4)
+    const juce::String program ("murovel_render");
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
     {
-        std::fprintf (stderr, "usage: %s <photo> <bw|murovel|infrared> <output.png> [--preset file.pre] [--full] [--seed n]\n",
-                      argv[0]);
-        return 2;
-    }
-
-    juce::File presetFile;
-    bool full = false;
-    for (int i = 4; i < argc; ++i)
-    {
-        const juce::String arg (argv[i]);
-        if (arg == "--preset" && i + 1 < argc)
-            presetFile = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
-        else if (arg == "--full")
-            full = true;
-        else if (arg == "--seed" && i + 1 < argc)
-            seedRandomGenerator (juce::String (argv[++i]).getLargeIntValue());
-        else
+        juce::String argument;
+        if (! utf8Text::toString (argv[i], std::strlen (argv[i]), argument))
         {
-            std::fprintf (stderr, "unknown option %s\n", argv[i]);
-            return 2;
+            std::fprintf (stderr, "%s: argument %d is not UTF-8 text\n", program.toRawUTF8(), i);
+            return renderCommand::usage;
         }
+        arguments.add (argument);
     }
 
-    const auto cwd = juce::File::getCurrentWorkingDirectory();
-    auto photo = toolsupport::loadPhoto (cwd.getChildFile (argv[1]));
-    if (photo == nullptr)
+    // A photo within the pixel limit can still be more than this machine holds.
+    renderCommand::Result result;
+    try
     {
-        std::fprintf (stderr, "cannot read the photo %s\n", argv[1]);
-        return 1;
+        result = renderCommand::run (arguments);
     }
-    if (! full)
-        photo = toolsupport::scaledToLongSide (*photo, toolsupport::previewLongSide);
-
-    auto effect = toolsupport::createStyle (argv[2]);
-    if (effect == nullptr)
+    catch (const std::bad_alloc&)
     {
-        std::fprintf (stderr, "unknown style %s (bw, murovel, infrared)\n", argv[2]);
-        return 2;
+        result.exitCode = renderCommand::failed;
+        result.error = "not enough memory for this photo";
     }
-
-    EffectStackRenderer renderer (*photo, *effect);
-    if (presetFile != juce::File())
+    if (result.exitCode != renderCommand::success)
     {
-        SxPropertySet preset;
-        if (! toolsupport::readPresetFile (presetFile, preset))
-        {
-            std::fprintf (stderr, "cannot read the preset %s\n", presetFile.getFullPathName().toRawUTF8());
-            return 1;
-        }
-        LayerStateOptions options;
-        options.privateSpotlights = true;
-        effect->loadState (preset, options);
+        std::fprintf (stderr, "%s: %s\n", program.toRawUTF8(), result.error.toRawUTF8());
+        if (result.exitCode == renderCommand::usage)
+            std::fprintf (stderr, "%s\n", renderCommand::usageLine (program).toRawUTF8());
+        return result.exitCode;
     }
-
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-    auto picture = renderer.render (full);
-    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
-    if (picture == nullptr)
-    {
-        std::fprintf (stderr, "the render gave no picture\n");
-        return 1;
-    }
-
-    if (! toolsupport::writePng (*picture, cwd.getChildFile (argv[3])))
-    {
-        std::fprintf (stderr, "cannot write %s\n", argv[3]);
-        return 1;
-    }
-
-    std::printf ("%s: %d x %d in %.1f ms\n", effect->getTypeName().toRawUTF8(), picture->getWidth(),
-                 picture->getHeight(), elapsed);
-    return 0;
+    std::printf ("%s\n", result.output.toRawUTF8());
+    return renderCommand::success;
 }

@@ -3,8 +3,10 @@
 // Shared by the command-line renderer, the preset generator and the render benchmark: photo
 // loading and preview sizing, the three styles by name, preset files and picture writing.
 
+#include "foundation/AtomicFileWriter.h"
 #include "foundation/ImageFormats.h"
 #include "foundation/JPEGFileFormat.h"
+#include "foundation/OutsideXml.h"
 #include "foundation/PNGFileFormat.h"
 #include "foundation/SxPropertySet.h"
 #include "layers/BlackWhite.h"
@@ -20,12 +22,26 @@ namespace toolsupport
 /** The longer side of the working picture the program edits. */
 constexpr int previewLongSide = 1301;
 
-/** The decoded photo, or nullptr when the file is not a picture we read. */
-inline OwnedImage loadPhoto (const juce::File& file)
+/** The decoded photo, or nullptr (and, when asked, a sentence saying why) when the file is
+    missing, is not a picture we read whole, or is over the pixel limit.
+*/
+inline OwnedImage loadPhoto (const juce::File& file, juce::String* problem = nullptr)
 {
+    const auto fail = [&] (const juce::String& why) {
+        if (problem != nullptr)
+            *problem = why;
+        return nullptr;
+    };
+    const auto name = file.getFullPathName();
+    if (! file.existsAsFile())
+        return fail ("cannot read the photo " + name + (file.isDirectory() ? ": it is a folder" : ": no such file"));
+
     const auto image = imageFormats::loadFrom (file);
     if (! image.isValid())
-        return nullptr;
+        return fail ("cannot read the photo " + name + ": not a PNG, JPEG or GIF picture, damaged, or over "
+                     + juce::String (imageFormats::maxPixels / 1000000) + " megapixels");
+    if (imageFormats::isIncomplete (image))
+        return fail ("the photo " + name + " is damaged: only part of it could be read");
     return OwnedImage (new SxImageRgbaBytes (image));
 }
 
@@ -58,32 +74,33 @@ inline juce::StringArray styleNames()
     return { "bw", "murovel", "infrared" };
 }
 
-/** Reads a preset file (a property-set XML document); false when it does not parse. */
+/** Reads a preset file (a property-set XML document); false when it does not parse or is not
+    a property set.
+*/
 inline bool readPresetFile (const juce::File& file, SxPropertySet& set)
 {
-    const auto xml = juce::parseXML (file);
-    if (xml == nullptr)
+    const auto xml = outsideXml::parse (file);
+    if (xml == nullptr || ! xml->hasTagName ("plist") || xml->getChildByName ("dict") == nullptr)
         return false;
     set.restoreFromXml (*xml);
     return true;
 }
 
-inline bool writePicture (SxImageRgbaBytes& picture, const juce::File& file, juce::ImageFileFormat& format)
+/** Writes atomically: the file appears whole or not at all, and an old one stays until then. */
+inline juce::Result writePicture (SxImageRgbaBytes& picture, const juce::File& file, juce::ImageFileFormat& format)
 {
     juce::Image image;
     picture.toJuceImage (image);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    return stream.openedOk() && format.writeImageToStream (image, stream);
+    return AtomicFileWriter::write (file, [&] (juce::OutputStream& out) { return format.writeImageToStream (image, out); });
 }
 
-inline bool writePng (SxImageRgbaBytes& picture, const juce::File& file)
+inline juce::Result writePng (SxImageRgbaBytes& picture, const juce::File& file)
 {
     PNGFileFormat png;
     return writePicture (picture, file, png);
 }
 
-inline bool writeJpeg (SxImageRgbaBytes& picture, const juce::File& file, float quality)
+inline juce::Result writeJpeg (SxImageRgbaBytes& picture, const juce::File& file, float quality)
 {
     JPEGFileFormat jpeg;
     jpeg.setQuality (quality);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace
 {
 juce::MemoryBlock binaryForm (const SxPropertySet& set)
@@ -246,16 +249,47 @@ TEST (SxPropertySet, ImagesTravelThroughTheXmlForm)
                juce::StringArray ({ "name", "propertyImageCount", "propertyAlphaImageCount" }));
 
     {
-        SxPropertySet copy (again);
-        EXPECT_EQ (copy.getImage (0), again.getImage (0));
-        EXPECT_EQ (again.getImage (0)->getReferenceCount(), 2);
-        copy = SxPropertySet();
+        // Copies made before the image is first asked for share it too, and it lives on in
+        // whichever copy is left.
+        auto copy = std::make_unique<SxPropertySet> (again);
+        SxPropertySet survivor (*copy);
+        EXPECT_EQ (copy->getImage (0), again.getImage (0));
+        EXPECT_EQ (survivor.getImage (0), again.getImage (0));
         EXPECT_EQ (again.getImage (0)->getReferenceCount(), 1);
+        copy.reset();
+        again = SxPropertySet();
+        EXPECT_EQ (survivor.getImage (0)->getPixel (1, 0), argb::pack (255, 10, 20, 30));
+        again.restoreFromXml (*set.createXml());
     }
 
     // Reading the same form into a set that holds the path drops the second image.
     again.restoreFromXml (*set.createXml());
     EXPECT_EQ (again.getNumImages(), 1);
+}
+
+TEST (SetImageThreads, CopiesOnRenderThreadsDecodeTheirSharedImageOnce)
+{
+    SxImageRgbaBytes colour (64, 48);
+    colour.setPixel (argb::pack (255, 1, 2, 3), 5, 7);
+    SxPropertySet stored;
+    colour.writeToPropertySet (stored, "propertyImage0", false);
+    stored.setIntValue ("propertyImageCount", 1);
+
+    for (int round = 0; round < 20; ++round)
+    {
+        SxPropertySet original;
+        original.restoreFromXml (*stored.createXml());
+        SxPropertySet copies[4] = { original, original, original, original };
+        SxImageRgbaBytes* seen[4] = {};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back ([&, t] { seen[t] = copies[t].getImage (0); });
+        for (auto& thread : threads)
+            thread.join();
+        for (auto* image : seen)
+            EXPECT_EQ (image, original.getImage (0));
+        EXPECT_EQ (original.getImage (0)->getPixel (5, 7), argb::pack (255, 1, 2, 3));
+    }
 }
 
 TEST (SxPropertySet, ImpossibleImageCountsReadNothing)

@@ -190,6 +190,34 @@ TEST (StackPersistence, HostileStoredSetsStayWithinBounds)
     EXPECT_EQ (many.stack.getNumLayers(), 1 + LayerHost::get().getMaxLayers());
 }
 
+TEST (StackPersistence, StoredTextThatHungOrOverranTheParserIsRefused)
+{
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    const struct
+    {
+        std::string text;
+        bool parses;
+    } cases[] = {
+        { "<plist><?x?>b</plist>", true }, // well-formed, and once an endless loop
+        { "<plist>\xf4", false },
+        { "<s>&#x", false },
+        { deep, false },
+        { "<!DOCTYPE p [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><plist><dict><key>k</key>"
+          "<string>&e;</string></dict></plist>", false },
+    };
+    for (const auto& c : cases)
+    {
+        SxPropertySet set;
+        set.setStringValue ("kept", "yes");
+        EXPECT_EQ (restoreFromXmlText (set, juce::String::fromUTF8 (c.text.data(), (int) c.text.size())), c.parses)
+            << c.text.substr (0, 30);
+        if (! c.parses)
+            EXPECT_EQ (set.getValue ("kept"), "yes");
+    }
+}
+
 TEST (StackPersistence, LayerPresetsRoundTripAndRespectTheLimit)
 {
     PersistedStack source;

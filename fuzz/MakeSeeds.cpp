@@ -1,0 +1,270 @@
+// Writes the seed corpus of every harness with the program's own writers:
+//
+//     murovel_fuzz_seeds <corpus folder>
+//
+// Each harness gets a folder of its name holding small, valid inputs of its format.
+
+#include "foundation/JPEGFileFormat.h"
+#include "foundation/MemoryBlockText.h"
+#include "foundation/PNGFileFormat.h"
+#include "foundation/RAWJuceImageFormat.h"
+#include "foundation/ResourceArchive.h"
+#include "foundation/ResourceArchiveWriter.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxPropertySet.h"
+#include "foundation/BlobStore.h"
+#include "layers/EffectStackRenderer.h"
+#include "layers/LayerRegistry.h"
+#include "layers/PropertySetText.h"
+#include "tools/ToolSupport.h"
+
+#include <gif_lib.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace
+{
+juce::File corpusRoot;
+int failures = 0;
+
+void seed (const juce::String& harness, const juce::String& name, const void* data, size_t size)
+{
+    const auto folder = corpusRoot.getChildFile (harness);
+    folder.createDirectory();
+    if (! folder.getChildFile (name).replaceWithData (data, size))
+        ++failures;
+}
+
+void seed (const juce::String& harness, const juce::String& name, const juce::MemoryBlock& block)
+{
+    seed (harness, name, block.getData(), block.getSize());
+}
+
+void seed (const juce::String& harness, const juce::String& name, const juce::String& text)
+{
+    seed (harness, name, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+juce::Image picture (int width, int height, bool alpha)
+{
+    juce::Image image (alpha ? juce::Image::ARGB : juce::Image::RGB, width, height, true, juce::SoftwareImageType());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelAt (x, y, juce::Colour ((uint8_t) (x * 40), (uint8_t) (y * 50), (uint8_t) (x * y * 9),
+                                                  (uint8_t) (alpha ? 60 + x * 20 : 255)));
+    return image;
+}
+
+juce::MemoryBlock encoded (juce::ImageFileFormat& format, const juce::Image& image)
+{
+    juce::MemoryOutputStream out;
+    format.writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+int writeGifBytes (GifFileType* gif, const GifByteType* bytes, int length)
+{
+    static_cast<juce::MemoryOutputStream*> (gif->UserData)->write (bytes, (size_t) length);
+    return length;
+}
+
+/** A small GIF from giflib's encoder: a palette of four, optionally transparent and interlaced. */
+juce::MemoryBlock gifOf (int width, int height, bool transparent, bool interlaced)
+{
+    juce::MemoryOutputStream out;
+    int error = 0;
+    GifFileType* gif = EGifOpen (&out, writeGifBytes, &error);
+    GifColorType colours[4] = { { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 }, { 255, 255, 255 } };
+    ColorMapObject* map = GifMakeMapObject (4, colours);
+    EGifSetGifVersion (gif, true);
+    EGifPutScreenDesc (gif, width, height, 2, 0, map);
+    if (transparent)
+    {
+        GraphicsControlBlock control { 0, false, 0, 3 };
+        GifByteType extension[4];
+        const auto length = EGifGCBToExtension (&control, extension);
+        EGifPutExtension (gif, GRAPHICS_EXT_FUNC_CODE, (int) length, extension);
+    }
+    EGifPutImageDesc (gif, 0, 0, width, height, interlaced, nullptr);
+    std::vector<GifPixelType> line ((size_t) width);
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+            line[(size_t) x] = (GifPixelType) ((x + y) % 4);
+        EGifPutLine (gif, line.data(), width);
+    }
+    EGifCloseFile (gif, &error);
+    GifFreeMapObject (map);
+    return out.getMemoryBlock();
+}
+
+SxPropertySet setWithImages()
+{
+    // Images enter a set through the XML form; this is the form a preset carries them in.
+    SxPropertySet source;
+    source.setStringValue ("name", juce::String::fromUTF8 ("K\xc3\xb6rnung"));
+    source.setFloatValue ("strength", 0.15f);
+    SxImageRgbaBytes colour (picture (3, 2, true));
+    colour.writeToPropertySet (source, "propertyImage0", false);
+    source.setStringValue ("propertyPath0", "a.png");
+    source.setIntValue ("propertyImageCount", 1);
+    SxImageAlphaByte grey (4, 2);
+    grey.setPixel (200, 1, 1);
+    grey.writeToPropertySet (source, "propertyAlphaImage0", false);
+    source.setStringValue ("propertyAlphaPath0", "b.png");
+    source.setIntValue ("propertyAlphaImageCount", 1);
+    return source;
+}
+
+void propertySetSeeds()
+{
+    SxPropertySet plain;
+    plain.setStringValue ("key", "value");
+    plain.setIntValue ("count", 3);
+    plain.setStringValue ("nested", xmlTextOf (plain));
+    juce::MemoryOutputStream binary;
+    plain.writeToStream (binary);
+    seed ("PropertySetBinaryFuzzer", "plain", binary.getMemoryBlock());
+
+    seed ("PropertySetXmlFuzzer", "plain.xml", plain.createXml()->toString());
+    seed ("PropertySetXmlFuzzer", "images.xml", setWithImages().createXml()->toString());
+}
+
+void setImageSeeds()
+{
+    SxImageRgbaBytes colour (picture (3, 2, true));
+    SxPropertySet set;
+    colour.writeToPropertySet (set, "i", false);
+    juce::MemoryBlock compressed;
+    memoryBlockText::decode (set.getValue ("i_data"), compressed);
+    for (const char mode : { 1, 2 })
+    {
+        juce::MemoryBlock withMode (&mode, 1);
+        withMode.append (compressed.getData(), compressed.getSize());
+        seed ("SetImageFuzzer", "compressed-" + juce::String ((int) mode), withMode);
+    }
+
+    // The reader's mode byte, "IMAG", the length, then the compressed bytes.
+    juce::MemoryOutputStream stream;
+    stream.writeByte (0);
+    stream.write ("IMAG", 4);
+    stream.writeInt ((int) compressed.getSize());
+    stream.write (compressed.getData(), compressed.getSize());
+    seed ("SetImageFuzzer", "imag-stream", stream.getMemoryBlock());
+
+    const uint8_t raw[] = { 3, 3, 0, 2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23 };
+    seed ("SetImageFuzzer", "raw", raw, sizeof (raw));
+
+    colour.writeSwapFile ("seed.swap");
+    juce::MemoryBlock swap;
+    SxImageRgbaBytes::swapFileFor ("seed.swap").loadFileAsData (swap);
+    seed ("SwapFileFuzzer", "swap", swap);
+    SxImageRgbaBytes::deleteSwapFile ("seed.swap");
+}
+
+void imageSeeds()
+{
+    PNGFileFormat png;
+    JPEGFileFormat jpeg;
+    RAWJuceImageFormat raw;
+    seed ("ImageLookupFuzzer", "rgb.png", encoded (png, picture (5, 4, false)));
+    seed ("ImageLookupFuzzer", "argb.png", encoded (png, picture (5, 4, true)));
+    seed ("ImageLookupFuzzer", "small.jpg", encoded (jpeg, picture (9, 7, false)));
+    seed ("ImageLookupFuzzer", "plain.gif", gifOf (5, 4, false, false));
+    seed ("ImageLookupFuzzer", "interlaced.gif", gifOf (5, 9, true, true));
+    seed ("ImageLookupFuzzer", "small.jra", encoded (raw, picture (3, 2, true)));
+    seed ("RawFormatFuzzer", "small.jra", encoded (raw, picture (3, 2, true)));
+    seed ("RawFormatFuzzer", "rgb.jra", encoded (raw, picture (2, 2, false)));
+}
+
+void textSeeds()
+{
+    const uint8_t bytes[] = { 0, 1, 2, 250, 255, 17, 99 };
+    seed ("MemoryBlockTextFuzzer", "bytes", memoryBlockText::encode (bytes, sizeof (bytes)));
+    seed ("MemoryBlockTextFuzzer", "empty", memoryBlockText::encode (nullptr, 0));
+}
+
+void archiveSeeds()
+{
+    PNGFileFormat png;
+    ResourceArchiveWriter writer (ResourceArchive::currentVersion);
+    writer.addEntry (BlackWhite::grainGroup, "Grain 1.png", encoded (png, picture (4, 4, false)));
+    writer.addEntry (BlackWhite::grainThumbnailGroup, "Grain 1.png", encoded (png, picture (2, 2, false)));
+    juce::MemoryOutputStream out;
+    writer.writeToStream (out);
+    seed ("ResourceArchiveFuzzer", "archive", out.getMemoryBlock());
+}
+
+void storeSeeds()
+{
+    const juce::String fileName ("seed-store.db");
+    const auto file = blobStoreDatabaseFile (fileName);
+    file.deleteFile();
+    sqlite3* database = nullptr;
+    sqlite3_open (file.getFullPathName().toRawUTF8(), &database);
+    blobStoreCreateTable (database, "Thumbs");
+    PNGFileFormat png;
+    auto value = encoded (png, picture (3, 3, false));
+    for (auto& byte : value)
+        byte = (char) ((uint8_t) byte ^ blobStoreScrambleByte);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2 (database, "INSERT INTO Thumbs VALUES ('one', ?)", -1, &statement, nullptr);
+    sqlite3_bind_blob (statement, 1, value.getData(), (int) value.getSize(), SQLITE_TRANSIENT);
+    sqlite3_step (statement);
+    sqlite3_finalize (statement);
+    sqlite3_close (database);
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    seed ("ImageStoreFuzzer", "store", bytes);
+    file.deleteFile();
+}
+
+void presetAndStackSeeds()
+{
+    SxImageRgbaBytes photo (picture (8, 6, false));
+    std::vector<std::unique_ptr<BlackWhite>> prototypes;
+    for (const auto& name : toolsupport::styleNames())
+    {
+        auto effect = toolsupport::createStyle (name);
+        SxPropertySet state;
+        effect->saveState (state, {});
+        seed ("PresetFuzzer", name + ".pre", state.createXml()->toString());
+
+        prototypes.push_back (toolsupport::createStyle (name));
+        registerLayerPrototype (prototypes.back().get());
+    }
+
+    auto effect = toolsupport::createStyle ("bw");
+    EffectStackRenderer renderer (photo, *effect);
+    SxPropertySet stack;
+    renderer.getStack().saveLayers (stack, {});
+    seed ("LayerStackFuzzer", "stack.xml", stack.createXml()->toString());
+    for (auto& prototype : prototypes)
+        LayerRegistry::unregisterPrototype (prototype.get());
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    corpusRoot = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    corpusRoot.createDirectory();
+
+    propertySetSeeds();
+    setImageSeeds();
+    imageSeeds();
+    textSeeds();
+    archiveSeeds();
+    storeSeeds();
+    presetAndStackSeeds();
+    if (failures > 0)
+        std::fprintf (stderr, "%d seeds could not be written\n", failures);
+    return failures == 0 ? 0 : 1;
+}
