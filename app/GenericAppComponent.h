@@ -7,6 +7,7 @@
 #include "layers/LayerManagerCallback.h"
 #include "files/ImageSavePanelModel.h"
 #include "files/PhotoPrinter.h"
+#include "files/RenderPresetImagePreviewsThread.h"
 #include "layers/OwnedImage.h"
 #include "platform/ExifDictionary.h"
 #include "uikit/SegmentControllerCallback.h"
@@ -18,6 +19,7 @@
 #include "app/SxUndo.h"
 #include "uikit/SxActivityContainer.h"
 #include "uikit/SxMainLookAndFeel.h"
+#include "uikit/SxNamingDialog.h"
 
 class SxLabel;
 class SxMainTabController;
@@ -48,7 +50,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public SxAppContext,
                             public juce::FileDragAndDropTarget,
                             public juce::MenuBarModel,
-                            public juce::ApplicationCommandTarget
+                            public juce::ApplicationCommandTarget,
+                            public SxNamingDialogCallback
 {
 public:
     GenericAppComponent();
@@ -194,8 +197,7 @@ public:
     void setFullResolutionResult (OwnedImage picture) noexcept { fullResolutionResult = std::move (picture); }
     void setRenderResult (SxImageRgbaBytes* picture) noexcept { renderResult = picture; }
 
-    /** Stand-ins of the preset and project savers that the activity jobs call. */
-    virtual void savePreset (const juce::String& /*name*/, bool /*layerPreset*/) {}
+    /** Stand-in of the project saver that the activity jobs call. */
     virtual void saveProject (const juce::File& /*file*/) {}
 
     // Undo and redo ---------------------------------------------------------------------------
@@ -228,7 +230,7 @@ public:
     virtual void selectEffect (int effectIndex, bool flag);
 
     /** Stops the preset-preview worker, waiting for it; nothing while there is none. */
-    virtual void stopPresetPreviews() {}
+    virtual void stopPresetPreviews();
 
     /** The preset strip follows the current category (title and tab rows). */
     virtual void presetStripCategoryChanged (const juce::String& /*categoryName*/) {}
@@ -530,4 +532,68 @@ private:
     juce::ApplicationCommandManager commandManager;
     std::vector<SxTool*> tools;
     juce::ComponentAnimator panelAnimator;
+
+    // Presets: save, apply and the preset-preview worker ----------------------------------------
+public:
+    /** The naming dialog "PresetSaveDialog" titled "Save Preset", kept as the current one. */
+    virtual void showSavePresetDialog();
+    void nameEntered (const juce::String& text, SxNamingDialog* dialog) override;
+
+    /** Asks "Replace Preset?"; true when the user agrees. */
+    virtual bool confirmReplacePreset (const juce::String& name);
+
+    /** Writes the current effect's settings with a thumbnail of the preview as a container. */
+    virtual void savePreset (const juce::String& name, bool layerPreset);
+
+    /** Applies a preset now (under 5,120,000 bytes) or 100 ms later through timer 300;
+        nothing while a preview renders or without a photo. */
+    virtual void applyPresetFile (const juce::File& file);
+
+    /** The deferred preset application (timer 300). */
+    virtual void applyPendingPresetFile();
+
+    /** A preset was deleted: the previews restart 1000 ms later. */
+    virtual void presetsChanged (const juce::File& deleted);
+
+    /** The folder that presets are saved into: the current effect's preset folder. */
+    virtual juce::File getCurrentPresetFolder() const;
+
+    /** The file's XML property set; an empty set when the file is not XML. */
+    static SxPropertySet loadPropertySetFromPlistFile (const juce::File& file);
+
+    /** Starts the preset-preview worker over the current preset list (after stopping one). */
+    virtual void startPresetPreviews();
+
+    /** The rendered previews delivered so far, by preset file. */
+    virtual void setRenderedPreview (const juce::File& presetFile, SxImageRgbaBytes& picture);
+    std::function<void (const juce::File&, SxImageRgbaBytes&)> renderedPreviewSink;
+
+    /** The preset files the preview worker renders, in display order. */
+    virtual juce::Array<juce::File> getSortedPresetFiles() const;
+
+    /** Preset files whose preview needs no new render. */
+    virtual juce::Array<juce::File> getCachedPreviewFiles() const;
+
+    /** Drops the rendered preview kept for that preset (it was saved again). */
+    virtual void forgetRenderedPreview (const juce::File& presetFile);
+
+    RenderPresetImagePreviewsThread* getPresetPreviewWorker() const noexcept { return presetPreviewWorker.get(); }
+    const juce::File& getPendingPresetFile() const noexcept { return pendingPresetFile; }
+    SxNamingDialog* getCurrentNamingDialog() const noexcept { return currentNamingDialog.getComponent(); }
+
+    static constexpr int presetStripRebuildTimerId = 500;
+    static constexpr int reopenPresetDialogTimerId = 512;
+    static constexpr int reopenLayerPresetDialogTimerId = 513;
+    static constexpr juce::int64 immediatePresetBytesLimit = 5000 * 1024;
+
+protected:
+    /** Handles the preset timers; false for other ids. */
+    bool presetTimerCallback (int timerId);
+
+private:
+    void applyPresetSettings (const SxPropertySet& settings);
+
+    juce::File pendingPresetFile;
+    juce::Component::SafePointer<SxNamingDialog> currentNamingDialog;
+    std::unique_ptr<RenderPresetImagePreviewsThread> presetPreviewWorker;
 };

@@ -151,6 +151,7 @@ void GenericAppComponent::timerCallback (int timerId)
             break;
 
         default:
+            presetTimerCallback (timerId);
             break;
     }
 }
