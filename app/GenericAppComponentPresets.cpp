@@ -4,6 +4,7 @@
 #include "app/GenericAppComponent.h"
 
 #include "files/PresetContainer.h"
+#include "files/PresetFileOrder.h"
 #include "files/RenderPresetImagePreviewsThread.h"
 #include "foundation/OutsideXml.h"
 #include "layers/Layer.h"
@@ -218,8 +219,8 @@ void GenericAppComponent::forgetRenderedPreview (const juce::File&) {}
 
 juce::Array<juce::File> GenericAppComponent::getSortedPresetFiles() const
 {
-    auto files = getCurrentPresetFolder().findChildFiles (juce::File::findFiles, false, "*");
-    files.removeIf ([] (const juce::File& f) { return ! f.getFileExtension().startsWithIgnoreCase (".pre"); });
+    auto files = presetFileOrder::findPresetFiles (getCurrentPresetFolder());
+    presetFileOrder::sortFiles (files);
     return files;
 }
 
