@@ -8,6 +8,7 @@
 #include "files/ImageSavePanelModel.h"
 #include "files/PhotoPrinter.h"
 #include "files/RenderPresetImagePreviewsThread.h"
+#include "app/PresetManager.h"
 #include "layers/OwnedImage.h"
 #include "platform/ExifDictionary.h"
 #include "uikit/SegmentControllerCallback.h"
@@ -51,7 +52,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public juce::FileDragAndDropTarget,
                             public juce::MenuBarModel,
                             public juce::ApplicationCommandTarget,
-                            public SxNamingDialogCallback
+                            public SxNamingDialogCallback,
+                            public PresetManagerCallback
 {
 public:
     GenericAppComponent();
@@ -387,7 +389,7 @@ protected:
     // The steps of a load that other parts of the main component carry out: the preset
     // previews stop, the crop forgets its rectangle, undo starts again, the document view
     // shows the new picture fitted, and the first effect is chosen when the stack has none.
-    virtual void stopPresetPreviewsForLoad() { stopPresetPreviews(); }
+    virtual void stopPresetPreviewsForLoad() { stopPresetPreviews(); clearRenderedPresetPreviews(); }
     virtual void forgetCropForLoad() {}
     virtual void resetUndoForLoad();
     virtual void showLoadedImageInDocument (SxImageRgbaBytes* working);
@@ -547,13 +549,13 @@ public:
 
     /** Applies a preset now (under 5,120,000 bytes) or 100 ms later through timer 300;
         nothing while a preview renders or without a photo. */
-    virtual void applyPresetFile (const juce::File& file);
+    void applyPresetFile (const juce::File& file) override;
 
     /** The deferred preset application (timer 300). */
     virtual void applyPendingPresetFile();
 
     /** A preset was deleted: the previews restart 1000 ms later. */
-    virtual void presetsChanged (const juce::File& deleted);
+    void presetsChanged (const juce::File& deleted) override;
 
     /** The folder that presets are saved into: the current effect's preset folder. */
     virtual juce::File getCurrentPresetFolder() const;
@@ -586,6 +588,14 @@ public:
     static constexpr int reopenLayerPresetDialogTimerId = 513;
     static constexpr juce::int64 immediatePresetBytesLimit = 5000 * 1024;
 
+    /** Makes the preset strip (the bottom panel), built and parked below the bottom edge. */
+    virtual juce::Component* createPresetStrip();
+    PresetManager* getPresetManager() const noexcept { return presetManager.getComponent(); }
+
+    /** The strip follows the effect now shown. */
+    virtual void presetStripEffectSelected (const juce::String& effectTypeName);
+    virtual void clearRenderedPresetPreviews();
+
 protected:
     /** Handles the preset timers; false for other ids. */
     bool presetTimerCallback (int timerId);
@@ -596,4 +606,5 @@ private:
     juce::File pendingPresetFile;
     juce::Component::SafePointer<SxNamingDialog> currentNamingDialog;
     std::unique_ptr<RenderPresetImagePreviewsThread> presetPreviewWorker;
+    juce::Component::SafePointer<PresetManager> presetManager;
 };

@@ -8,6 +8,7 @@
 #include "files/RenderPresetImagePreviewsThread.h"
 #include "foundation/OutsideXml.h"
 #include "layers/Layer.h"
+#include "uikit/SxComponent.h"
 
 namespace
 {
@@ -58,6 +59,9 @@ void GenericAppComponent::nameEntered (const juce::String& text, SxNamingDialog*
 
 juce::File GenericAppComponent::getCurrentPresetFolder() const
 {
+    if (presetManager != nullptr)
+        return presetManager->getCurrentPresetFolder();
+
     const auto root = getApplicationSupportFolder().getChildFile ("EffectPresets");
     if (isLayersMode())
         return root;
@@ -211,14 +215,52 @@ void GenericAppComponent::startPresetPreviews()
 
 void GenericAppComponent::setRenderedPreview (const juce::File& presetFile, SxImageRgbaBytes& picture)
 {
+    if (presetManager != nullptr)
+    {
+        presetManager->setRenderedPreview (presetFile, picture);
+        presetManager->repaint();
+    }
     if (renderedPreviewSink != nullptr)
         renderedPreviewSink (presetFile, picture);
 }
 
-void GenericAppComponent::forgetRenderedPreview (const juce::File&) {}
+void GenericAppComponent::forgetRenderedPreview (const juce::File& presetFile)
+{
+    if (auto* list = presetManager != nullptr ? presetManager->getImageList() : nullptr)
+        list->forgetRenderedImage (presetFile);
+}
+
+void GenericAppComponent::clearRenderedPresetPreviews()
+{
+    if (presetManager != nullptr)
+        presetManager->clearRenderedPreviews();
+}
+
+juce::Component* GenericAppComponent::createPresetStrip()
+{
+    auto* strip = new PresetManager();
+    strip->callback = this;
+    addAndMakeVisible (strip);
+    strip->setComponentID ("presetControlComponent");
+    sx::setBounds (*strip, "0, parent.height, left + parent.width, top + 155");
+    presetManager = strip;
+    strip->buildInterface();
+    if (auto* effect = layerManager->getFirstEffectLayer())
+        strip->selectEffectTabByName (effect->getTypeName());
+    strip->toFront (false);
+    return strip;
+}
+
+void GenericAppComponent::presetStripEffectSelected (const juce::String& effectTypeName)
+{
+    if (presetManager != nullptr)
+        presetManager->selectEffectTabByName (effectTypeName);
+}
 
 juce::Array<juce::File> GenericAppComponent::getSortedPresetFiles() const
 {
+    if (auto* list = presetManager != nullptr ? presetManager->getImageList() : nullptr)
+        return list->getSortedPresetFiles();
     auto files = presetFileOrder::findPresetFiles (getCurrentPresetFolder());
     presetFileOrder::sortFiles (files);
     return files;
@@ -226,6 +268,8 @@ juce::Array<juce::File> GenericAppComponent::getSortedPresetFiles() const
 
 juce::Array<juce::File> GenericAppComponent::getCachedPreviewFiles() const
 {
+    if (auto* list = presetManager != nullptr ? presetManager->getImageList() : nullptr)
+        return list->getRenderedFiles();
     return {};
 }
 
@@ -239,7 +283,10 @@ bool GenericAppComponent::presetTimerCallback (int timerId)
                 startPresetPreviews();
             return true;
         case reopenPresetDialogTimerId: showSavePresetDialog(); return true;
-        case presetStripRebuildTimerId: return true;
+        case presetStripRebuildTimerId:
+            if (presetManager != nullptr)
+                presetManager->buildInterface();
+            return true;
         default: return false;
     }
 }

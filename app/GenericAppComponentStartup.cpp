@@ -78,6 +78,8 @@ void GenericAppComponent::rebuildDefaultPresets()
     for (auto& category : categories)
         for (auto* effect : category.effects)
             effect->installEmbeddedPresets();
+    if (presetManager != nullptr)
+        presetManager->buildInterface();
 }
 
 void GenericAppComponent::runAutomaticApply()
@@ -113,7 +115,8 @@ void GenericAppComponent::startAfterShow()
 
     const bool presetsOpen = settingsFile == nullptr || settingsFile->getBoolValue ("PresetManagerOpened", true);
     const bool panelOpen = settingsFile == nullptr || settingsFile->getBoolValue ("effectControlComponentOpened", true);
-    juce::ignoreUnused (presetsOpen); // the preset strip opens itself from this setting
+    if (presetsOpen && presetManager != nullptr)
+        presetManager->openStrip();
 
     if (effectControlPanel != nullptr && effectControlPanel->getX() >= getWidth() && panelOpen)
         if (auto* arrow = findControl ("leftArrowButton"))
@@ -207,6 +210,7 @@ void GenericAppComponent::closeInterface()
     // The document view is owned apart; every other child was made for this component.
     if (auto* document = getDocument())
         removeChildComponent (document);
+    stopPresetPreviews();
     deleteAllChildren();
     tools.clear();
     panTool = nullptr;
