@@ -446,6 +446,11 @@ public:
 
     virtual void clearSupportFolder();
 
+    /** Keeps the current effect settings as the defaults for the next photos
+        ("startupLayerSettings"); reachable only with supportsStartupSettings. */
+    virtual void defineStartupSettings();
+    static constexpr int startupSettingsTimerId = 4001;
+
     /** Loads the pending photo, randomises and saves it unattended (nothing sets the flag). */
     virtual void runAutomaticApply();
     juce::File automaticApplyFile;

@@ -4,7 +4,9 @@
 #include "app/GenericAppComponent.h"
 
 #include "app/GenericApplication.h"
+#include "foundation/SxPropertySet.h"
 #include "layers/Layer.h"
+#include "layers/LayerStateOptions.h"
 #include "uikit/SxAlertComponent.h"
 #include "uikit/SxMainTabController.h"
 
@@ -80,6 +82,28 @@ void GenericAppComponent::rebuildDefaultPresets()
             effect->installEmbeddedPresets();
     if (presetManager != nullptr)
         presetManager->buildInterface();
+}
+
+void GenericAppComponent::defineStartupSettings()
+{
+    stopPresetPreviews();
+
+    SxPropertySet set;
+    const LayerStateOptions plain {};
+    if (isLayersMode())
+        layerManager->saveLayers (set, plain);
+    else if (auto* effect = layerManager->getFirstEffectLayer())
+        effect->saveState (set, plain);
+
+    if (auto xml = set.createXml(); xml != nullptr && settingsFile != nullptr)
+    {
+        juce::XmlElement::TextFormat format;
+        format.customEncoding = "UTF-8";
+        format.lineWrapLength = 60;
+        settingsFile->setValue ("startupLayerSettings", xml->toString (format));
+        settingsFile->saveIfNeeded();
+    }
+    startTimer (startupSettingsTimerId, 200);
 }
 
 void GenericAppComponent::runAutomaticApply()

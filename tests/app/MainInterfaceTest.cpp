@@ -240,3 +240,19 @@ TEST_F (MainWindowFixture, ToolsAndTheBeforeAfterView)
     apptest::pump (100);
     EXPECT_EQ (renders.size(), rendersBefore); // composed from the caches, no render thread
 }
+
+TEST_F (MainWindowFixture, StartupSettingsKeepTheShownEffectsStateAsXml)
+{
+    loadPhoto();
+    component->defineStartupSettings();
+    const auto text = component->getUserSettings()->getValue ("startupLayerSettings");
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text.substring (0, 80);
+
+    auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    SxPropertySet stored, current;
+    stored.restoreFromXml (*xml);
+    component->getLayerManager().getFirstEffectLayer()->saveState (current, {});
+    EXPECT_EQ (stored.createXml()->toString(), current.createXml()->toString());
+    EXPECT_TRUE (component->isTimerRunning (GenericAppComponent::startupSettingsTimerId));
+}
