@@ -33,38 +33,18 @@ void click (juce::Component& component, juce::Point<int> local, int holdMs = 20)
     pump (5);
 }
 
-/** The product's window with its own support folder and a photo loaded. */
-struct StripFixture : ::testing::Test
+/** The product's window with its preset strip. */
+struct StripFixture : WindowFixture
 {
     void SetUp() override
     {
-        previous = juce::String (std::getenv ("XDG_DATA_HOME"));
-        setenv ("XDG_DATA_HOME", folder.get().getFullPathName().toRawUTF8(), 1);
-        window = std::make_unique<TovaMainWindow> ([] { return new MurovelBWAppComponent(); });
-        component = window->getAppComponent();
-        component->renderLogSink = [this] (const juce::String& line) { renders.add (line); };
+        WindowFixture::SetUp();
         strip = component->getPresetManager();
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1);
     }
 
     void loadPhoto()
     {
-        const auto file = folder.get().getChildFile ("photo.png");
-        juce::Image picture (juce::Image::ARGB, 600, 400, true);
-        juce::Graphics g (picture);
-        g.setGradientFill (juce::ColourGradient (juce::Colours::orange, 0, 0, juce::Colours::teal, 600, 400, false));
-        g.fillAll();
-        juce::PNGImageFormat png;
-        {
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (png.writeImageToStream (picture, out));
-        }
-        ASSERT_TRUE (component->loadImageFile (file, true));
+        WindowFixture::loadPhoto (600, 400);
         settle();
     }
 
@@ -79,12 +59,7 @@ struct StripFixture : ::testing::Test
         ASSERT_TRUE (pumpUntil ([this] { return ! strip->isSliding() && ! strip->isTimerRunning (PresetManager::openedTimerId); }));
     }
 
-    testsupport::TemporaryFolder folder;
-    juce::String previous;
-    std::unique_ptr<TovaMainWindow> window;
-    GenericAppComponent* component = nullptr;
     PresetManager* strip = nullptr;
-    juce::StringArray renders;
 };
 
 struct TabRecorder : PresetSegmentControllerCallback
