@@ -50,6 +50,19 @@ struct PresetApp : TestApp
     juce::StringArray replaceQuestions;
 };
 
+/** The keys whose values differ, for failure messages. */
+juce::String differences (const juce::StringPairArray& a, const juce::StringPairArray& b)
+{
+    juce::String text;
+    for (const auto& key : a.getAllKeys())
+        if (a[key] != b[key])
+            text << key << ": " << a[key] << " / " << b[key] << "\n";
+    for (const auto& key : b.getAllKeys())
+        if (! a.containsKey (key))
+            text << key << ": - / " << b[key] << "\n";
+    return text;
+}
+
 juce::StringPairArray stateAfterLoading (Layer& like, const SxPropertySet& settings)
 {
     auto other = like.createInstance();
@@ -96,7 +109,7 @@ TEST (Presets, SaveWritesTheEffectIntoAContainerAndReplacesABuiltInOfTheSameName
     SxPropertySet back;
     juce::StringArray lines;
     ASSERT_EQ (presetContainer::readPresetFile (saved, back, lines), presetContainer::PresetForm::binary);
-    EXPECT_EQ (back.getAllProperties(), app.effectState());
+    EXPECT_EQ (back.getAllProperties(), app.effectState()) << differences (back.getAllProperties(), app.effectState());
     EXPECT_TRUE (app.isTimerRunning (GenericAppComponent::presetStripRebuildTimerId));
     EXPECT_TRUE (app.isTimerRunning (GenericAppComponent::presetPreviewTimerId));
 }
@@ -195,7 +208,7 @@ TEST (Presets, ApplyingEachFormLoadsTheEffectWithOneUndoStepAndOneRender)
 
         EXPECT_EQ (app.getPendingPresetFile(), c.file);
         if (c.loads)
-            EXPECT_EQ (app.effectState(), expected) << c.file.getFileName();
+            EXPECT_EQ (app.effectState(), expected) << c.file.getFileName() << "\n" << differences (app.effectState(), expected);
         else
             EXPECT_EQ (app.effectState(), before) << c.file.getFileName();
         EXPECT_EQ (app.getUndo().getIndex(), std::min (4, undoBefore + (c.renders ? 1 : 0))) << c.file.getFileName();
