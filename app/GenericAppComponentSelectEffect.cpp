@@ -67,6 +67,11 @@ void GenericAppComponent::selectEffect (int effectIndex, bool renderNow)
             effectControlPanel->addAndMakeVisible (controlPageHolder);
             effectControlPanel->setComponentID ("effectControlComponent");
         }
+        else
+        {
+            // Without the interface the holder still needs an owner: the main component.
+            addChildComponent (controlPageHolder);
+        }
         sx::setBounds (*controlPageHolder, "0, 30, left + parent.width, top + parent.height");
         controlPageHolder->tabSegments = pageTabStrip;
         if (pageTabStrip != nullptr)

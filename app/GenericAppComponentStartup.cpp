@@ -231,6 +231,10 @@ void GenericAppComponent::closeInterface()
     if (pluginQuitAlert != nullptr)
         delete pluginQuitAlert.getComponent();
 
+    // The sub-tool holder is a plain component: its tool row is deleted by hand.
+    if (subToolHolder != nullptr)
+        subToolHolder->deleteAllChildren();
+
     // The document view is owned apart; every other child was made for this component.
     if (auto* document = getDocument())
         removeChildComponent (document);

@@ -1,6 +1,7 @@
 #include "app/GenericApplication.h"
 #include "app/MurovelBWApp.h"
 #include "app/MurovelBWAppComponent.h"
+#include "app/SharedOpenGLContext.h"
 #include "app/TovaMainWindow.h"
 #include "layers/Layer.h"
 #include "support/TestSupport.h"
@@ -296,4 +297,24 @@ TEST (Application, DroppedProjectFilesAreAcceptedButLoadedAsPhotosWithoutProject
     component->setHostKind (8);
     EXPECT_FALSE (component->isInterestedInFileDrag ({ "/tmp/work.jhp" }));
     component->setHostKind (0);
+}
+
+TEST (Application, OpenGLIsSwitchedOffByTheEnvironment)
+{
+    const struct { const char* value; bool allowed; } cases[] = {
+        { nullptr, true }, { "", true }, { "0", true }, { "1", false }, { "yes", false },
+    };
+    for (const auto& c : cases)
+    {
+        if (c.value == nullptr)
+            unsetenv ("MUROVEL_NO_OPENGL");
+        else
+            setenv ("MUROVEL_NO_OPENGL", c.value, 1);
+        EXPECT_EQ (sharedgl::isAllowed(), c.allowed) << (c.value != nullptr ? c.value : "unset");
+    }
+    setenv ("MUROVEL_NO_OPENGL", "1", 1);
+    juce::Component target;
+    sharedgl::attachTo (target);
+    EXPECT_FALSE (sharedgl::context().isAttached());
+    unsetenv ("MUROVEL_NO_OPENGL");
 }
