@@ -29,6 +29,10 @@ GenericAppComponent::~GenericAppComponent()
     shutDownRenderControl();
     closeInterface();
 
+    // The menu model's own destructor would otherwise reach the command manager, a member
+    // that is gone by then.
+    setApplicationCommandManagerToWatch (nullptr);
+
     if (SxAppContext::getInstance() == this)
         SxAppContext::setInstance (nullptr);
     LayerHost::install (nullptr);

@@ -7,6 +7,8 @@
 #include "layers/LayerManagerCallback.h"
 #include "files/ImageSavePanelModel.h"
 #include "files/PhotoPrinter.h"
+#include "files/RenderPresetImagePreviewsThread.h"
+#include "app/PresetManager.h"
 #include "layers/OwnedImage.h"
 #include "platform/ExifDictionary.h"
 #include "uikit/SegmentControllerCallback.h"
@@ -18,6 +20,7 @@
 #include "app/SxUndo.h"
 #include "uikit/SxActivityContainer.h"
 #include "uikit/SxMainLookAndFeel.h"
+#include "uikit/SxNamingDialog.h"
 
 class SxLabel;
 class SxMainTabController;
@@ -48,7 +51,9 @@ class GenericAppComponent : public juce::ImageComponent,
                             public SxAppContext,
                             public juce::FileDragAndDropTarget,
                             public juce::MenuBarModel,
-                            public juce::ApplicationCommandTarget
+                            public juce::ApplicationCommandTarget,
+                            public SxNamingDialogCallback,
+                            public PresetManagerCallback
 {
 public:
     GenericAppComponent();
@@ -194,8 +199,7 @@ public:
     void setFullResolutionResult (OwnedImage picture) noexcept { fullResolutionResult = std::move (picture); }
     void setRenderResult (SxImageRgbaBytes* picture) noexcept { renderResult = picture; }
 
-    /** Stand-ins of the preset and project savers that the activity jobs call. */
-    virtual void savePreset (const juce::String& /*name*/, bool /*layerPreset*/) {}
+    /** Stand-in of the project saver that the activity jobs call. */
     virtual void saveProject (const juce::File& /*file*/) {}
 
     // Undo and redo ---------------------------------------------------------------------------
@@ -228,7 +232,7 @@ public:
     virtual void selectEffect (int effectIndex, bool flag);
 
     /** Stops the preset-preview worker, waiting for it; nothing while there is none. */
-    virtual void stopPresetPreviews() {}
+    virtual void stopPresetPreviews();
 
     /** The preset strip follows the current category (title and tab rows). */
     virtual void presetStripCategoryChanged (const juce::String& /*categoryName*/) {}
@@ -386,7 +390,7 @@ protected:
     // The steps of a load that other parts of the main component carry out: the preset
     // previews stop, the crop forgets its rectangle, undo starts again, the document view
     // shows the new picture fitted, and the first effect is chosen when the stack has none.
-    virtual void stopPresetPreviewsForLoad() { stopPresetPreviews(); }
+    virtual void stopPresetPreviewsForLoad() { stopPresetPreviews(); clearRenderedPresetPreviews(); }
     virtual void forgetCropForLoad() {}
     virtual void resetUndoForLoad();
     virtual void showLoadedImageInDocument (SxImageRgbaBytes* working);
@@ -550,4 +554,76 @@ public:
 private:
     bool spaceBarPanning = false;
     juce::Component::SafePointer<SxTool> toolBeforeSpaceBar;
+    // Presets: save, apply and the preset-preview worker ----------------------------------------
+public:
+    /** The naming dialog "PresetSaveDialog" titled "Save Preset", kept as the current one. */
+    virtual void showSavePresetDialog();
+    void nameEntered (const juce::String& text, SxNamingDialog* dialog) override;
+
+    /** Asks "Replace Preset?"; true when the user agrees. */
+    virtual bool confirmReplacePreset (const juce::String& name);
+
+    /** Writes the current effect's settings with a thumbnail of the preview as a container. */
+    virtual void savePreset (const juce::String& name, bool layerPreset);
+
+    /** Applies a preset now (under 5,120,000 bytes) or 100 ms later through timer 300;
+        nothing while a preview renders or without a photo. */
+    void applyPresetFile (const juce::File& file) override;
+
+    /** The deferred preset application (timer 300). */
+    virtual void applyPendingPresetFile();
+
+    /** A preset was deleted: the previews restart 1000 ms later. */
+    void presetsChanged (const juce::File& deleted) override;
+
+    /** The folder that presets are saved into: the current effect's preset folder. */
+    virtual juce::File getCurrentPresetFolder() const;
+
+    /** The file's XML property set; an empty set when the file is not XML. */
+    static SxPropertySet loadPropertySetFromPlistFile (const juce::File& file);
+
+    /** Starts the preset-preview worker over the current preset list (after stopping one). */
+    virtual void startPresetPreviews();
+
+    /** The rendered previews delivered so far, by preset file. */
+    virtual void setRenderedPreview (const juce::File& presetFile, SxImageRgbaBytes& picture);
+    std::function<void (const juce::File&, SxImageRgbaBytes&)> renderedPreviewSink;
+
+    /** The preset files the preview worker renders, in display order. */
+    virtual juce::Array<juce::File> getSortedPresetFiles() const;
+
+    /** Preset files whose preview needs no new render. */
+    virtual juce::Array<juce::File> getCachedPreviewFiles() const;
+
+    /** Drops the rendered preview kept for that preset (it was saved again). */
+    virtual void forgetRenderedPreview (const juce::File& presetFile);
+
+    RenderPresetImagePreviewsThread* getPresetPreviewWorker() const noexcept { return presetPreviewWorker.get(); }
+    const juce::File& getPendingPresetFile() const noexcept { return pendingPresetFile; }
+    SxNamingDialog* getCurrentNamingDialog() const noexcept { return currentNamingDialog.getComponent(); }
+
+    static constexpr int presetStripRebuildTimerId = 500;
+    static constexpr int reopenPresetDialogTimerId = 512;
+    static constexpr int reopenLayerPresetDialogTimerId = 513;
+    static constexpr juce::int64 immediatePresetBytesLimit = 5000 * 1024;
+
+    /** Makes the preset strip (the bottom panel), built and parked below the bottom edge. */
+    virtual juce::Component* createPresetStrip();
+    PresetManager* getPresetManager() const noexcept { return presetManager.getComponent(); }
+
+    /** The strip follows the effect now shown. */
+    virtual void presetStripEffectSelected (const juce::String& effectTypeName);
+    virtual void clearRenderedPresetPreviews();
+
+protected:
+    /** Handles the preset timers; false for other ids. */
+    bool presetTimerCallback (int timerId);
+
+private:
+    void applyPresetSettings (const SxPropertySet& settings);
+
+    juce::File pendingPresetFile;
+    juce::Component::SafePointer<SxNamingDialog> currentNamingDialog;
+    std::unique_ptr<RenderPresetImagePreviewsThread> presetPreviewWorker;
+    juce::Component::SafePointer<PresetManager> presetManager;
 };

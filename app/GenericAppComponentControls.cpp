@@ -156,6 +156,7 @@ void GenericAppComponent::timerCallback (int timerId)
             break;
 
         default:
+            presetTimerCallback (timerId);
             break;
     }
 }

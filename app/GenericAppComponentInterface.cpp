@@ -136,11 +136,7 @@ void GenericAppComponent::buildInterface()
         randomize->setVisible (false);
 
     // The preset strip sits here, parked below the bottom edge until it slides up.
-    auto* strip = new SxComponent();
-    strip->setComponentID ("presetControlComponent");
-    addAndMakeVisible (strip);
-    sx::setBounds (*strip, "0, parent.height, left + parent.width, top + 155");
-    presetStrip = strip;
+    presetStrip = createPresetStrip();
 
     auto* panel = makeColourComponent (argb::pack (255, 52, 52, 52));
     addAndMakeVisible (panel);
@@ -183,7 +179,7 @@ void GenericAppComponent::buildInterface()
     showArrow->setEnabled (true);
     addButton (showArrow, "parent.width - 35, 33, left + 41, top + 30", this, "Click to show the Adjust Tab.");
 
-    strip->toFront (false);
+    presetStrip->toFront (false);
 
     auto* toolBar = makeColourComponent (argb::pack (255, 77, 77, 77));
     toolBar->setComponentID ("subToolBarComp");

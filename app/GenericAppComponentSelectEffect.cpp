@@ -92,6 +92,7 @@ void GenericAppComponent::selectEffect (int effectIndex, bool renderNow)
 
     placeToolRow (layer, true);
     layer->controlsBuilt();
+    presetStripEffectSelected (layer->getTypeName());
 }
 
 void GenericAppComponent::placeToolRow (Layer* layer, bool moveSubToolBar)

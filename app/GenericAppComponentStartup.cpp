@@ -80,6 +80,8 @@ void GenericAppComponent::rebuildDefaultPresets()
     for (auto& category : categories)
         for (auto* effect : category.effects)
             effect->installEmbeddedPresets();
+    if (presetManager != nullptr)
+        presetManager->buildInterface();
 }
 
 void GenericAppComponent::defineStartupSettings()
@@ -137,7 +139,8 @@ void GenericAppComponent::startAfterShow()
 
     const bool presetsOpen = settingsFile == nullptr || settingsFile->getBoolValue ("PresetManagerOpened", true);
     const bool panelOpen = settingsFile == nullptr || settingsFile->getBoolValue ("effectControlComponentOpened", true);
-    juce::ignoreUnused (presetsOpen); // the preset strip opens itself from this setting
+    if (presetsOpen && presetManager != nullptr)
+        presetManager->openStrip();
 
     if (effectControlPanel != nullptr && effectControlPanel->getX() >= getWidth() && panelOpen)
         if (auto* arrow = findControl ("leftArrowButton"))
@@ -235,6 +238,7 @@ void GenericAppComponent::closeInterface()
     // The document view is owned apart; every other child was made for this component.
     if (auto* document = getDocument())
         removeChildComponent (document);
+    stopPresetPreviews();
     deleteAllChildren();
     tools.clear();
     panTool = nullptr;

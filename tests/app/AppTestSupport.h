@@ -1,13 +1,17 @@
 #pragma once
 
 #include "app/MurovelBWAppComponent.h"
+#include "app/TovaMainWindow.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
 #include "layers/SpotlightEllipse.h"
 #include "layers/StaticImageLayer.h"
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <juce_gui_extra/juce_gui_extra.h>
+
+#include <cstdlib>
 
 namespace apptest
 {
@@ -103,4 +107,46 @@ inline bool sameBytes (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
     return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight()
            && std::memcmp (a.getPixels(), b.getPixels(), a.getByteCount()) == 0;
 }
+
+/** The product's window in a support folder of its own, its render log kept. */
+struct WindowFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        previous = juce::String (std::getenv ("XDG_DATA_HOME"));
+        setenv ("XDG_DATA_HOME", folder.get().getFullPathName().toRawUTF8(), 1);
+        window = std::make_unique<TovaMainWindow> ([] { return new MurovelBWAppComponent(); });
+        component = window->getAppComponent();
+        component->renderLogSink = [this] (const juce::String& line) { renders.add (line); };
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1);
+    }
+
+    /** Loads a gradient photo written as PNG and waits for its first render. */
+    void loadPhoto (int width = 320, int height = 200)
+    {
+        const auto file = folder.get().getChildFile ("photo.png");
+        juce::Image picture (juce::Image::ARGB, width, height, true);
+        juce::Graphics g (picture);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::orange, 0, 0, juce::Colours::teal, (float) width, (float) height, false));
+        g.fillAll();
+        juce::PNGImageFormat png;
+        {
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (png.writeImageToStream (picture, out));
+        }
+        ASSERT_TRUE (component->loadImageFile (file, true));
+        ASSERT_TRUE (pumpUntil ([this] { return ! renders.isEmpty() && ! component->isRenderBusy(); }));
+    }
+
+    testsupport::TemporaryFolder folder;
+    juce::String previous;
+    std::unique_ptr<TovaMainWindow> window;
+    GenericAppComponent* component = nullptr;
+    juce::StringArray renders;
+};
 } // namespace apptest

@@ -18,52 +18,14 @@
 
 namespace
 {
-/** A window with the product's component, in a support folder of its own. */
-struct MainWindowFixture : ::testing::Test
+/** The product's window with a way to read a control's layout. */
+struct MainWindowFixture : apptest::WindowFixture
 {
-    void SetUp() override
-    {
-        previous = juce::String (std::getenv ("XDG_DATA_HOME"));
-        setenv ("XDG_DATA_HOME", folder.get().getFullPathName().toRawUTF8(), 1);
-        window = std::make_unique<TovaMainWindow> ([] { return new MurovelBWAppComponent(); });
-        component = window->getAppComponent();
-        component->renderLogSink = [this] (const juce::String& line) { renders.add (line); };
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1);
-    }
-
-    /** Loads a small photo written as PNG and waits for its first render. */
-    void loadPhoto()
-    {
-        const auto file = folder.get().getChildFile ("photo.png");
-        juce::Image picture (juce::Image::ARGB, 320, 200, true);
-        juce::Graphics g (picture);
-        g.setGradientFill (juce::ColourGradient (juce::Colours::orange, 0, 0, juce::Colours::teal, 320, 200, false));
-        g.fillAll();
-        juce::PNGImageFormat png;
-        {
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (png.writeImageToStream (picture, out));
-        }
-        ASSERT_TRUE (component->loadImageFile (file, true));
-        ASSERT_TRUE (apptest::pumpUntil ([this] { return ! renders.isEmpty() && ! component->isRenderBusy(); }));
-    }
-
     juce::String bounds (const juce::String& nameOrId)
     {
         auto* control = component->findControl (nameOrId);
         return control != nullptr ? sx::getBoundsExpression (*control) : juce::String ("<missing>");
     }
-
-    testsupport::TemporaryFolder folder;
-    juce::String previous;
-    std::unique_ptr<TovaMainWindow> window;
-    GenericAppComponent* component = nullptr;
-    juce::StringArray renders;
 };
 } // namespace
 

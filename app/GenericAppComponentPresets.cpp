@@ -1,0 +1,292 @@
+// Presets on the main component's side: the save dialog and the save, the application of a
+// preset file in every form the readers accept, and the preset-preview worker's start and stop.
+
+#include "app/GenericAppComponent.h"
+
+#include "files/PresetContainer.h"
+#include "files/PresetFileOrder.h"
+#include "files/RenderPresetImagePreviewsThread.h"
+#include "foundation/OutsideXml.h"
+#include "layers/Layer.h"
+#include "uikit/SxComponent.h"
+
+namespace
+{
+int settingsCount (const SxPropertySet& set)
+{
+    return set.getAllProperties().size();
+}
+} // namespace
+
+void GenericAppComponent::showSavePresetDialog()
+{
+    currentNamingDialog = new SxNamingDialog ("PresetSaveDialog", this, "Save Preset");
+}
+
+bool GenericAppComponent::confirmReplacePreset (const juce::String& name)
+{
+    if (auto* document = getDocument())
+        document->setMouseCursor (juce::MouseCursor::NormalCursor);
+
+    const bool replace = juce::AlertWindow::showOkCancelBox (
+        juce::MessageBoxIconType::QuestionIcon, "Replace Preset?",
+        "You already have a preset named \"" + name + "\". Would you like to replace it?", {}, {}, this);
+
+    if (currentTool != nullptr)
+        currentTool->documentViewChanged();
+    return replace;
+}
+
+void GenericAppComponent::nameEntered (const juce::String& text, SxNamingDialog* dialog)
+{
+    if (dialog == nullptr || dialog != currentNamingDialog.getComponent() || text.isEmpty())
+        return;
+
+    const bool layerPreset = dialog->getName() == "PresetLayersSaveDialog";
+    const auto folder = getCurrentPresetFolder();
+    auto target = folder.getChildFile (text + ".pre");
+    if (! target.existsAsFile())
+        target = folder.getChildFile (text + ".prel");
+
+    if (target.existsAsFile() && ! confirmReplacePreset (text))
+    {
+        startTimer (layerPreset ? reopenLayerPresetDialogTimerId : reopenPresetDialogTimerId, 400);
+        return;
+    }
+
+    savePreset (text, layerPreset);
+}
+
+juce::File GenericAppComponent::getCurrentPresetFolder() const
+{
+    if (presetManager != nullptr)
+        return presetManager->getCurrentPresetFolder();
+
+    const auto root = getApplicationSupportFolder().getChildFile ("EffectPresets");
+    if (isLayersMode())
+        return root;
+    if (auto* effect = layerManager->getFirstEffectLayer())
+        return root.getChildFile (effect->getPresetFolderName());
+    return root;
+}
+
+void GenericAppComponent::savePreset (const juce::String& name, bool layerPreset)
+{
+    stopPresetPreviews();
+    if (isPreviewRendering())
+        waitForPreviewRender();
+
+    const auto folder = getCurrentPresetFolder();
+    SxPropertySet settings;
+    const LayerStateOptions options;
+    juce::File target;
+    if (layerPreset)
+    {
+        layerManager->saveSelectedLayers (settings);
+        folder.getChildFile (name + ".pre").deleteFile();
+        target = folder.getChildFile (name + ".prel");
+    }
+    else
+    {
+        if (isLayersMode())
+            layerManager->saveLayers (settings, options);
+        else if (auto* effect = layerManager->getFirstEffectLayer())
+            effect->saveState (settings, options);
+        folder.getChildFile (name + ".prel").deleteFile();
+        target = folder.getChildFile (name + ".pre");
+    }
+
+    const SxImageRgbaBytes* preview = workingImage != nullptr ? layerManager->renderStack (nullptr, false) : nullptr;
+
+    // A built-in thumbnail of the same name would hide the container's own.
+    folder.getChildFile (name + ".jpg").deleteFile();
+    presetContainer::write (target, settings, preview);
+
+    startTimer (presetStripRebuildTimerId, 400);
+    forgetRenderedPreview (target);
+    startTimer (presetPreviewTimerId, 2000);
+}
+
+void GenericAppComponent::applyPresetFile (const juce::File& file)
+{
+    stopTimer (pendingEffectSelectionTimerId);
+    stopTimer (pendingPresetFileTimerId);
+    if (isPreviewRendering() || isRenderBusy())
+        return;
+
+    pendingPresetFile = file;
+    const auto size = file.getSize();
+    if (workingImage == nullptr)
+        return;
+
+    if (! isLayersMode() && size < immediatePresetBytesLimit)
+    {
+        applyPendingPresetFile();
+        return;
+    }
+
+    if (shouldShowActivityOverlay())
+        showActivity ("Loading Preset", true, true);
+    startTimer (pendingPresetFileTimerId, 100);
+}
+
+void GenericAppComponent::applyPresetSettings (const SxPropertySet& settings)
+{
+    auto* effect = layerManager->getFirstEffectLayer();
+    if (effect == nullptr)
+        return;
+
+    effect->loadState (settings, {});
+    effect->setDirty (true);
+    pushUndoSnapshot();
+    renderPreview();
+}
+
+void GenericAppComponent::applyPendingPresetFile()
+{
+    stopTimer (pendingPresetFileTimerId);
+    stopTimer (pendingEffectSelectionTimerId);
+    if (isPreviewRendering() || isRenderBusy() || workingImage == nullptr)
+        return;
+
+    // Layers mode is switched off in this product; its stack-replacing branch is not built.
+    auto* effect = layerManager->getFirstEffectLayer();
+    if (effect == nullptr)
+        return;
+
+    SxPropertySet settings;
+    juce::StringArray lines;
+    switch (presetContainer::readPresetFile (pendingPresetFile, settings, lines))
+    {
+        case presetContainer::PresetForm::binary:
+        case presetContainer::PresetForm::xml:
+            if (settingsCount (settings) > 0)
+                applyPresetSettings (settings);
+            break;
+
+        case presetContainer::PresetForm::text:
+            effect->markChanged (lines);
+            effect->setDirty (true);
+            pushUndoSnapshot();
+            renderPreview();
+            break;
+
+        case presetContainer::PresetForm::nothing:
+            break;
+    }
+}
+
+void GenericAppComponent::presetsChanged (const juce::File&)
+{
+    stopPresetPreviews();
+    startTimer (presetPreviewTimerId, 1000);
+}
+
+SxPropertySet GenericAppComponent::loadPropertySetFromPlistFile (const juce::File& file)
+{
+    SxPropertySet set;
+    if (auto xml = outsideXml::parse (file))
+        set.restoreFromXml (*xml);
+    return set;
+}
+
+void GenericAppComponent::stopPresetPreviews()
+{
+    presetPreviewWorker.reset();
+}
+
+void GenericAppComponent::startPresetPreviews()
+{
+    presetPreviewWorker.reset();
+
+    auto* effect = layerManager->getFirstEffectLayer();
+    if (workingImage == nullptr || workingImage->isEmpty() || effect == nullptr)
+        return;
+
+    juce::Component::SafePointer<GenericAppComponent> self (this);
+    presetPreviewWorker = std::make_unique<RenderPresetImagePreviewsThread> (
+        *workingImage, *effect, getSortedPresetFiles(), getCachedPreviewFiles(),
+        [self] (const juce::File& file, SxImageRgbaBytes& picture) {
+            if (self != nullptr)
+                self->setRenderedPreview (file, picture);
+        });
+    presetPreviewWorker->startThread();
+}
+
+void GenericAppComponent::setRenderedPreview (const juce::File& presetFile, SxImageRgbaBytes& picture)
+{
+    if (presetManager != nullptr)
+    {
+        presetManager->setRenderedPreview (presetFile, picture);
+        presetManager->repaint();
+    }
+    if (renderedPreviewSink != nullptr)
+        renderedPreviewSink (presetFile, picture);
+}
+
+void GenericAppComponent::forgetRenderedPreview (const juce::File& presetFile)
+{
+    if (auto* list = presetManager != nullptr ? presetManager->getImageList() : nullptr)
+        list->forgetRenderedImage (presetFile);
+}
+
+void GenericAppComponent::clearRenderedPresetPreviews()
+{
+    if (presetManager != nullptr)
+        presetManager->clearRenderedPreviews();
+}
+
+juce::Component* GenericAppComponent::createPresetStrip()
+{
+    auto* strip = new PresetManager();
+    strip->callback = this;
+    addAndMakeVisible (strip);
+    strip->setComponentID ("presetControlComponent");
+    sx::setBounds (*strip, "0, parent.height, left + parent.width, top + 155");
+    presetManager = strip;
+    strip->buildInterface();
+    if (auto* effect = layerManager->getFirstEffectLayer())
+        strip->selectEffectTabByName (effect->getTypeName());
+    strip->toFront (false);
+    return strip;
+}
+
+void GenericAppComponent::presetStripEffectSelected (const juce::String& effectTypeName)
+{
+    if (presetManager != nullptr)
+        presetManager->selectEffectTabByName (effectTypeName);
+}
+
+juce::Array<juce::File> GenericAppComponent::getSortedPresetFiles() const
+{
+    if (auto* list = presetManager != nullptr ? presetManager->getImageList() : nullptr)
+        return list->getSortedPresetFiles();
+    auto files = presetFileOrder::findPresetFiles (getCurrentPresetFolder());
+    presetFileOrder::sortFiles (files);
+    return files;
+}
+
+juce::Array<juce::File> GenericAppComponent::getCachedPreviewFiles() const
+{
+    if (auto* list = presetManager != nullptr ? presetManager->getImageList() : nullptr)
+        return list->getRenderedFiles();
+    return {};
+}
+
+bool GenericAppComponent::presetTimerCallback (int timerId)
+{
+    switch (timerId)
+    {
+        case pendingPresetFileTimerId: applyPendingPresetFile(); return true;
+        case presetPreviewTimerId:
+            if (showsPresetPreviews())
+                startPresetPreviews();
+            return true;
+        case reopenPresetDialogTimerId: showSavePresetDialog(); return true;
+        case presetStripRebuildTimerId:
+            if (presetManager != nullptr)
+                presetManager->buildInterface();
+            return true;
+        default: return false;
+    }
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "uikit/SxScaleToFillImageButton.h"
+
+#include "uikit/SxComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class PresetImageList;
+class SxImageRgbaBytes;
+class SxScroller;
+
+/** The owner of a preset image list hears of picks and deletions. */
+class PresetImageListCallback
+{
+public:
+    virtual void presetChosen (const juce::File& /*presetFile*/) {}
+    virtual void presetDeleted (const juce::File& /*presetFile*/) {}
+
+protected:
+    ~PresetImageListCallback() = default;
+};
+
+/** One rendered preview kept by the list. */
+class PresetRenderedCacheImage
+{
+public:
+    PresetRenderedCacheImage (juce::Image i, juce::File f) : image (std::move (i)), file (std::move (f)) {}
+    virtual ~PresetRenderedCacheImage() = default;
+
+    juce::Image image;
+    juce::File file;
+};
+
+/** The thumbnail of one preset. It refuses to click after a hold or a drag (the owner list's
+    suppress-click flag) and refuses dropped files. */
+class PresetImageListButton : public SxScaleToFillImageButton
+{
+public:
+    explicit PresetImageListButton (const juce::String& name) : SxScaleToFillImageButton (name) {}
+
+    void mouseDrag (const juce::MouseEvent&) override {}
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    PresetImageList* ownerList = nullptr;
+    juce::Label* nameLabel = nullptr;
+    juce::File presetFile;
+};
+
+/** The thumbnail strip of the presets of one folder: sorted in natural order with the user's
+    favourites first, a click applies, a one-second hold (or the strip's remove button) enters
+    an edit mode with delete badges and favourite toggles. Rendered previews of the current
+    photo replace the stored thumbnails as they arrive.
+*/
+class PresetImageList : public juce::Component,
+                        public juce::Button::Listener,
+                        public juce::MultiTimer,
+                        public SxModalReleaseHandler
+{
+public:
+    PresetImageList (const juce::String& listName, bool gridMode);
+    ~PresetImageList() override;
+
+    juce::File getPresetDirectory (const juce::String& sub = {}) const;
+    juce::Array<juce::File> findPresetFiles (const juce::String& sub = {}) const;
+    juce::Array<juce::File> findThumbnailFiles (const juce::String& sub = {}) const;
+
+    /** The preset files in display sort order; reads only the list name and the folder. */
+    juce::Array<juce::File> getSortedPresetFiles() const;
+
+    /** Lists, sorts and lays out the thumbnails anew. */
+    void rebuild();
+
+    /** Keeps a rendered preview and shows it on the thumbnail of that preset. */
+    void setRenderedImage (const juce::File& presetFile, SxImageRgbaBytes& image);
+    void forgetRenderedImage (const juce::File& presetFile);
+    void clearRenderedPreviews();
+    juce::Array<juce::File> getRenderedFiles() const;
+
+    void toggleEditMode();
+    bool isEditMode() const;
+    void saveFavourites();
+
+    void buttonClicked (juce::Button* button) override;
+    void timerCallback (int timerId) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+    void inputReleasedWhenModal() override { toggleEditMode(); }
+
+    juce::String listName;
+    PresetImageListCallback* callback = nullptr;
+    bool suppressClick = false;
+    bool holdArmed = false;
+    bool keepEditMode = false;
+    bool removeMode = false;
+    bool favouritesChanged = false;
+    bool swallowRelease = false;
+    bool gridMode = false;
+    float thumbnailSize = 0.0f;
+    static constexpr int labelHeight = 39;
+
+    juce::StringArray favourites;
+    juce::Array<juce::File> presetFiles, thumbnailFiles;
+    juce::Array<PresetImageListButton*> buttons;
+    juce::Array<juce::ImageButton*> deleteBadges, favouriteToggles;
+    juce::Component* selectionFrame = nullptr;
+    SxScroller* getScroller() const noexcept { return scroller.get(); }
+
+    static constexpr int holdTimerId = 100;
+    static constexpr int favouritesRebuildTimerId = 200;
+
+private:
+    void createPresetButton (int index, int x, int y);
+    juce::Image thumbnailFor (const juce::File& presetFile) const;
+    void fade (juce::Component* component, bool in);
+    bool hasWorkingImage() const;
+
+    // The edit mode shows while the badges fade in and counts as left as soon as they start to fade out.
+    bool editModeOn = false;
+    std::unique_ptr<SxScroller> scroller;
+    juce::Component* insideComponent = nullptr;
+    juce::OwnedArray<PresetRenderedCacheImage> renderedCache;
+    juce::ComponentAnimator animator;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetImageList)
+};

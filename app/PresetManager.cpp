@@ -1,0 +1,523 @@
+#include "app/PresetManager.h"
+
+#include "app/GenericAppComponent.h"
+#include "layers/Layer.h"
+#include "uikit/ColorComponent.h"
+#include "uikit/SxColorComponent.h"
+#include "uikit/SxComponent.h"
+
+namespace
+{
+const juce::Colour turquoise (81, 196, 212);
+
+juce::Image tabArt (bool selected, bool last)
+{
+    juce::Image image (juce::Image::ARGB, 214, 56, true);
+    juce::Graphics g (image);
+    g.fillAll (selected ? turquoise : juce::Colour::greyLevel (230.0f / 255.0f));
+    g.setColour (juce::Colour (195, 197, 198));
+    g.fillRect (0, 0, 214, 2);
+    g.setColour (juce::Colour::greyLevel (179.0f / 255.0f));
+    g.fillRect (0, 54, 214, 2);
+    g.setColour (juce::Colour::greyLevel (204.0f / 255.0f));
+    g.fillRect (0, 0, 2, 56);
+    if (last)
+        g.fillRect (212, 0, 2, 56);
+    return image;
+}
+
+juce::Image rowBackgroundArt()
+{
+    juce::Image image (juce::Image::ARGB, 64, 56, true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colour::greyLevel (230.0f / 255.0f));
+    g.setColour (juce::Colour (195, 197, 198));
+    g.fillRect (0, 0, 64, 2);
+    g.setColour (juce::Colour::greyLevel (179.0f / 255.0f));
+    g.fillRect (0, 54, 64, 2);
+    return image;
+}
+
+juce::Image arrowArt (juce::Colour colour, bool up, int w = 82, int h = 60)
+{
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (image);
+    juce::Path p;
+    const float cx = w * 0.5f, cy = h * 0.5f;
+    if (up)
+        p.addTriangle (cx - 14, cy + 7, cx + 14, cy + 7, cx, cy - 9);
+    else
+        p.addTriangle (cx - 14, cy - 7, cx + 14, cy - 7, cx, cy + 9);
+    g.setColour (colour);
+    g.fillPath (p);
+    return image;
+}
+
+juce::Image sideArrowArt (juce::Colour colour, bool left)
+{
+    juce::Image image (juce::Image::ARGB, 60, 60, true);
+    juce::Graphics g (image);
+    juce::Path p;
+    if (left)
+        p.addTriangle (38, 14, 38, 46, 20, 30);
+    else
+        p.addTriangle (22, 14, 22, 46, 40, 30);
+    g.setColour (colour);
+    g.fillPath (p);
+    return image;
+}
+
+enum class Glyph { plus, minus, dice };
+
+juce::Image circleArt (bool light, Glyph glyph)
+{
+    juce::Image image (juce::Image::ARGB, 88, 88, true);
+    juce::Graphics g (image);
+    g.setColour (juce::Colour::greyLevel ((light ? 230.0f : 65.0f) / 255.0f));
+    g.fillEllipse (8, 8, 72, 72);
+    g.setColour (light ? juce::Colour::greyLevel (0.2f) : juce::Colour::greyLevel (0.9f));
+    if (glyph != Glyph::dice)
+        g.fillRect (28, 41, 32, 6);
+    if (glyph == Glyph::plus)
+        g.fillRect (41, 28, 6, 32);
+    if (glyph == Glyph::dice)
+        for (auto [x, y] : { std::pair { 33, 33 }, { 55, 55 }, { 44, 44 }, { 33, 55 }, { 55, 33 } })
+            g.fillEllipse ((float) x - 4, (float) y - 4, 8, 8);
+    return image;
+}
+
+void setAllImages (juce::ImageButton& button, const juce::Image& normal, const juce::Image& down, bool keepProportions)
+{
+    const auto clear = juce::Colours::transparentBlack;
+    button.setImages (false, true, keepProportions, normal, 1.0f, clear, normal, 1.0f, clear, down, 1.0f, clear);
+}
+
+juce::PropertiesFile* userSettings()
+{
+    auto* app = GenericAppComponent::getInstance();
+    return app != nullptr ? app->getUserSettings() : nullptr;
+}
+} // namespace
+
+PresetManager::PresetManager() = default;
+
+PresetManager::~PresetManager()
+{
+    animator.cancelAllAnimations (false);
+    stopTimer (closedTimerId);
+    stopTimer (openedTimerId);
+    stopTimer (effectTabTimerId);
+    if (tabScroller != nullptr)
+        tabScroller->callback = nullptr; // it reports its last move while it goes
+    if (upArrowButton != nullptr)
+        upArrowButton->removeListener (this);
+    ownedChildren.clear();
+}
+
+juce::ImageButton* PresetManager::addImageButton (juce::Component& parent, const juce::String& name, const juce::Image& normal,
+                                                  const juce::Image& down, const juce::String& bounds,
+                                                  const juce::String& tip, bool keepProportions)
+{
+    auto* button = own (new juce::ImageButton (name));
+    setAllImages (*button, normal, down, keepProportions);
+    button->setTooltip (tip);
+    button->addListener (this);
+    parent.addAndMakeVisible (button);
+    sx::setBounds (*button, bounds);
+    return button;
+}
+
+juce::File PresetManager::getEffectPresetsRoot() const
+{
+    return ProductServices::get().getApplicationSupportFolder().getChildFile ("EffectPresets");
+}
+
+juce::File PresetManager::getCurrentPresetFolder() const
+{
+    auto* app = GenericAppComponent::getInstance();
+    if (app == nullptr || app->isLayersMode())
+        return getEffectPresetsRoot();
+    auto* effect = app->getLayerManager().getFirstEffectLayer();
+    return effect != nullptr ? getEffectPresetsRoot().getChildFile (effect->getPresetFolderName()) : getEffectPresetsRoot();
+}
+
+juce::File PresetManager::getLayerPresetFolder() const
+{
+    return ProductServices::get().getApplicationSupportFolder().getChildFile ("Layer_Presets");
+}
+
+juce::StringArray PresetManager::getEffectTabNames() const
+{
+    juce::StringArray names;
+    if (auto* app = GenericAppComponent::getInstance())
+        for (auto* effect : app->getCurrentCategory().effects)
+            names.add (effect->getTypeName());
+    return names;
+}
+
+void PresetManager::buildInterface()
+{
+    if (imageList != nullptr && effectTabs != nullptr)
+    {
+        auto* app = GenericAppComponent::getInstance();
+        if (app == nullptr || effectTabs->getSelectedTab() == nullptr)
+            return;
+        const auto effects = app->getCurrentCategory().effects;
+        const int index = effectTabs->getSelectedTab()->getName().getIntValue();
+        if (juce::isPositiveAndBelow (index, (int) effects.size()))
+            imageList->listName = effects[(size_t) index]->getPresetFolderName();
+        imageList->rebuild();
+        return;
+    }
+
+    auto* background = own (new SxColorComponent());
+    background->color = argb::pack (255, 77, 77, 77);
+    addAndMakeVisible (background);
+    sx::setBounds (*background, "0, 0, left + parent.width, top + parent.height");
+
+    insideComponent = ownedChildren.add (new SxComponent());
+    insideComponent->setComponentID ("mainInsideComponent");
+    addAndMakeVisible (insideComponent);
+    sx::setBounds (*insideComponent, "0, 0, left + parent.width, top + parent.height");
+
+    scrollerParent = ownedChildren.add (new SxComponent());
+    scrollerParent->setComponentID ("scrollerParent");
+    insideComponent->addAndMakeVisible (scrollerParent);
+    sx::setBounds (*scrollerParent, "60, 0, left + parent.width-60-110, top + " + juce::String (tabRowHeight));
+
+    tabScroller = own (new SxScroller ("PresetScroller"));
+    tabScroller->setComponentID ("PresetScrollerComponent");
+    scrollerParent->addAndMakeVisible (tabScroller);
+    sx::setBounds (*tabScroller, "0, 0, left + parent.width, top + " + juce::String (tabRowHeight));
+    tabScroller->addMouseListener (this, true);
+    tabScroller->setScrollBarsShown (false, true);
+    tabScroller->setScrollBarThickness (0);
+    tabScroller->callback = this;
+
+    tabRow = new juce::Component();
+    tabRow->setBounds (0, 0, 32, tabRowHeight);
+    tabScroller->setViewedComponent (tabRow, true);
+    tabRow->addMouseListener (tabScroller, true);
+
+    auto* rowBackground = own (new juce::ImageComponent());
+    rowBackground->setImage (rowBackgroundArt(), juce::RectanglePlacement::stretchToFit);
+    insideComponent->addAndMakeVisible (rowBackground);
+    sx::setBounds (*rowBackground, "0, 0, left + parent.width, top + " + juce::String (tabRowHeight));
+    rowBackground->toBack();
+
+    const auto teal = juce::Colour (79, 195, 212), dark = juce::Colour (96, 99, 102);
+    leftArrow = addImageButton (*insideComponent, "leftArrowButton", sideArrowArt (teal, true), sideArrowArt (dark, true),
+                                "scrollerParent.left - 30, 0, left + 30, top + " + juce::String (tabRowHeight), {}, true);
+    rightArrow = addImageButton (*insideComponent, "rightArrowButton", sideArrowArt (teal, false), sideArrowArt (dark, false),
+                                 "scrollerParent.right, 0, left + 30, top + " + juce::String (tabRowHeight), {}, true);
+    leftArrow->setVisible (false);
+
+    imageList = own (new PresetImageList ("presetImageList", false));
+    imageList->callback = this;
+    imageList->setOpaque (true);
+    insideComponent->addAndMakeVisible (imageList);
+    sx::setBounds (*imageList, "0, " + juce::String (tabRowHeight) + ", left + parent.width, top + 128");
+    imageList->rebuild();
+
+    buildTabRows();
+
+    addImageButton (*this, "presetArrowDownButton", arrowArt (juce::Colour::greyLevel (77.0f / 255.0f), false),
+                    arrowArt (juce::Colour::greyLevel (77.0f / 255.0f), false), "0, -1, left + 41, top + 30",
+                    "Click to hide the Style Browser.", true);
+
+    auto* upArrow = new juce::ImageButton ("upArrowButton");
+    setAllImages (*upArrow, arrowArt (juce::Colours::white, true), arrowArt (juce::Colours::white, true), true);
+    upArrow->setTooltip ("Click to show the Style Browser.");
+    upArrow->addListener (this);
+    upArrowButton = upArrow;
+    if (auto* app = GenericAppComponent::getInstance())
+    {
+        app->addAndMakeVisible (upArrow, -1);
+        sx::setBounds (*upArrow, "0, parent.height - 33, left + 41, top + 30");
+    }
+    else
+    {
+        ownedChildren.add (upArrow);
+    }
+
+    addImageButton (*this, "addPresetButton", circleArt (false, Glyph::plus), circleArt (true, Glyph::plus),
+                    "parent.width - 103, -8, left + 44, top + 44",
+                    "Save Preset. This saves the current settings to a file located in the 'Style Browser' and allows "
+                    "you to apply the settings to future projects.",
+                    false);
+    addImageButton (*this, "removePresetButton", circleArt (false, Glyph::minus), circleArt (true, Glyph::minus),
+                    "parent.width - 55, -8, left + 44, top + 44",
+                    "Blue delete icons will appear on the preset thumbnails in the 'Style Browser'- use them to delete. "
+                    "If you delete a default preset (one that came with the app), go to the File menu in Preferences "
+                    "and choose 'Rebuild Default Presets'.",
+                    true);
+    auto* randomize = addImageButton (*this, "randomizeEffectButton", circleArt (false, Glyph::dice), circleArt (true, Glyph::dice),
+                                      "parent.width - 150, -8, left + 44, top + 44",
+                                      "Randomizes the settings. This feature keeps the chosen 'Style' and varies the adjust settings.",
+                                      true);
+    randomize->setAlwaysOnTop (true);
+    randomize->setVisible (false);
+}
+
+void PresetManager::buildTabRows()
+{
+    if (tabRow == nullptr)
+        return;
+
+    if (effectTabs != nullptr)
+        ownedChildren.removeObject (effectTabs);
+    effectTabs = own (new PresetSegmentController (true));
+    effectTabs->setName ("presetSegmentController");
+    tabRow->addAndMakeVisible (effectTabs);
+    sx::setBounds (*effectTabs, "0, 0, left + parent.width, top + parent.height");
+    effectTabs->callback = this;
+
+    const auto names = getEffectTabNames();
+    const auto a = tabArt (false, false), b = tabArt (true, false), c = tabArt (false, true), d = tabArt (true, true);
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const bool last = i == names.size() - 1;
+        effectTabs->createTabButton (last ? c : a, last ? c : a, last ? d : b, names[i]);
+    }
+    effectTabs->build();
+    effectTabs->setAlwaysOnTop (true);
+
+    tabRow->setBounds (0, 0, effectTabs->getTabWidth() * names.size(), tabRowHeight);
+    tabRow->setVisible (true);
+    placeTabScroller();
+    buildInterface();
+}
+
+void PresetManager::placeTabScroller()
+{
+    if (tabRow == nullptr || tabScroller == nullptr || scrollerParent == nullptr)
+        return;
+
+    const auto height = juce::String (tabScroller->getHeight() > 0 ? tabScroller->getHeight() : tabRowHeight);
+    if (tabRow->getWidth() < scrollerParent->getWidth())
+    {
+        sx::setBounds (*tabScroller, "(parent.width / 2) - (width / 2), 0, left + " + juce::String (tabRow->getWidth()) + ", top + " + height);
+        if (leftArrow != nullptr)
+            leftArrow->setVisible (false);
+        if (rightArrow != nullptr)
+            rightArrow->setVisible (false);
+    }
+    else
+    {
+        sx::setBounds (*tabScroller, "0, 0, left + parent.width, top + " + height);
+    }
+}
+
+void PresetManager::selectEffectTab (int index)
+{
+    if (imageList == nullptr || effectTabs == nullptr)
+        buildInterface();
+    if (effectTabs == nullptr)
+        return;
+
+    effectTabs->setSelectedIndex (index);
+    auto* app = GenericAppComponent::getInstance();
+    if (app == nullptr)
+        return;
+    const auto effects = app->getCurrentCategory().effects;
+    if (juce::isPositiveAndBelow (index, (int) effects.size()))
+        imageList->listName = effects[(size_t) index]->getPresetFolderName();
+    imageList->rebuild();
+}
+
+void PresetManager::selectEffectTabByName (const juce::String& name)
+{
+    if (imageList == nullptr || effectTabs == nullptr)
+        buildInterface();
+    if (effectTabs == nullptr)
+        return;
+    const auto names = effectTabs->getTabNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].equalsIgnoreCase (name))
+            selectEffectTab (i);
+}
+
+void PresetManager::setRenderedPreview (const juce::File& presetFile, SxImageRgbaBytes& image)
+{
+    if (imageList != nullptr)
+        imageList->setRenderedImage (presetFile, image);
+}
+
+void PresetManager::clearRenderedPreviews()
+{
+    if (imageList != nullptr)
+        imageList->clearRenderedPreviews();
+}
+
+bool PresetManager::isSliding() const
+{
+    return animator.isAnimating (const_cast<PresetManager*> (this));
+}
+
+void PresetManager::openStrip()
+{
+    if (isSliding())
+        return;
+    sx::removePositioner (*this);
+    const auto target = getBounds().translated (0, -getHeight() - 1);
+    animator.animateComponent (this, target, 150, false, 1, 1.0f, 0.5, 0.5);
+    startTimer (openedTimerId, 150);
+    if (upArrowButton != nullptr)
+    {
+        upArrowButton->setAlpha (0.0f);
+        if (auto* app = GenericAppComponent::getInstance())
+        {
+            app->addAndMakeVisible (upArrowButton.getComponent(), -1);
+            sx::setBounds (*upArrowButton, "0, parent.height - 33, left + 41, top + 30");
+        }
+    }
+}
+
+void PresetManager::closeStrip()
+{
+    if (isSliding())
+        return;
+    sx::removePositioner (*this);
+    const auto target = getBounds().translated (0, getHeight() + 1);
+    animator.animateComponent (this, target, 150, false, 0, 1.0f, 0.5, 0.5);
+    startTimer (closedTimerId, 150);
+}
+
+void PresetManager::writeOpenedSetting (bool opened)
+{
+    if (auto* settings = userSettings())
+    {
+        settings->setValue ("PresetManagerOpened", opened);
+        settings->saveIfNeeded();
+    }
+}
+
+void PresetManager::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+    const auto h = juce::String (getHeight());
+    switch (timerId)
+    {
+        case closedTimerId:
+            animator.cancelAllAnimations (true);
+            sx::setBounds (*this, "0, parent.height, left + parent.width, top + " + h);
+            if (upArrowButton != nullptr)
+            {
+                if (auto* app = GenericAppComponent::getInstance())
+                {
+                    app->addAndMakeVisible (upArrowButton.getComponent(), -1);
+                    sx::setBounds (*upArrowButton, "0, parent.height - 33, left + 41, top + 30");
+                }
+                animator.fadeIn (upArrowButton.getComponent(), 300);
+            }
+            writeOpenedSetting (false);
+            break;
+
+        case openedTimerId:
+            animator.cancelAllAnimations (true);
+            sx::setBounds (*this, "0, parent.height - " + h + ", left + parent.width, top + " + h);
+            writeOpenedSetting (true);
+            break;
+
+        case effectTabTimerId:
+            if (callback != nullptr)
+                callback->effectSelected (pendingEffectIndex);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void PresetManager::buttonClicked (juce::Button* button)
+{
+    const auto name = button->getName();
+    if (name == "presetArrowDownButton")
+        closeStrip();
+    else if (name == "upArrowButton")
+        openStrip();
+    else if (name == "addPresetButton")
+    {
+        if (auto* app = GenericAppComponent::getInstance())
+            app->showSavePresetDialog();
+    }
+    else if (name == "removePresetButton")
+    {
+        if (imageList != nullptr)
+        {
+            imageList->removeMode = true;
+            imageList->toggleEditMode();
+        }
+    }
+    else if (name == "randomizeEffectButton")
+    {
+        if (callback != nullptr)
+            callback->randomizeCurrentEffect();
+    }
+    else if (name == "leftArrowButton")
+    {
+        if (tabScroller != nullptr)
+            tabScroller->scrollToAnimated ({ 0, 0 }, false, true);
+    }
+    else if (name == "rightArrowButton")
+    {
+        if (tabScroller != nullptr && tabRow != nullptr)
+            tabScroller->scrollToAnimated ({ tabRow->getWidth(), 0 }, false, true);
+    }
+}
+
+void PresetManager::setEnabled (bool shouldBeEnabled)
+{
+    if (effectTabs != nullptr)
+        effectTabs->setEnabled (shouldBeEnabled);
+    for (auto* child : ownedChildren)
+        if (child->getName() == "addPresetButton" || child->getName() == "removePresetButton"
+            || child->getName() == "randomizeEffectButton")
+            child->setEnabled (shouldBeEnabled);
+    enabledFlag = shouldBeEnabled;
+}
+
+void PresetManager::segmentClicked (int index, PresetSegmentController* controller, juce::Button* tab)
+{
+    if (! enabledFlag || controller != effectTabs || tabScroller == nullptr)
+        return;
+
+    const auto targetX = (int) ((float) tab->getX() + (float) effectTabs->getTabWidth() * 0.5f
+                                - (float) tabScroller->getViewWidth() * 0.5f);
+    const bool moved = tabScroller->scrollToAnimated ({ targetX, 0 }, false, true);
+    stopTimer (effectTabTimerId);
+    if (! moved)
+    {
+        if (callback != nullptr)
+            callback->effectSelected (index);
+        return;
+    }
+    pendingEffectIndex = index;
+    startTimer (effectTabTimerId, 400);
+}
+
+void PresetManager::scrollerMoved (SxScroller* scroller, const juce::Rectangle<int>& visibleArea)
+{
+    if (scroller != tabScroller || tabRow == nullptr || leftArrow == nullptr || rightArrow == nullptr)
+        return;
+    rightArrow->setVisible (visibleArea.getX() + visibleArea.getWidth() < tabRow->getWidth());
+    leftArrow->setVisible (visibleArea.getX() != 0);
+}
+
+void PresetManager::resized()
+{
+    placeTabScroller();
+}
+
+void PresetManager::presetChosen (const juce::File& file)
+{
+    auto* app = GenericAppComponent::getInstance();
+    if (app != nullptr && app->getWorkingImage() != nullptr && callback != nullptr)
+        callback->applyPresetFile (file);
+}
+
+void PresetManager::presetDeleted (const juce::File& file)
+{
+    if (callback != nullptr)
+        callback->presetsChanged (file);
+}

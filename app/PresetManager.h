@@ -1,0 +1,114 @@
+#pragma once
+
+#include "app/PresetImageList.h"
+#include "files/PresetSegmentController.h"
+#include "uikit/EaseComponentAnimator.h"
+#include "uikit/SxScroller.h"
+
+#include "uikit/SxComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class SxImageRgbaBytes;
+
+/** What the preset strip asks of its owner (the main component). */
+class PresetManagerCallback
+{
+public:
+    virtual void applyPresetFile (const juce::File& file) = 0;
+    virtual void presetsChanged (const juce::File& deletedFile) = 0;
+    virtual void randomizeCurrentEffect() = 0;
+    virtual void effectSelected (int effectIndex) = 0;
+
+protected:
+    ~PresetManagerCallback() = default;
+};
+
+/** The preset strip ("Style Browser") at the bottom of the main window: a row of effect tabs,
+    the thumbnails of the chosen effect's presets, and buttons to hide the strip, save a preset
+    and delete presets. It slides up over the document view and down out of sight.
+*/
+class PresetManager : public juce::Component,
+                      public PresetImageListCallback,
+                      public PresetSegmentControllerCallback,
+                      public juce::Button::Listener,
+                      public juce::MultiTimer,
+                      public SxScrollerCallback,
+                      public SxModalReleaseHandler
+{
+public:
+    PresetManager();
+    ~PresetManager() override;
+
+    /** First call builds the children; later calls point the list at the selected tab's effect. */
+    void buildInterface();
+    void buildTabRows();
+    void selectEffectTab (int index);
+    void selectEffectTabByName (const juce::String& name);
+    juce::StringArray getEffectTabNames() const;
+
+    juce::File getEffectPresetsRoot() const;
+    juce::File getCurrentPresetFolder() const;
+    juce::File getLayerPresetFolder() const;
+
+    void setRenderedPreview (const juce::File& presetFile, SxImageRgbaBytes& image);
+    void clearRenderedPreviews();
+
+    void openStrip();
+    void closeStrip();
+    bool isSliding() const;
+
+    void setEnabled (bool shouldBeEnabled);
+    void resized() override;
+    void inputReleasedWhenModal() override { closeStrip(); }
+
+    void buttonClicked (juce::Button* button) override;
+    void timerCallback (int timerId) override;
+    void presetChosen (const juce::File& file) override;
+    void presetDeleted (const juce::File& file) override;
+    void segmentClicked (int index, PresetSegmentController* controller, juce::Button* tab) override;
+    void scrollerMoved (SxScroller* scroller, const juce::Rectangle<int>& visibleArea) override;
+
+    PresetManagerCallback* callback = nullptr;
+    PresetImageList* getImageList() const noexcept { return imageList; }
+    PresetSegmentController* getEffectTabs() const noexcept { return effectTabs; }
+    SxScroller* getTabScroller() const noexcept { return tabScroller; }
+    juce::Component* getTabRow() const noexcept { return tabRow; }
+    juce::ImageButton* getUpArrowButton() const noexcept { return upArrowButton.getComponent(); }
+    juce::ImageButton* leftArrow = nullptr;
+    juce::ImageButton* rightArrow = nullptr;
+    int pendingEffectIndex = 0;
+
+    static constexpr int closedTimerId = 200;
+    static constexpr int openedTimerId = 201;
+    static constexpr int effectTabTimerId = 350;
+    static constexpr int tabRowHeight = 28;
+
+private:
+    template <typename ComponentType>
+    ComponentType* own (ComponentType* component)
+    {
+        ownedChildren.add (component);
+        return component;
+    }
+
+    void placeTabScroller();
+    void writeOpenedSetting (bool opened);
+    juce::ImageButton* addImageButton (juce::Component& parent, const juce::String& name, const juce::Image& normal,
+                                       const juce::Image& down, const juce::String& bounds, const juce::String& tip,
+                                       bool keepProportions);
+
+    juce::Component* insideComponent = nullptr;
+    juce::Component* scrollerParent = nullptr;
+    SxScroller* tabScroller = nullptr;
+    juce::Component* tabRow = nullptr;
+    PresetSegmentController* effectTabs = nullptr;
+    PresetImageList* imageList = nullptr;
+    // A child of the main component, which deletes it with its other children.
+    juce::Component::SafePointer<juce::ImageButton> upArrowButton;
+    juce::OwnedArray<juce::Component> ownedChildren;
+    EaseComponentAnimator animator;
+    bool enabledFlag = true;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};

@@ -1,0 +1,55 @@
+#include "bench/BenchPictures.h"
+#include "files/RenderPresetImagePreviewsThread.h"
+#include "files/PresetFileOrder.h"
+#include "foundation/ProductServices.h"
+#include "layers/BlackWhite.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace
+{
+/** The 20 built-in presets of the first style, installed once into a scratch support folder. */
+const juce::Array<juce::File>& builtInPresets (const Layer& effect)
+{
+    static const auto files = [&effect] {
+        static juce::TemporaryFile scratch;
+        scratch.getFile().createDirectory();
+        setenv ("XDG_DATA_HOME", scratch.getFile().getFullPathName().toRawUTF8(), 1);
+        const_cast<Layer&> (effect).installEmbeddedPresets();
+        auto found = presetFileOrder::findPresetFiles (effect.getEffectPresetFolder());
+        presetFileOrder::sortFiles (found);
+        return found;
+    }();
+    return files;
+}
+} // namespace
+
+// Every preset of one style rendered from a 1301 x 867 photo, one after the other, as the
+// preview worker does.
+static void BM_PresetPreviewsOfOneStyle (benchmark::State& state)
+{
+    auto photo = photoLikePicture (1301, 867);
+    BlackWhite effect;
+    const auto& files = builtInPresets (effect);
+    const auto square = RenderPresetImagePreviewsThread::makePreviewSquare (photo);
+    for (auto _ : state)
+        for (const auto& file : files)
+            benchmark::DoNotOptimize (RenderPresetImagePreviewsThread::renderPreset (*square, effect, file));
+    state.counters["presets"] = (double) files.size();
+}
+BENCHMARK (BM_PresetPreviewsOfOneStyle)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// What the message thread does per finished preview: the copy into a framework image.
+static void BM_PresetPreviewHandOver (benchmark::State& state)
+{
+    auto picture = photoLikePicture (300, 300);
+    for (auto _ : state)
+    {
+        juce::Image shared;
+        picture.toJuceImage (shared);
+        benchmark::DoNotOptimize (shared.createCopy());
+    }
+}
+BENCHMARK (BM_PresetPreviewHandOver)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,249 @@
+#include "app/MurovelBWAppComponent.h"
+#include "app/PresetManager.h"
+#include "app/TovaMainWindow.h"
+#include "files/PresetSegmentController.h"
+#include "layers/Layer.h"
+#include "AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace apptest;
+
+namespace
+{
+/** Presses and releases the left button at a point of a component, through its window's peer. */
+void click (juce::Component& component, juce::Point<int> local, int holdMs = 20)
+{
+    auto* peer = component.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto where = peer->getComponent().getLocalPoint (&component, local).toFloat();
+    const auto send = [&] (bool down) {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where,
+                                juce::ModifierKeys (down ? juce::ModifierKeys::leftButtonModifier : 0),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    };
+    send (false);
+    pump (5);
+    send (true);
+    pump (holdMs);
+    send (false);
+    pump (5);
+}
+
+/** The product's window with its preset strip. */
+struct StripFixture : WindowFixture
+{
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        strip = component->getPresetManager();
+    }
+
+    void loadPhoto()
+    {
+        WindowFixture::loadPhoto (600, 400);
+        settle();
+    }
+
+    void settle()
+    {
+        ASSERT_TRUE (pumpUntil ([this] { return ! component->isPreviewRendering() && ! component->isRenderBusy(); }));
+    }
+
+    void openAndSettle()
+    {
+        strip->openStrip();
+        ASSERT_TRUE (pumpUntil ([this] { return ! strip->isSliding() && ! strip->isTimerRunning (PresetManager::openedTimerId); }));
+    }
+
+    PresetManager* strip = nullptr;
+};
+
+struct TabRecorder : PresetSegmentControllerCallback
+{
+    void segmentClicked (int index, PresetSegmentController*, juce::Button*) override { clicks.add (index); }
+    juce::Array<int> clicks;
+};
+
+juce::Image art (int w, int h, juce::Colour colour)
+{
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    image.clear (image.getBounds(), colour);
+    return image;
+}
+} // namespace
+
+TEST (PresetSegmentController, TabsSelectionAndClicks)
+{
+    juce::Component window;
+    window.setBounds (0, 0, 600, 28);
+    PresetSegmentController row (true);
+    row.setBounds (window.getLocalBounds());
+    window.addAndMakeVisible (row);
+    TabRecorder recorder;
+    row.callback = &recorder;
+
+    const auto normal = art (214, 56, juce::Colours::grey), down = art (214, 56, juce::Colours::cyan);
+    row.createTabButton (normal, normal, down, "Zezor & Vurud");
+    row.createTabButton (normal, {}, {}, "Murovel B&W"); // no own down or over art
+    row.createTabButton (normal, normal, down, "Infrared");
+    row.build();
+
+    EXPECT_EQ (row.getTabWidth(), 107);
+    EXPECT_EQ (row.getBackground()->getBounds(), juce::Rectangle<int> ((600 - 321) / 2, 0, 321, 28));
+    EXPECT_EQ (row.getTab (2)->getBounds(), juce::Rectangle<int> (214, 0, 107, 28));
+    EXPECT_EQ (row.getSelectedIndex(), 0);
+    EXPECT_EQ (row.getTab (0)->getNormalImage(), down);
+
+    // Clicking the selected tab reaches nobody; another tab is marked, then reported once.
+    row.buttonClicked (row.getTab (0)); // what a stray click would do
+    row.getTab (0)->triggerClick();
+    pump (20);
+    row.getTab (2)->triggerClick();
+    pump (20);
+    EXPECT_EQ (recorder.clicks, juce::Array<int> ({ 0, 2 }));
+    EXPECT_EQ (row.getSelectedIndex(), 2);
+    EXPECT_EQ (row.getTab (0)->getNormalImage(), normal); // restored
+
+    // Selecting without telling; a tab without down art shows its normal art.
+    row.setSelectedIndex (1);
+    row.setSelectedIndex (7);
+    EXPECT_EQ (row.getSelectedIndex(), 1);
+    EXPECT_EQ (row.getTab (1)->getNormalImage(), normal);
+    EXPECT_EQ (recorder.clicks.size(), 2);
+
+    // Disabled: clicks are ignored.
+    row.setEnabled (false);
+    row.buttonClicked (row.getTab (0));
+    EXPECT_EQ (row.getSelectedIndex(), 1);
+
+    PresetSegmentController empty (true);
+    empty.build();
+    EXPECT_EQ (empty.getSelectedTab(), nullptr);
+}
+
+TEST_F (StripFixture, StripSlidesOpenAndClosedAndRecordsItsState)
+{
+    ASSERT_NE (strip, nullptr);
+    EXPECT_EQ (strip->getHeight(), 155);
+    EXPECT_EQ (strip->getY(), component->getHeight()); // parked below
+    EXPECT_EQ (strip->getEffectTabs()->getTabNames(), juce::StringArray ({ "Zezor & Vurud", "Murovel B&W", "Infrared" }));
+    EXPECT_FALSE (strip->leftArrow->isVisible());
+    EXPECT_FALSE (strip->rightArrow->isVisible());
+    auto* settings = component->getUserSettings();
+
+    openAndSettle();
+    EXPECT_EQ (strip->getBottom(), component->getHeight());
+    EXPECT_TRUE (settings->getBoolValue ("PresetManagerOpened", false));
+
+    // Two closing clicks within the slide slide it once.
+    juce::Button* downButton = nullptr;
+    for (auto* child : strip->getChildren())
+        if (child->getName() == "presetArrowDownButton")
+            downButton = dynamic_cast<juce::Button*> (child);
+    ASSERT_NE (downButton, nullptr);
+    strip->buttonClicked (downButton);
+    pump (30);
+    strip->buttonClicked (downButton);
+    ASSERT_TRUE (pumpUntil ([this] { return ! strip->isSliding() && ! strip->isTimerRunning (PresetManager::closedTimerId); }));
+    EXPECT_EQ (strip->getY(), component->getHeight());
+    EXPECT_FALSE (settings->getBoolValue ("PresetManagerOpened", true));
+
+    // Stays anchored to the bottom edge when the window changes size.
+    openAndSettle();
+    component->setSize (component->getWidth() + 40, component->getHeight() + 30);
+    EXPECT_EQ (strip->getBottom(), component->getHeight());
+}
+
+TEST_F (StripFixture, EffectTabsFollowTheEffectAndPointTheListAtItsPresets)
+{
+    loadPhoto();
+    auto* list = strip->getImageList();
+    ASSERT_NE (list, nullptr);
+    EXPECT_EQ (list->listName, component->getLayerManager().getFirstEffectLayer()->getPresetFolderName());
+    EXPECT_EQ (list->buttons.size(), 20);
+
+    strip->selectEffectTabByName ("INFRARED");
+    EXPECT_EQ (strip->getEffectTabs()->getSelectedIndex(), 2);
+    EXPECT_EQ (list->listName, "Infrared Photo");
+    strip->selectEffectTabByName ("none such");
+    EXPECT_EQ (strip->getEffectTabs()->getSelectedIndex(), 2);
+
+    // A tab that needs no scrolling reports at once.
+    juce::Array<int> selected;
+    struct Recorder : PresetManagerCallback
+    {
+        juce::Array<int>& selected;
+        explicit Recorder (juce::Array<int>& s) : selected (s) {}
+        void applyPresetFile (const juce::File&) override {}
+        void presetsChanged (const juce::File&) override {}
+        void randomizeCurrentEffect() override {}
+        void effectSelected (int index) override { selected.add (index); }
+    } recorder (selected);
+    strip->callback = &recorder;
+    strip->getEffectTabs()->getTab (1)->triggerClick();
+    pump (20);
+    EXPECT_EQ (selected, juce::Array<int> ({ 1 }));
+    strip->callback = component;
+}
+
+TEST_F (StripFixture, ThumbnailsShowRenderedPreviewsAndARealClickAppliesThePreset)
+{
+    loadPhoto();
+    openAndSettle();
+    auto* list = strip->getImageList();
+    ASSERT_EQ (list->buttons.size(), 20);
+    EXPECT_EQ (list->buttons[0]->getWidth(), 76);
+    EXPECT_EQ (list->buttons[0]->getPosition(), juce::Point<int> (5, 5));
+    EXPECT_EQ (list->buttons[1]->getX(), 86);
+
+    // The preview worker renders every preset from the loaded photo.
+    component->startTimer (GenericAppComponent::presetPreviewTimerId, 1);
+    ASSERT_TRUE (pumpUntil ([&] { return list->getRenderedFiles().size() == 20; }, 60000));
+    EXPECT_EQ (list->buttons[0]->getNormalImage().getWidth(), 300);
+
+    // A click on the third thumbnail applies its preset: one render, one undo step.
+    settle();
+    const auto before = component->getRenderResult() != nullptr ? OwnedImage (component->getRenderResult()->clone()) : OwnedImage();
+    const int undoBefore = component->getUndo().getIndex();
+    const int rendersBefore = renders.size();
+    auto* third = list->buttons[2];
+    list->getScroller()->setViewPosition (0, 0);
+    click (*third, third->getLocalBounds().getCentre());
+    settle();
+    EXPECT_EQ (component->getPendingPresetFile(), third->presetFile);
+    EXPECT_EQ (renders.size(), rendersBefore + 1);
+    EXPECT_EQ (component->getUndo().getIndex(), std::min (4, undoBefore + 1));
+    ASSERT_NE (component->getRenderResult(), nullptr);
+    ASSERT_NE (before, nullptr);
+    EXPECT_FALSE (sameBytes (*before, *component->getRenderResult()));
+}
+
+TEST_F (StripFixture, HoldEntersEditModeAndADeleteBadgeRemovesThePreset)
+{
+    loadPhoto();
+    openAndSettle();
+    auto* list = strip->getImageList();
+    ASSERT_EQ (list->buttons.size(), 20);
+    const auto file = list->buttons[0]->presetFile;
+    const int undoBefore = component->getUndo().getIndex();
+
+    // A one-second hold enters the edit mode; its release applies nothing.
+    click (*list->buttons[0], { 30, 30 }, 1150);
+    EXPECT_TRUE (list->isEditMode());
+    EXPECT_EQ (component->getUndo().getIndex(), undoBefore);
+    pump (400);
+
+    click (*list->deleteBadges[0], { 14, 14 });
+    EXPECT_FALSE (file.exists());
+    EXPECT_FALSE (file.withFileExtension ("jpg").exists());
+    EXPECT_EQ (list->buttons.size(), 19);
+    EXPECT_TRUE (list->isEditMode()); // kept after a deletion
+
+    // A plain click on the list leaves it.
+    strip->getImageList()->toggleEditMode();
+    EXPECT_FALSE (list->isEditMode());
+}
