@@ -1,6 +1,7 @@
 #include "app/MurovelBWAppComponent.h"
 #include "files/PhotoLoader.h"
 #include "layers/StackTestLayers.h"
+#include "layers/PropertySetText.h"
 #include "layers/StaticImageLayer.h"
 #include "platform/ExifMetadata.h"
 #include "platform/ImageFileWriter.h"
@@ -254,6 +255,47 @@ TEST (PhotoOpen, LoadClearsStripPreviewsAndShowsTheAdvertisementFromTheSixthSave
     }
     c.setupLoadedImage (true); // the crop's Apply and "Reset Layers"
     EXPECT_EQ (c.stripClears, loads + 1);
+}
+
+/** The layered products: each photo starts from the kept startup layers, if any. */
+struct LayersPhotoComponent : PhotoComponent
+{
+    bool isLayersMode() const override { return true; }
+    bool supportsStartupSettings() const override { return true; }
+    void startupLayersRestored() override { ++restored; }
+    void layerSelected (Layer* layer) override { selected = layer; }
+    int restored = 0;
+    Layer* selected = nullptr;
+};
+
+TEST (PhotoOpen, LayersModeStartsEachPhotoFromTheKeptStartupLayers)
+{
+    LayersPhotoComponent c;
+    SxPropertySet kept;
+    kept.setIntValue ("LayerCount", 1);
+    kept.setIntValue ("SelectedLayer", 1);
+    kept.setStringValue ("ClassName1", c.effect.getClassName());
+    kept.setStringValue ("EffectDictionary1", xmlTextOf (SxPropertySet()));
+
+    const struct { juce::String text; int restored; } cases[] = {
+        { {}, 0 }, { "<not xml", 0 }, { xmlTextOf (SxPropertySet()), 0 }, { xmlTextOf (kept), 1 },
+    };
+    for (const auto& d : cases)
+    {
+        c.restored = 0;
+        c.selected = nullptr;
+        c.getUserSettings()->setValue ("startupLayerSettings", d.text);
+        ASSERT_TRUE (c.loadImageFile (smallPng(), false));
+        auto& stack = c.getLayerManager();
+        EXPECT_NE (dynamic_cast<StaticImageLayer*> (stack.getLayer (0)), nullptr);
+        EXPECT_EQ (c.restored, d.restored) << d.text;
+        if (d.restored == 0)
+            continue;
+        ASSERT_EQ (stack.getNumLayers(), 2);
+        EXPECT_EQ (stack.getLayer (1)->getClassName(), c.effect.getClassName());
+        EXPECT_EQ (c.selected, stack.getLayer (1));
+        EXPECT_EQ (c.snapshots, 4); // undo starts again after every load
+    }
 }
 
 TEST (PhotoOpen, PluginHostsScaleTheHostMaskToTheWorkingSize)
