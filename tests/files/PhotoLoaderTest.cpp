@@ -161,6 +161,28 @@ TEST (PhotoLoader, RecognisesTheFormatFromTheContent)
         EXPECT_EQ (platform::sniffPhotoFormat (s.bytes.data(), s.bytes.size(), s.name), s.format) << s.name;
 }
 
+TEST (PhotoLoader, OpensALayeredPsdByItsCompositeWithItsResolution)
+{
+    // Written by ImageMagick from a 6 x 4 picture whose pixel (x, y) is
+    // (x * 40 + 10, y * 60 + 5, (x * y * 17 + 100) mod 256), at 300 x 150 dpi: one layer and the
+    // composite.
+    LoadedPhoto photo;
+    juce::String error;
+    ASSERT_TRUE (photoLoader::load (juce::File (MUROVEL_FILES_TEST_DATA).getChildFile ("layered-6x4-300x150dpi.psd"),
+                                    photo, error)) << error;
+    ASSERT_EQ (photo.image->getWidth(), 6);
+    ASSERT_EQ (photo.image->getHeight(), 4);
+    EXPECT_FLOAT_EQ (photo.dpiWidth, 300.0f);
+    EXPECT_FLOAT_EQ (photo.dpiHeight, 150.0f);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+        {
+            const auto* p = photo.image->getRowPointer (y) + x * 4;
+            const std::array<int, 4> expected { 255, x * 40 + 10, y * 60 + 5, (x * y * 17 + 100) % 256 };
+            EXPECT_EQ ((std::array<int, 4> { p[0], p[1], p[2], p[3] }), expected) << x << ", " << y;
+        }
+}
+
 TEST (PhotoLoader, RefusesDamagedAndOversizedFilesWithAReason)
 {
     testsupport::TemporaryFolder folder;
