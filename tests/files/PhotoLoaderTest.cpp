@@ -183,6 +183,27 @@ TEST (PhotoLoader, OpensALayeredPsdByItsCompositeWithItsResolution)
         }
 }
 
+TEST (PhotoLoader, DevelopsACameraRawThroughTheRawReader)
+{
+    // A 32 x 32 mosaic (RGGB, 12 bits) of 8 x 8 squares alternating between two greys, made by
+    // make-checker-raw.py: grey squares come out grey, the brighter ones brighter.
+    LoadedPhoto photo;
+    juce::String error;
+    ASSERT_TRUE (photoLoader::load (juce::File (MUROVEL_FILES_TEST_DATA).getChildFile ("checker-32x32.NEF"),
+                                    photo, error)) << error;
+    ASSERT_EQ (photo.image->getWidth(), 32);
+    ASSERT_EQ (photo.image->getHeight(), 32);
+    const auto centreOf = [&] (int squareX, int squareY) { return photo.image->getRowPointer (squareY * 8 + 4) + (squareX * 8 + 4) * 4; };
+    for (auto [sx, sy] : { std::pair { 0, 0 }, { 1, 0 }, { 2, 2 }, { 3, 2 } })
+    {
+        const auto* p = centreOf (sx, sy);
+        EXPECT_EQ (p[0], 255);
+        EXPECT_NEAR (p[1], p[2], 3) << sx << ", " << sy;
+        EXPECT_NEAR (p[3], p[2], 3) << sx << ", " << sy;
+    }
+    EXPECT_GT (centreOf (1, 0)[2], centreOf (0, 0)[2] + 20);
+}
+
 TEST (PhotoLoader, RefusesDamagedAndOversizedFilesWithAReason)
 {
     testsupport::TemporaryFolder folder;
