@@ -93,6 +93,17 @@ std::vector<uint8_t> jpegClaimingSize (const std::vector<uint8_t>& real, uint16_
     bytes.resize (std::min<size_t> (bytes.size(), 4096));
     return bytes;
 }
+
+/** Loads one of the small photos kept beside the tests and checks its size. */
+::testing::AssertionResult loadTestData (const char* name, int width, int height, LoadedPhoto& photo)
+{
+    juce::String error;
+    if (! photoLoader::load (juce::File (MUROVEL_FILES_TEST_DATA).getChildFile (name), photo, error))
+        return ::testing::AssertionFailure() << name << ": " << error;
+    if (photo.image->getWidth() != width || photo.image->getHeight() != height)
+        return ::testing::AssertionFailure() << name << " is " << photo.image->getWidth() << " x " << photo.image->getHeight();
+    return ::testing::AssertionSuccess();
+}
 } // namespace
 
 TEST (PhotoLoader, FitsEachPictureIntoTheWorkingFrame)
@@ -167,11 +178,7 @@ TEST (PhotoLoader, OpensALayeredPsdByItsCompositeWithItsResolution)
     // (x * 40 + 10, y * 60 + 5, (x * y * 17 + 100) mod 256), at 300 x 150 dpi: one layer and the
     // composite.
     LoadedPhoto photo;
-    juce::String error;
-    ASSERT_TRUE (photoLoader::load (juce::File (MUROVEL_FILES_TEST_DATA).getChildFile ("layered-6x4-300x150dpi.psd"),
-                                    photo, error)) << error;
-    ASSERT_EQ (photo.image->getWidth(), 6);
-    ASSERT_EQ (photo.image->getHeight(), 4);
+    ASSERT_TRUE (loadTestData ("layered-6x4-300x150dpi.psd", 6, 4, photo));
     EXPECT_FLOAT_EQ (photo.dpiWidth, 300.0f);
     EXPECT_FLOAT_EQ (photo.dpiHeight, 150.0f);
     for (int y = 0; y < 4; ++y)
@@ -188,11 +195,7 @@ TEST (PhotoLoader, DevelopsACameraRawThroughTheRawReader)
     // A 32 x 32 mosaic (RGGB, 12 bits) of 8 x 8 squares alternating between two greys, made by
     // make-checker-raw.py: grey squares come out grey, the brighter ones brighter.
     LoadedPhoto photo;
-    juce::String error;
-    ASSERT_TRUE (photoLoader::load (juce::File (MUROVEL_FILES_TEST_DATA).getChildFile ("checker-32x32.NEF"),
-                                    photo, error)) << error;
-    ASSERT_EQ (photo.image->getWidth(), 32);
-    ASSERT_EQ (photo.image->getHeight(), 32);
+    ASSERT_TRUE (loadTestData ("checker-32x32.NEF", 32, 32, photo));
     const auto centreOf = [&] (int squareX, int squareY) { return photo.image->getRowPointer (squareY * 8 + 4) + (squareX * 8 + 4) * 4; };
     for (auto [sx, sy] : { std::pair { 0, 0 }, { 1, 0 }, { 2, 2 }, { 3, 2 } })
     {
