@@ -29,6 +29,10 @@ GenericAppComponent::~GenericAppComponent()
     shutDownRenderControl();
     closeInterface();
 
+    // The menu-bar base outlives the command manager member: it must stop watching it first.
+    setApplicationCommandManagerToWatch (nullptr);
+    removeKeyListener (commandManager.getKeyMappings());
+
     if (SxAppContext::getInstance() == this)
         SxAppContext::setInstance (nullptr);
     LayerHost::install (nullptr);
