@@ -29,9 +29,9 @@ GenericAppComponent::~GenericAppComponent()
     shutDownRenderControl();
     closeInterface();
 
-    // The menu model's own destructor would otherwise reach the command manager, a member
-    // that is gone by then.
+    // The menu-bar base outlives the command manager member: it must stop watching it first.
     setApplicationCommandManagerToWatch (nullptr);
+    removeKeyListener (commandManager.getKeyMappings());
 
     if (SxAppContext::getInstance() == this)
         SxAppContext::setInstance (nullptr);

@@ -10,6 +10,7 @@
 #include "files/RenderPresetImagePreviewsThread.h"
 #include "app/PresetManager.h"
 #include "layers/OwnedImage.h"
+#include "foundation/SxImageAlphaByte.h"
 #include "platform/ExifDictionary.h"
 #include "uikit/SegmentControllerCallback.h"
 #include "uikit/SxAppContext.h"
@@ -303,6 +304,8 @@ private:
     std::unique_ptr<LayerManager> layerManager;
     OwnedImage sourceImage;
     OwnedImage workingImage;
+    std::unique_ptr<SxImageAlphaByte, ReleaseImage> hostMask;
+    std::unique_ptr<SxImageAlphaByte, ReleaseImage> workingHostMask;
 
     // Render control, document view, undo and categories -------------------------------------
     void restoreSnapshot (const SxPropertySet& snapshot);
@@ -381,6 +384,16 @@ public:
     SxImageRgbaBytes* getCropSource() const noexcept { return cropSource.get(); }
     bool isFirstLoadDone() const noexcept { return firstLoadDone; }
 
+    /** Plug-in host mode: the host's selection mask at full size (takes one reference; null
+        clears it) and its copy at the working size, made by setupLoadedImage.
+    */
+    void setHostMask (SxImageAlphaByte* mask) noexcept { hostMask.reset (mask); }
+    SxImageAlphaByte* getHostMask() const noexcept { return hostMask.get(); }
+    SxImageAlphaByte* getWorkingHostMask() const noexcept { return workingHostMask.get(); }
+
+    /** How many saves a load counts before the advertisement shows ("currentSaveCount_v2"). */
+    static constexpr int savesBeforeAdvertisement = 6;
+
     /** The alert text of the last load or save that failed; empty after a success. */
     const juce::String& getLastPhotoError() const noexcept { return lastPhotoError; }
 
@@ -390,7 +403,13 @@ protected:
     // The steps of a load that other parts of the main component carry out: the preset
     // previews stop, the crop forgets its rectangle, undo starts again, the document view
     // shows the new picture fitted, and the first effect is chosen when the stack has none.
-    virtual void stopPresetPreviewsForLoad() { stopPresetPreviews(); clearRenderedPresetPreviews(); }
+    virtual void stopPresetPreviewsForLoad() { stopPresetPreviews(); }
+    /** Shown at the end of a load once the user has saved often enough. */
+    virtual void showAdvertisement() {}
+    /** Layers mode: rebuilds the stack from the kept startup settings; false when there are none. */
+    bool restoreStartupLayers();
+    /** The layers panel rebuilds its rows after the stack was restored. */
+    virtual void startupLayersRestored() {}
     virtual void forgetCropForLoad() {}
     virtual void resetUndoForLoad();
     virtual void showLoadedImageInDocument (SxImageRgbaBytes* working);

@@ -1,5 +1,7 @@
 #include "app/GenericAppComponent.h"
 
+#include "uikit/SxComponent.h"
+
 #include "files/ImageSavePanel.h"
 #include "files/PhotoPrinter.h"
 #include "files/PrintPanel.h"
@@ -9,7 +11,9 @@
 #include "app/GenericAppDocument.h"
 #include "foundation/ImageFileChooser.h"
 #include "foundation/Sharpen.h"
+#include "layers/AlphaRegionCopy.h"
 #include "layers/LayerRegistry.h"
+#include "layers/PropertySetText.h"
 #include "layers/StaticImageLayer.h"
 #include "platform/StraightArgbImage.h"
 
@@ -39,6 +43,11 @@ bool GenericAppComponent::isInterestedInFileDrag (const juce::StringArray& files
 
 void GenericAppComponent::filesDropped (const juce::StringArray& files, int, int)
 {
+    // A panel holding the exclusive mode is told first, as for a click outside it.
+    if (exclusiveMode)
+        if (auto* handler = dynamic_cast<SxModalReleaseHandler*> (exclusiveOwner))
+            handler->inputReleasedWhenModal();
+
     // The first path that names a photo: a drop of a document and a photo opens the photo.
     for (const auto& path : files)
         if (photoLoader::isDroppablePhotoPath (path, getProjectExtension()))
@@ -119,6 +128,7 @@ void GenericAppComponent::setupLoadedImage (bool reset)
     if (sourceImage == nullptr)
         return;
 
+    clearRenderedPresetPreviews();
     const auto frame = getWorkingImageBounds();
     if (reset)
         if (auto* settings = getUserSettings())
@@ -132,6 +142,15 @@ void GenericAppComponent::setupLoadedImage (bool reset)
     {
         OwnedImage unsharpened (workingImage->clone());
         applyGaussianSharpen (*workingImage, *unsharpened, 0.65, 0.65);
+    }
+
+    workingHostMask.reset();
+    if (isHost (1) && hostMask != nullptr && ! hostMask->isEmpty())
+    {
+        workingHostMask.reset (new SxImageAlphaByte (workingImage->getWidth(), workingImage->getHeight()));
+        auto from = PixelRegion::ofImage (hostMask->getWidth(), hostMask->getHeight());
+        auto to = PixelRegion::ofImage (workingImage->getWidth(), workingImage->getHeight());
+        copyAlphaRegion (*workingHostMask, *hostMask, from, to, 1);
     }
 
     auto* working = workingImage.get();
@@ -177,19 +196,44 @@ void GenericAppComponent::setupLoadedImage (bool reset)
             prototype->setLayerCallback (this);
 
         showLoadedImageInDocument (working);
-        resetLayersToDefaults();
+        if (! restoreStartupLayers())
+            resetLayersToDefaults();
         resetUndoForLoad();
         pushUndoSnapshot();
     }
 
     if (! firstLoadDone)
     {
-        enableControls();
-        repaint();
+        refresh();
         firstLoadDone = true;
     }
 
+    if (auto* settings = getUserSettings())
+        if (settings->getIntValue ("currentSaveCount_v2", 0) >= savesBeforeAdvertisement)
+            showAdvertisement();
+
     startTimer (presetPreviewTimerId, 100);
+}
+
+bool GenericAppComponent::restoreStartupLayers()
+{
+    auto* settings = getUserSettings();
+    if (settings == nullptr || ! supportsStartupSettings())
+        return false;
+
+    SxPropertySet set;
+    if (! restoreFromXmlText (set, settings->getValue ("startupLayerSettings"))
+        || set.getAllProperties().size() == 0)
+        return false;
+
+    layerManager->loadLayers (set, this, LayerStateOptions {}, false);
+    startupLayersRestored();
+    if (auto* selected = layerManager->getSelectedLayer())
+        if (dynamic_cast<StaticImageLayer*> (selected) == nullptr)
+            layerSelected (selected);
+    layerManager->markAllDirty();
+    renderPreview();
+    return true;
 }
 
 void GenericAppComponent::resetLayersToDefaults()
@@ -229,6 +273,8 @@ void GenericAppComponent::savePhoto()
         return;
     }
 
+    hideTooltips();
+
     juce::File startFolder;
     if (auto* settings = getUserSettings())
     {
@@ -247,11 +293,15 @@ void GenericAppComponent::savePhoto()
     juce::Component::SafePointer<GenericAppComponent> self (this);
     runSavePanel (std::move (model), [self, picture] (int result, ImageSavePanelModel& chosen)
     {
-        if (self == nullptr || result != 1 || *picture == nullptr)
+        if (self == nullptr)
             return;
-        const auto file = chosen.getDirectory().getChildFile (chosen.getNameFieldStringValue());
-        self->writeSavedPhoto (chosen, file, **picture);
+        if (result == 1 && *picture != nullptr)
+        {
+            const auto file = chosen.getDirectory().getChildFile (chosen.getNameFieldStringValue());
+            self->writeSavedPhoto (chosen, file, **picture);
+        }
         picture->reset();
+        self->showTooltips();
     });
 }
 

@@ -1,11 +1,13 @@
 #include "app/MurovelBWAppComponent.h"
 #include "files/PhotoLoader.h"
 #include "layers/StackTestLayers.h"
+#include "layers/PropertySetText.h"
 #include "layers/StaticImageLayer.h"
 #include "platform/ExifMetadata.h"
 #include "platform/ImageFileWriter.h"
 #include "platform/StraightArgbImage.h"
 #include "support/TestSupport.h"
+#include "uikit/SxComponent.h"
 #include "../files/PhotoFixtures.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,7 @@ struct PhotoComponent : MurovelBWAppComponent
     void runSavePanel (ImageSavePanelModel model, SavePanelCompletion completion) override
     {
         panelsShown.add (model.getNameFieldStringValue());
+        tooltipsDuringPanel.push_back (getTooltipWindow() != nullptr);
         model.configure();
         if (choose)
             choose (model);
@@ -71,8 +74,13 @@ struct PhotoComponent : MurovelBWAppComponent
         completion (printConfirmed ? 1 : 0, request);
     }
 
+    void clearRenderedPresetPreviews() override { ++stripClears; }
+    void showAdvertisement() override { ++advertisements; }
+
     testsupport::TemporaryFolder folder;
     std::unique_ptr<juce::PropertiesFile> settingsFile;
+    std::vector<bool> tooltipsDuringPanel;
+    int stripClears = 0, advertisements = 0;
     bool printConfirmed = true;
     juce::StringArray printPanels;
     CountingEffect effect;
@@ -207,6 +215,117 @@ TEST (PhotoOpen, DropsOpenTheFirstPhotoAndAreRefusedInPluginHosts)
     EXPECT_NE (c.getWorkingImage(), nullptr);
 }
 
+/** A panel holding the exclusive mode that notes which photo was current when told. */
+struct ExclusivePanel : juce::Component, SxModalReleaseHandler
+{
+    explicit ExclusivePanel (GenericAppComponent& c) : owner (c) {}
+    void inputReleasedWhenModal() override { photosWhenTold.add (owner.getCurrentFile().getFileName()); }
+    GenericAppComponent& owner;
+    juce::StringArray photosWhenTold;
+};
+
+TEST (PhotoOpen, ADropFirstTellsThePanelHoldingTheExclusiveMode)
+{
+    PhotoComponent c;
+    ASSERT_TRUE (c.loadImageFile (smallPng(), false));
+    ExclusivePanel panel (c);
+
+    c.filesDropped ({ smallJpeg().getFullPathName() }, 0, 0); // nobody holds the mode
+    c.beginExclusiveMode (&panel);
+    c.filesDropped ({ smallPng().getFullPathName() }, 0, 0);
+    c.endExclusiveMode();
+
+    EXPECT_EQ (panel.photosWhenTold, juce::StringArray ({ "Aqua.jpg" })); // told before the load
+    EXPECT_EQ (c.getCurrentFile(), smallPng());
+}
+
+TEST (PhotoOpen, LoadClearsStripPreviewsAndShowsTheAdvertisementFromTheSixthSave)
+{
+    PhotoComponent c;
+    const struct { int saveCount; int advertisements; } cases[] = { { 0, 0 }, { 5, 0 }, { 6, 1 }, { 40, 1 } };
+    int loads = 0;
+    for (const auto& d : cases)
+    {
+        c.advertisements = 0;
+        c.getUserSettings()->setValue ("currentSaveCount_v2", d.saveCount);
+        ASSERT_TRUE (c.loadImageFile (smallPng(), false));
+        ++loads;
+        EXPECT_EQ (c.advertisements, d.advertisements) << d.saveCount;
+        EXPECT_EQ (c.stripClears, loads);
+    }
+    c.setupLoadedImage (true); // the crop's Apply and "Reset Layers"
+    EXPECT_EQ (c.stripClears, loads + 1);
+}
+
+/** The layered products: each photo starts from the kept startup layers, if any. */
+struct LayersPhotoComponent : PhotoComponent
+{
+    bool isLayersMode() const override { return true; }
+    bool supportsStartupSettings() const override { return true; }
+    void startupLayersRestored() override { ++restored; }
+    void layerSelected (Layer* layer) override { selected = layer; }
+    int restored = 0;
+    Layer* selected = nullptr;
+};
+
+TEST (PhotoOpen, LayersModeStartsEachPhotoFromTheKeptStartupLayers)
+{
+    LayersPhotoComponent c;
+    SxPropertySet kept;
+    kept.setIntValue ("LayerCount", 1);
+    kept.setIntValue ("SelectedLayer", 1);
+    kept.setStringValue ("ClassName1", c.effect.getClassName());
+    kept.setStringValue ("EffectDictionary1", xmlTextOf (SxPropertySet()));
+
+    const struct { juce::String text; int restored; } cases[] = {
+        { {}, 0 }, { "<not xml", 0 }, { xmlTextOf (SxPropertySet()), 0 }, { xmlTextOf (kept), 1 },
+    };
+    for (const auto& d : cases)
+    {
+        c.restored = 0;
+        c.selected = nullptr;
+        c.getUserSettings()->setValue ("startupLayerSettings", d.text);
+        ASSERT_TRUE (c.loadImageFile (smallPng(), false));
+        auto& stack = c.getLayerManager();
+        EXPECT_NE (dynamic_cast<StaticImageLayer*> (stack.getLayer (0)), nullptr);
+        EXPECT_EQ (c.restored, d.restored) << d.text;
+        if (d.restored == 0)
+            continue;
+        ASSERT_EQ (stack.getNumLayers(), 2);
+        EXPECT_EQ (stack.getLayer (1)->getClassName(), c.effect.getClassName());
+        EXPECT_EQ (c.selected, stack.getLayer (1));
+        EXPECT_EQ (c.snapshots, 4); // undo starts again after every load
+    }
+}
+
+TEST (PhotoOpen, PluginHostsScaleTheHostMaskToTheWorkingSize)
+{
+    PhotoComponent c;
+    // Left half unselected, right half selected, at the photo's full size.
+    auto* mask = new SxImageAlphaByte (2560, 1600);
+    for (int y = 0; y < 1600; ++y)
+        std::memset (mask->getRowPointer (y) + 1280, 255, 1280);
+    c.setHostMask (mask);
+
+    ASSERT_TRUE (c.loadImageFile (smallJpeg(), false));
+    EXPECT_EQ (c.getWorkingHostMask(), nullptr); // standalone: the mask is not used
+
+    c.setHostKind (2);
+    ASSERT_TRUE (c.loadImageFile (smallJpeg(), false));
+    auto* working = c.getWorkingHostMask();
+    ASSERT_NE (working, nullptr);
+    EXPECT_EQ (working->getWidth(), c.getWorkingImage()->getWidth());
+    EXPECT_EQ (working->getHeight(), c.getWorkingImage()->getHeight());
+    const int w = working->getWidth();
+    for (int y : { 0, working->getHeight() - 1 })
+    {
+        EXPECT_EQ (working->getRowPointer (y)[0], 0);
+        EXPECT_EQ (working->getRowPointer (y)[w / 2 - 2], 0);
+        EXPECT_EQ (working->getRowPointer (y)[w / 2 + 2], 255);
+        EXPECT_EQ (working->getRowPointer (y)[w - 1], 255);
+    }
+}
+
 TEST (PhotoSaveFlow, SavesJpegOnWhiteAndPngWithAlphaCarryingResolutionAndExif)
 {
     PhotoComponent c;
@@ -227,6 +346,9 @@ TEST (PhotoSaveFlow, SavesJpegOnWhiteAndPngWithAlphaCarryingResolutionAndExif)
         c.savePhoto();
     }
     c.waitForPendingSaves();
+    // The tooltips are away while the panel shows and come back after it.
+    EXPECT_EQ (c.tooltipsDuringPanel, std::vector<bool> ({ false, false }));
+    EXPECT_NE (c.getTooltipWindow(), nullptr);
     EXPECT_EQ (c.panelsShown, juce::StringArray ({ "transparent.png", "transparent.png" }));
     EXPECT_EQ (c.getUserSettings()->getValue ("LastDirectoryForSave"), out.getFullPathName());
 
@@ -258,8 +380,11 @@ TEST (PhotoSaveFlow, CancelWritesNothingAndAFailedWriteIsReported)
     PhotoComponent c;
     ASSERT_TRUE (c.loadImageFile (smallPng(), false));
 
+    c.showTooltips();
     c.savePhoto(); // no choice: cancelled
     EXPECT_EQ (c.getUserSettings()->getValue ("LastDirectoryForSave"), "");
+    EXPECT_EQ (c.tooltipsDuringPanel, std::vector<bool> ({ false }));
+    EXPECT_NE (c.getTooltipWindow(), nullptr);
 
     c.choose = [&] (ImageSavePanelModel& model) { model.setDirectory (c.folder.get().getChildFile ("gone")); };
     c.savePhoto();

@@ -93,6 +93,17 @@ std::vector<uint8_t> jpegClaimingSize (const std::vector<uint8_t>& real, uint16_
     bytes.resize (std::min<size_t> (bytes.size(), 4096));
     return bytes;
 }
+
+/** Loads one of the small photos kept beside the tests and checks its size. */
+::testing::AssertionResult loadTestData (const char* name, int width, int height, LoadedPhoto& photo)
+{
+    juce::String error;
+    if (! photoLoader::load (juce::File (MUROVEL_FILES_TEST_DATA).getChildFile (name), photo, error))
+        return ::testing::AssertionFailure() << name << ": " << error;
+    if (photo.image->getWidth() != width || photo.image->getHeight() != height)
+        return ::testing::AssertionFailure() << name << " is " << photo.image->getWidth() << " x " << photo.image->getHeight();
+    return ::testing::AssertionSuccess();
+}
 } // namespace
 
 TEST (PhotoLoader, FitsEachPictureIntoTheWorkingFrame)
@@ -159,6 +170,41 @@ TEST (PhotoLoader, RecognisesTheFormatFromTheContent)
     };
     for (const auto& s : sniffs)
         EXPECT_EQ (platform::sniffPhotoFormat (s.bytes.data(), s.bytes.size(), s.name), s.format) << s.name;
+}
+
+TEST (PhotoLoader, OpensALayeredPsdByItsCompositeWithItsResolution)
+{
+    // Written by ImageMagick from a 6 x 4 picture whose pixel (x, y) is
+    // (x * 40 + 10, y * 60 + 5, (x * y * 17 + 100) mod 256), at 300 x 150 dpi: one layer and the
+    // composite.
+    LoadedPhoto photo;
+    ASSERT_TRUE (loadTestData ("layered-6x4-300x150dpi.psd", 6, 4, photo));
+    EXPECT_FLOAT_EQ (photo.dpiWidth, 300.0f);
+    EXPECT_FLOAT_EQ (photo.dpiHeight, 150.0f);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+        {
+            const auto* p = photo.image->getRowPointer (y) + x * 4;
+            const std::array<int, 4> expected { 255, x * 40 + 10, y * 60 + 5, (x * y * 17 + 100) % 256 };
+            EXPECT_EQ ((std::array<int, 4> { p[0], p[1], p[2], p[3] }), expected) << x << ", " << y;
+        }
+}
+
+TEST (PhotoLoader, DevelopsACameraRawThroughTheRawReader)
+{
+    // A 32 x 32 mosaic (RGGB, 12 bits) of 8 x 8 squares alternating between two greys, made by
+    // make-checker-raw.py: grey squares come out grey, the brighter ones brighter.
+    LoadedPhoto photo;
+    ASSERT_TRUE (loadTestData ("checker-32x32.NEF", 32, 32, photo));
+    const auto centreOf = [&] (int squareX, int squareY) { return photo.image->getRowPointer (squareY * 8 + 4) + (squareX * 8 + 4) * 4; };
+    for (auto [sx, sy] : { std::pair { 0, 0 }, { 1, 0 }, { 2, 2 }, { 3, 2 } })
+    {
+        const auto* p = centreOf (sx, sy);
+        EXPECT_EQ (p[0], 255);
+        EXPECT_NEAR (p[1], p[2], 3) << sx << ", " << sy;
+        EXPECT_NEAR (p[3], p[2], 3) << sx << ", " << sy;
+    }
+    EXPECT_GT (centreOf (1, 0)[2], centreOf (0, 0)[2] + 20);
 }
 
 TEST (PhotoLoader, RefusesDamagedAndOversizedFilesWithAReason)
