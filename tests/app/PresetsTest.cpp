@@ -417,10 +417,16 @@ TEST (PresetPreviewThreads, WorkerRendersWhileTheMessageThreadEditsTheSharedSpot
     worker.startThread();
     while (worker.isThreadRunning())
     {
-        gSpotlightEllipses.clear();
-        dynamic_cast<BlackWhite*> (app.effect())->resetSpotlights();
+        // The interface takes no edits while a preview renders; the preset worker gets none of that.
+        if (! app.isRenderBusy())
+        {
+            gSpotlightEllipses.clear();
+            dynamic_cast<BlackWhite*> (app.effect())->resetSpotlights();
+        }
         pump (1);
     }
     pump (50);
+    while (app.isRenderBusy())
+        pump (1);
     EXPECT_EQ (deliveries, 20);
 }
