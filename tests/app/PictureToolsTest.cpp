@@ -590,20 +590,25 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
             GTEST_SKIP() << "no X test extension for real key presses";
         keyboard.focus (*peer);
         view->grabKeyboardFocus();
+        // Key events reach the window asynchronously: wait for each to arrive.
         keyboard.space (true);
+        pumpUntil ([&] { return app->getCurrentTool() == app->getPanTool(); });
         EXPECT_EQ (app->getCurrentTool(), app->getPanTool());
         EXPECT_TRUE (app->isSpaceBarPanning());
         keyboard.space (false);
+        pumpUntil ([&] { return app->getCurrentTool() == tool; });
         EXPECT_EQ (app->getCurrentTool(), tool);
         EXPECT_FALSE (app->isSpaceBarPanning());
 
         // Switching effects while space is held deletes the remembered tool: the pan tool stays.
         keyboard.space (true);
+        pumpUntil ([&] { return app->getCurrentTool() == app->getPanTool(); });
         ASSERT_EQ (app->getCurrentTool(), app->getPanTool());
         app->selectEffect (1, false);
         pumpUntil ([&] { return ! app->isRenderBusy() && ! GenericAppComponent::isPreviewRendering(); });
         view->grabKeyboardFocus();
         keyboard.space (false);
+        pumpUntil ([&] { return ! app->isSpaceBarPanning(); });
         EXPECT_EQ (app->getCurrentTool(), app->getPanTool());
         EXPECT_FALSE (app->isSpaceBarPanning());
     }
