@@ -1,3 +1,4 @@
+#include "foundation/Random.h"
 #include "foundation/ResourceArchive.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxPropertySet.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -624,4 +626,64 @@ TEST (BlackWhitePresets, EveryBuiltInPresetLoadsEachSliderValueAndSavesItBackUnc
         }
     }
     EXPECT_EQ (presetsRead, 60);
+}
+
+namespace
+{
+/** Every drawn value of a style's parameters, exact (hexadecimal floats). */
+std::string drawnValues (const BlackWhite& effect)
+{
+    const auto& p = effect.getParameters();
+    std::string text;
+    char number[40];
+    for (float v : { p.red, p.green, p.blue, p.blackWhiteStrength, p.contrast, p.spotlightStrength, p.softenSharpen,
+                     p.darkenBrighten, p.toneStrength, p.grainStrength })
+    {
+        std::snprintf (number, sizeof (number), "%a ", (double) v);
+        text += number;
+    }
+    std::snprintf (number, sizeof (number), "%08x ", (unsigned) p.toneColour);
+    return text + number + p.grainFileName.toStdString();
+}
+} // namespace
+
+// Presets and tools draw whole sets of values from one seed; a style's draws must keep their
+// order and arithmetic, or every generated set changes.
+TEST (BlackWhiteParameters, SeededDrawsRepeatTheRecordedValues)
+{
+    const char* const expected[][4] = {
+        {
+            "0x1.d229eep-2 0x1.cfac24p-2 0x1.78a7cp-4 0x1.d7ea68p-1 0x1.b9236cp-1 0x1.e0468ep-1 -0x1.c14ba4p-3 -0x1.d3819cp-2 0x1.274432p-2 0x1.445d36p-7 3a3435ff Grain-02",
+            "0x1.dc7786p-3 0x1.60597p-5 0x1.72dc88p-1 0x1.eea358p-1 0x1.6d1e94p-2 0x1.f8f6a4p-1 0x1.66e65p-2 -0x1.e67cdcp-2 0x1.660fa8p-5 0x1.2dae42p-5 2a2a3eff Grain-02",
+            "0x1.444932p-2 0x1.c41738p-2 0x1.ef3f3p-3 0x1.8d8d9p-1 0x1.75b19p-2 0x1.3db4dcp-1 0x1.43decp-2 -0x1.469126p-2 0x1.d21832p-3 0x1.63b994p-2 43273aff Grain-07",
+            "0x1.621d4ap-2 0x1.d16b9p-3 0x1.b52cfp-2 0x1.82b5a2p-1 0x1.f74396p-1 0x1.2315c4p-1 0x1.174b2p-3 0x1.4181p-3 0x1.015f56p-2 0x1.ebc052p-2 253f22ff Grain-11",
+        },
+        {
+            "0x1.a10d34p-2 0x1.fda6e8p-3 0x1.601f58p-2 0x1.9eac22p-1 0x1.b19b6p-1 0x1.af59f8p-1 -0x1.ca0dap-2 -0x1.c3cfp-5 0x1.ddbc24p-4 0x1.6c043cp-2 332b3cff Grain-03",
+            "0x1.148e1p-1 0x1.73c28p-2 0x1.8c858p-4 0x1.c12604p-1 0x1.33319p-1 0x1.19f826p-1 0x1.c93688p-2 -0x1.786e98p-3 0x1.4f6ffep-2 0x1.2f034p-2 32393dff Grain-11",
+            "0x1.6d14d2p-4 0x1.0ffc64p-8 0x1.d03d6cp-1 0x1.f9158p-1 0x1.793574p-1 0x1.a96416p-1 -0x1.d0193ap-2 -0x1.8a28a4p-2 0x1.86147ap-5 0x1.0a4deap-3 1a382dff Grain-02",
+            "0x1.8c4e26p-2 0x1.367f84p-4 0x1.1308fcp-1 0x1.bc060cp-1 0x1.cabf84p-1 0x1.14994ep-1 -0x1.3f1d7cp-2 0x1.f35c4p-4 0x1.bf2fe2p-4 0x1.ed5e44p-5 363433ff Grain-05",
+        },
+        {
+            "0x1.e7ca76p-2 0x1.ab12bcp-2 0x1.b48b4p-4 0x1.b18acap-1 0x1.583c8p-1 0x1.f6f038p-1 0x1.9bc2d4p-2 0x1.e35b84p-2 0x1.4dcca4p-2 0x1.875f68p-2 1a242dff Grain-06",
+            "0x1.dce6b4p-6 0x1.03c096p-2 0x1.6f388p-1 0x1.ddf4cap-1 0x1.f078ccp-1 0x1.2d8c28p-1 0x1.416184p-2 0x1.fbf03p-2 0x1.dfd7e4p-3 0x1.1fa8c2p-3 273127ff Grain-10",
+            "0x1.365262p-4 0x1.b87a42p-3 0x1.6b1724p-1 0x1.ce924p-1 0x1.453598p-2 0x1.e6c7d4p-1 -0x1.f4908ep-2 -0x1.915978p-2 0x1.ffcb6ap-3 0x1.4e2f86p-2 32302eff Grain-11",
+            "0x1.f62f4ep-2 0x1.c1c046p-3 0x1.28f09p-2 0x1.9c298ap-1 0x1.5d22b8p-2 0x1.b4d42ep-1 0x1.a063p-7 -0x1.581e08p-4 0x1.e4f5cap-3 0x1.106802p-1 192e36ff Grain-07",
+        },
+    };
+
+    for (size_t s = 0; s < styles().size(); ++s)
+    {
+        seedRandomGenerator (1234 + (long long) s);
+        auto effect = styles()[s].second();
+        std::vector<std::string> draws { drawnValues (*effect) };
+        effect->randomize();
+        draws.push_back (drawnValues (*effect));
+        effect->randomize();
+        draws.push_back (drawnValues (*effect));
+        effect->setDefaults();
+        draws.push_back (drawnValues (*effect));
+        for (size_t i = 0; i < draws.size(); ++i)
+            EXPECT_EQ (draws[i], expected[s][i]) << styles()[s].first << " draw " << i;
+    }
 }
