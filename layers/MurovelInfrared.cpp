@@ -95,33 +95,25 @@ std::unique_ptr<Layer> MurovelInfrared::createInstance() const
 void MurovelInfrared::setDefaults()
 {
     BlackWhite::setDefaults();
-    setCommonDefaults (0.25f, 0.85f);
-    parameters.darkenBrighten = 0.0f;
-    parameters.grainStrength = 0.0f;
+    applyTableDefaults();
     randomize();
+}
+
+const StyleParameterTable& MurovelInfrared::getParameterTable() const
+{
+    static const auto table = withStyleChanges (blackWhiteParameterTable(), { { "brightnessOutsideStrength", 0.85f } });
+    return table;
 }
 
 void MurovelInfrared::randomize()
 {
     BlackWhite::randomize();
-    randomizeVariant (true);
+    randomizeVariant();
 }
 
 void MurovelInfrared::installEmbeddedPresets()
 {
     installPresetSeries ("Infrared");
-}
-
-void MurovelInfrared::saveState (SxPropertySet& set, const LayerStateOptions& options)
-{
-    BlackWhite::saveState (set, options);
-    refreshControls();
-}
-
-void MurovelInfrared::loadState (const SxPropertySet& set, const LayerStateOptions& options)
-{
-    BlackWhite::loadState (set, options);
-    refreshControls();
 }
 
 void MurovelInfrared::renderChain (RenderParameters& renderParameters)

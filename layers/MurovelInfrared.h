@@ -13,11 +13,10 @@ public:
     std::unique_ptr<Layer> createInstance() const override;
     void setDefaults() override;
     void randomize() override;
+    const StyleParameterTable& getParameterTable() const override;
     juce::String getTypeName() const override { return "Infrared"; }
     juce::String getPresetFolderName() const override { return "Infrared Photo"; }
     void installEmbeddedPresets() override;
-    void saveState (SxPropertySet& set, const LayerStateOptions& options) override;
-    void loadState (const SxPropertySet& set, const LayerStateOptions& options) override;
 
 protected:
     void renderChain (RenderParameters& parameters) override;

@@ -613,7 +613,7 @@ TEST (BlackWhitePresets, EveryBuiltInPresetLoadsEachSliderValueAndSavesItBackUnc
             effect->loadState (preset, options);
             SxPropertySet saved;
             effect->saveState (saved, options);
-            for (const auto& slider : storedSliderParameters())
+            for (const auto& slider : effect->getParameterTable())
             {
                 ASSERT_TRUE (preset.containsKey (slider.key)) << file.getFileName() << " " << slider.key;
                 const float stored = (float) preset.getDoubleValue (slider.key, 0.0);
