@@ -491,7 +491,7 @@ SxImageAlphaByte& BlackWhite::clearedMask (int which, const SxImageRgbaBytes& li
     if (mask != nullptr && mask->getWidth() == like.getWidth() && mask->getHeight() == like.getHeight())
         std::memset (mask->getPixels(), 0, mask->getByteCount());
     else
-        mask.reset (new SxImageAlphaByte (like.getWidth(), like.getHeight()));
+        mask = makeImage<SxImageAlphaByte> (like.getWidth(), like.getHeight());
     return *mask;
 }
 
@@ -597,7 +597,7 @@ void BlackWhite::ensureGrainLoaded()
     if (parameters.grainFileName.isEmpty() || grainImage != nullptr)
         return;
 
-    grainImage.reset (ResourceArchive::loadGrayImage (grainGroup, parameters.grainFileName));
+    grainImage = ResourceArchive::loadGrayImage (grainGroup, parameters.grainFileName);
     if (grainImage == nullptr)
         parameters.grainFileName = {};
 }

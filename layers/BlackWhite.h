@@ -225,8 +225,8 @@ private:
 
     SpotlightList privateList;
     bool privateSpotlights = false;
-    std::unique_ptr<SxImageAlphaByte, ReleaseImage> grainImage;
-    std::unique_ptr<SxImageAlphaByte, ReleaseImage> masks[2];
+    OwnedAlphaImage grainImage;
+    OwnedAlphaImage masks[2];
     SpotlightEllipse singleSpotlightMask;
 
     // Controls: the rows belong to the page and the buttons to the tool row, so they are only
