@@ -1,11 +1,12 @@
 #include "layers/BlackWhite.h"
 
+#include "foundation/AlphaRegionCopy.h"
 #include "foundation/Blur.h"
 #include "foundation/ChannelMix.h"
 #include "foundation/Compositing.h"
 #include "foundation/EmbeddedResources.h"
 #include "foundation/Grain.h"
-#include "foundation/ParallelBands.h"
+#include "foundation/MaskOperations.h"
 #include "foundation/Random.h"
 #include "foundation/ResourceArchive.h"
 #include "foundation/Sharpen.h"
@@ -13,7 +14,6 @@
 #include "foundation/SxPropertySet.h"
 #include "foundation/ToneCurve.h"
 #include "foundation/Toning.h"
-#include "layers/AlphaRegionCopy.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
@@ -512,16 +512,7 @@ void BlackWhite::finishChain (RenderParameters& renderParameters)
     // spotlight overlay raises it, the filters spread it); the result takes the input's alpha
     // whole instead of multiplying it in a second time.
     auto& out = *outputBuffer;
-    const int height = out.getHeight(), width = out.getWidth();
-    forEachBand (height, [&out, width] (int begin, int end)
-    {
-        for (int y = begin; y < end; ++y)
-        {
-            uint8_t* pixel = out.getRowPointer (y);
-            for (int x = 0; x < width; ++x, pixel += 4)
-                pixel[argb::alphaByte] = 255;
-        }
-    });
+    setOpaque (out);
     multiplyAlpha (out, *renderParameters.inputImage, nullptr);
 }
 
@@ -563,33 +554,18 @@ void BlackWhite::applySpotlightMask (RenderParameters&)
         return;
     }
 
-    auto* const lit = &clearedMask (0, out);
-    auto* const single = &clearedMask (1, out);
-    const size_t width = (size_t) lit->getWidth();
-    const int height = lit->getHeight();
+    auto& lit = clearedMask (0, out);
+    auto& single = clearedMask (1, out);
     for (size_t i = 0; i < spotlights.size(); ++i)
     {
         auto copy = maskCopyOf (spotlights[i]);
-        renderEllipseMask (copy, i == 0 ? *lit : *single, true, false);
-        if (i == 0)
-            continue;
-
-        // Each byte depends on its own two only: any split into bands gives the same bytes.
-        uint8_t* u = lit->getPixels();
-        const uint8_t* m = single->getPixels();
-        forEachBand (height, [u, m, width] (int begin, int end) {
-            for (size_t j = (size_t) begin * width; j < (size_t) end * width; ++j)
-                u[j] = (uint8_t) (u[j] + m[j] * (255 - u[j]) / 255);
-        });
+        renderEllipseMask (copy, i == 0 ? lit : single, true, false);
+        if (i > 0)
+            uniteMasks (lit, single);
     }
 
-    uint8_t* u = lit->getPixels();
-    forEachBand (height, [u, width] (int begin, int end) {
-        for (size_t j = (size_t) begin * width; j < (size_t) end * width; ++j)
-            u[j] = (uint8_t) (255 - u[j]);
-    });
-
-    fillThroughMask (out, black, *lit, nullptr);
+    invertMask (lit);
+    fillThroughMask (out, black, lit, nullptr);
 }
 
 void BlackWhite::ensureGrainLoaded()

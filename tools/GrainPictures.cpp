@@ -9,7 +9,7 @@
 //         the full-size render.
 
 #include "foundation/ResourceArchive.h"
-#include "layers/AlphaRegionCopy.h"
+#include "foundation/AlphaRegionCopy.h"
 #include "layers/EffectStackRenderer.h"
 #include "layers/OwnedImage.h"
 #include "tools/ToolSupport.h"
