@@ -118,10 +118,11 @@ public:
     SxScroller* scroller = nullptr;                 // owned by the panel it is in, or by the list
     std::vector<juce::Button*> thumbnailButtons;    // owned by the thumbnail container
     juce::Component::SafePointer<juce::Component> slidePanel;
-    juce::ImageButton* chooserButton = nullptr;     // a child of the list
-    juce::Component* selectionFrame = nullptr;      // lives in the thumbnail container
-    juce::ImageButton* closeButton = nullptr;       // lives in the panel
-    SxCheckbox* autoCloseCheckbox = nullptr;        // lives in the panel
+    // Watched only: the chooser button is a child of the list, the others live in the panel.
+    juce::Component::SafePointer<juce::ImageButton> chooserButton;
+    juce::Component::SafePointer<juce::Component> selectionFrame;
+    juce::Component::SafePointer<juce::ImageButton> closeButton;
+    juce::Component::SafePointer<SxCheckbox> autoCloseCheckbox;
     std::unique_ptr<SxCallOutBox> callOutBox;       // the call-out presentation, while shown
     std::unique_ptr<SxPanelComponent> callOutPanel; // its content, kept between openings
     juce::Point<int> savedViewPosition;
