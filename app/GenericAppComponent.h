@@ -304,8 +304,8 @@ private:
     std::unique_ptr<LayerManager> layerManager;
     OwnedImage sourceImage;
     OwnedImage workingImage;
-    std::unique_ptr<SxImageAlphaByte, ReleaseImage> hostMask;
-    std::unique_ptr<SxImageAlphaByte, ReleaseImage> workingHostMask;
+    OwnedAlphaImage hostMask;
+    OwnedAlphaImage workingHostMask;
 
     // Render control, document view, undo and categories -------------------------------------
     void restoreSnapshot (const SxPropertySet& snapshot);

@@ -28,7 +28,7 @@ OwnedImage GenericAppComponent::renderHiRes()
         documentView->repaint();
         if (documentView->sourceImage != nullptr)
         {
-            shownCopy.reset (documentView->sourceImage->clone());
+            shownCopy = documentView->sourceImage->clone();
             documentView->setSourceImage (shownCopy.get());
         }
     }

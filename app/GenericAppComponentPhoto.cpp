@@ -11,7 +11,7 @@
 #include "app/GenericAppDocument.h"
 #include "foundation/ImageFileChooser.h"
 #include "foundation/Sharpen.h"
-#include "layers/AlphaRegionCopy.h"
+#include "foundation/AlphaRegionCopy.h"
 #include "layers/LayerRegistry.h"
 #include "layers/PropertySetText.h"
 #include "layers/StaticImageLayer.h"

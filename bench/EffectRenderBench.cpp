@@ -1,7 +1,7 @@
 #include "bench/BenchPictures.h"
 #include "foundation/Random.h"
 #include "foundation/SxImageAlphaByte.h"
-#include "layers/AlphaRegionCopy.h"
+#include "foundation/AlphaRegionCopy.h"
 #include "layers/BlackWhite.h"
 #include "layers/EffectStackRenderer.h"
 #include "layers/MurovelBlackWhite.h"

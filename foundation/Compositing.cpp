@@ -180,6 +180,16 @@ void flattenOntoColor (SxImageRgbaBytes& image, PackedArgb background) noexcept
     });
 }
 
+void setOpaque (SxImageRgbaBytes& image) noexcept
+{
+    const int width = image.getWidth();
+    forEachRowOf (PixelSpan { 0, 0, width, image.getHeight() }, [&] (int y) {
+        uint8_t* p = image.getRowPointer (y);
+        for (int x = 0; x < width; ++x, p += 4)
+            p[argb::alphaByte] = 255;
+    });
+}
+
 void multiplyAlpha (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, const PixelRegion* region) noexcept
 {
     const auto shared = sharedArea (image, other);

@@ -33,6 +33,9 @@ void fillThroughMask (SxImageRgbaBytes& destination, PackedArgb colour, const Sx
 /** Lays the whole image over a solid background (saving to formats without alpha). */
 void flattenOntoColor (SxImageRgbaBytes& image, PackedArgb background) noexcept;
 
+/** Sets every alpha byte to 255 and leaves the colours. */
+void setOpaque (SxImageRgbaBytes& image) noexcept;
+
 /** Multiplies each alpha by the other image's alpha / 255. The region is clipped to the image
     (a region of four zeros or the unbounded marker is the whole image) and to the other image.
 */

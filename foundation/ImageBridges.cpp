@@ -99,8 +99,8 @@ std::unique_ptr<platform::StraightArgbImage> SxImageRgbaBytes::createCGImage (bo
     if (copy)
         return std::make_unique<platform::StraightArgbImage> (pixels, width, height);
     // The platform image borrows our buffer; our reference keeps the buffer alive until it goes.
-    retain();
-    return std::make_unique<platform::StraightArgbImage> (pixels, width, height, [this] { release(); });
+    return std::make_unique<platform::StraightArgbImage> (pixels, width, height,
+                                                          [held = OwnedImage::sharing (this)]() mutable { held.reset(); });
 }
 
 std::unique_ptr<platform::PremultipliedArgbBitmap> SxImageRgbaBytes::createBitmapImageRep()

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -196,6 +197,36 @@ std::unique_ptr<juce::InputStream> openCompressed (const SxPropertySet& set, con
 }
 } // namespace
 
+/** One reader for both pixel kinds of a set's image: raw (size and bytes) or compressed. */
+struct StoredImageReader
+{
+    template <typename Image>
+    static SxImageRef<Image> read (const SxPropertySet& set, const juce::String& keyPrefix, bool raw)
+    {
+        constexpr int bytesPerPixel = std::is_same_v<Image, SxImageRgbaBytes> ? 4 : 1;
+        auto image = makeImage<Image>();
+        if (raw)
+        {
+            int w = 0, h = 0;
+            auto pixels = readRawPixels (set, keyPrefix, w, h, bytesPerPixel);
+            image->adoptPixels (std::move (pixels), w, h);
+            return image;
+        }
+
+        auto stream = openCompressed (set, keyPrefix);
+        if (stream == nullptr)
+            return {};
+
+        auto stored = readStoredPixels (*stream, bytesPerPixel);
+        // Writers always store a zero swap flag for one-byte pixels, which have no byte order.
+        if constexpr (bytesPerPixel == 4)
+            if (stored.swapFlag && stored.pixels != nullptr)
+                reverseEachPixel (stored.pixels.get(), Image::byteCountFor (stored.width, stored.height));
+        image->adoptPixels (std::move (stored.pixels), stored.width, stored.height);
+        return image;
+    }
+};
+
 //==============================================================================
 void SxImageRgbaBytes::writeToPropertySet (SxPropertySet& set, const juce::String& keyPrefix, bool raw) const
 {
@@ -212,32 +243,12 @@ void SxImageRgbaBytes::writeToPropertySet (SxPropertySet& set, const juce::Strin
         writeCompressed (set, keyPrefix, width, height, pixels, getByteCount());
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::readFromPropertySet (const SxPropertySet& set, const juce::String& keyPrefix, bool raw)
+OwnedImage SxImageRgbaBytes::readFromPropertySet (const SxPropertySet& set, const juce::String& keyPrefix, bool raw)
 {
-    auto* image = new SxImageRgbaBytes();
-    if (raw)
-    {
-        int w = 0, h = 0;
-        auto pixels = readRawPixels (set, keyPrefix, w, h, 4);
-        image->adoptPixels (std::move (pixels), w, h);
-        return image;
-    }
-
-    auto stream = openCompressed (set, keyPrefix);
-    if (stream == nullptr)
-    {
-        delete image;
-        return nullptr;
-    }
-
-    auto stored = readStoredPixels (*stream, 4);
-    if (stored.swapFlag && stored.pixels != nullptr)
-        reverseEachPixel (stored.pixels.get(), byteCountFor (stored.width, stored.height));
-    image->adoptPixels (std::move (stored.pixels), stored.width, stored.height);
-    return image;
+    return StoredImageReader::read<SxImageRgbaBytes> (set, keyPrefix, raw);
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::readFromStream (juce::InputStream& stream)
+OwnedImage SxImageRgbaBytes::readFromStream (juce::InputStream& stream)
 {
     const auto start = stream.getPosition();
     char mark[4] = {};
@@ -264,11 +275,11 @@ SxImageRgbaBytes* SxImageRgbaBytes::readFromStream (juce::InputStream& stream)
 
     auto stored = readStoredPixels (*zlib, 4);
     if (stored.refused)
-        return marked ? nullptr : new SxImageRgbaBytes();
+        return marked ? OwnedImage() : makeImage<SxImageRgbaBytes>();
     if (marked && (stored.width == 0 || stored.height == 0))
-        return nullptr;
+        return {};
 
-    auto* image = new SxImageRgbaBytes();
+    auto image = makeImage<SxImageRgbaBytes>();
     image->adoptPixels (std::move (stored.pixels), stored.width, stored.height);
     return image;
 }
@@ -342,26 +353,7 @@ void SxImageAlphaByte::writeToPropertySet (SxPropertySet& set, const juce::Strin
         writeCompressed (set, keyPrefix, width, height, pixels.get(), getByteCount());
 }
 
-SxImageAlphaByte* SxImageAlphaByte::readFromPropertySet (const SxPropertySet& set, const juce::String& keyPrefix, bool raw)
+OwnedAlphaImage SxImageAlphaByte::readFromPropertySet (const SxPropertySet& set, const juce::String& keyPrefix, bool raw)
 {
-    auto* image = new SxImageAlphaByte();
-    if (raw)
-    {
-        int w = 0, h = 0;
-        auto pixels = readRawPixels (set, keyPrefix, w, h, 1);
-        image->adoptPixels (std::move (pixels), w, h);
-        return image;
-    }
-
-    auto stream = openCompressed (set, keyPrefix);
-    if (stream == nullptr)
-    {
-        delete image;
-        return nullptr;
-    }
-
-    // Writers always store a zero swap flag; it has no meaning for one-byte pixels.
-    auto stored = readStoredPixels (*stream, 1);
-    image->adoptPixels (std::move (stored.pixels), stored.width, stored.height);
-    return image;
+    return StoredImageReader::read<SxImageAlphaByte> (set, keyPrefix, raw);
 }

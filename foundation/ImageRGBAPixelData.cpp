@@ -5,11 +5,9 @@
 ImageRGBAPixelData::ImageRGBAPixelData (SxImageRgbaBytes& image)
     : juce::ImagePixelData (juce::Image::ARGB, image.getWidth(), image.getHeight()),
       lineStride (image.getWidth() * 4),
-      premultiplied (std::make_unique<uint8_t[]> ((size_t) std::max (image.getHeight(), 1) * (size_t) lineStride))
+      premultiplied (std::make_unique<uint8_t[]> ((size_t) std::max (image.getHeight(), 1) * (size_t) lineStride)),
+      source (OwnedImage::sharing (&image))
 {
-    image.retain();
-    source.reset (&image);
-
     const auto count = (size_t) image.getWidth() * (size_t) image.getHeight();
     const uint8_t* in = image.getPixels();
     uint8_t* out = premultiplied.get();

@@ -27,11 +27,6 @@ public:
     const int lineStride;
 
 private:
-    struct ReleaseReference
-    {
-        void operator() (SxImageRgbaBytes* image) const noexcept { image->release(); }
-    };
-
     std::unique_ptr<uint8_t[]> premultiplied;
-    std::unique_ptr<SxImageRgbaBytes, ReleaseReference> source;
+    OwnedImage source;
 };

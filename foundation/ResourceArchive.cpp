@@ -249,10 +249,10 @@ juce::Image ResourceArchive::loadImage (const juce::String& category, const juce
     return imageFormats::loadFrom (bytes.get(), (size_t) size);
 }
 
-SxImageAlphaByte* ResourceArchive::loadGrayImage (const juce::String& category, const juce::String& name)
+OwnedAlphaImage ResourceArchive::loadGrayImage (const juce::String& category, const juce::String& name)
 {
     const auto image = loadImage (category, name);
     if (! image.isValid())
-        return nullptr;
-    return new SxImageAlphaByte (SxImageRgbaBytes (image));
+        return {};
+    return makeImage<SxImageAlphaByte> (SxImageRgbaBytes (image));
 }

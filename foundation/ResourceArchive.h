@@ -1,11 +1,12 @@
 #pragma once
 
+#include "foundation/SxImageAlphaByte.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
 #include <memory>
 
-class SxImageAlphaByte;
 
 /** The read-only resource archive that ships beside the program (the grain textures and their
     thumbnails): named entries grouped in categories, found through a directory that is read
@@ -53,7 +54,7 @@ public:
     /** The entry decoded and reduced to grey ((R + G + B) / 3 of the straight-alpha colours);
         nullptr when it is missing or does not decode. The caller holds the reference.
     */
-    static SxImageAlphaByte* loadGrayImage (const juce::String& category, const juce::String& name);
+    static OwnedAlphaImage loadGrayImage (const juce::String& category, const juce::String& name);
 
     /** Replaces the block's content with the entry's bytes; leaves it unchanged and answers false
         when the entry cannot be read.

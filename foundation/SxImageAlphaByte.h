@@ -52,10 +52,13 @@ public:
 
     void writeToPropertySet (SxPropertySet& set, const juce::String& keyPrefix, bool raw) const override;
 
-    /** A new image from a set, or nullptr; the caller holds its reference. */
-    static SxImageAlphaByte* readFromPropertySet (const SxPropertySet& set, const juce::String& keyPrefix, bool raw);
+    /** A new image from a set, or nullptr. */
+    static SxImageRef<SxImageAlphaByte> readFromPropertySet (const SxPropertySet& set, const juce::String& keyPrefix,
+                                                             bool raw);
 
 private:
+    friend struct StoredImageReader;
+
     void allocate (int newWidth, int newHeight);
     void adoptPixels (std::unique_ptr<uint8_t[]> data, int newWidth, int newHeight) noexcept;
 
@@ -63,6 +66,9 @@ private:
     int width = 0;
     int height = 0;
 };
+
+/** A single-channel image and one reference to it. */
+using OwnedAlphaImage = SxImageRef<SxImageAlphaByte>;
 
 /** Copies a region of one single-channel image to a position in another, clipped to both. */
 void blitAlphaRegion (SxImageAlphaByte& destination, const SxImageAlphaByte& source,

@@ -47,9 +47,9 @@ SxImageRgbaBytes::~SxImageRgbaBytes()
         deleteSwapFile (swapName);
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::clone() const
+OwnedImage SxImageRgbaBytes::clone() const
 {
-    return new SxImageRgbaBytes (*this);
+    return makeImage<SxImageRgbaBytes> (*this);
 }
 
 void SxImageRgbaBytes::allocate (int newWidth, int newHeight)

@@ -29,8 +29,8 @@ public:
     SxImageRgbaBytes& operator= (const SxImageRgbaBytes&) = delete;
     ~SxImageRgbaBytes() override;
 
-    /** A new heap image made with the copy constructor; the caller holds its reference. */
-    SxImageRgbaBytes* clone() const;
+    /** A new image made with the copy constructor. */
+    SxImageRef<SxImageRgbaBytes> clone() const;
 
     int getWidth() const noexcept { return width; }
     int getHeight() const noexcept { return height; }
@@ -124,11 +124,12 @@ public:
     // Persistence -----------------------------------------------------------------------
     void writeToPropertySet (SxPropertySet& set, const juce::String& keyPrefix, bool raw) const override;
 
-    /** A new image from a set, or nullptr; the caller holds its reference. */
-    static SxImageRgbaBytes* readFromPropertySet (const SxPropertySet& set, const juce::String& keyPrefix, bool raw);
+    /** A new image from a set, or nullptr. */
+    static SxImageRef<SxImageRgbaBytes> readFromPropertySet (const SxPropertySet& set, const juce::String& keyPrefix,
+                                                             bool raw);
 
     /** A new image from the older project layout's image stream, or nullptr. */
-    static SxImageRgbaBytes* readFromStream (juce::InputStream& stream);
+    static SxImageRef<SxImageRgbaBytes> readFromStream (juce::InputStream& stream);
 
     /** Writes the image to a swap file in the product's folder; true when everything was written. */
     bool writeSwapFile (const juce::String& fileName) const;
@@ -153,6 +154,8 @@ protected:
     void useExternalPixels (uint8_t* data, int newWidth, int newHeight) noexcept;
 
 private:
+    friend struct StoredImageReader;
+
     std::unique_ptr<uint8_t[]> ownedPixels;
     uint8_t* pixels = nullptr;
     int width = 0;
@@ -160,3 +163,6 @@ private:
     bool swappedOut = false;
     juce::String swapName;
 };
+
+/** A colour image and one reference to it. */
+using OwnedImage = SxImageRef<SxImageRgbaBytes>;

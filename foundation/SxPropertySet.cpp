@@ -16,13 +16,8 @@ template <typename Image>
 class StoredSetImage
 {
 public:
-    explicit StoredSetImage (Image* decodedImage) : image (decodedImage) { image->retain(); }
+    explicit StoredSetImage (Image* decodedImage) : image (SxImageRef<Image>::sharing (decodedImage)) {}
     explicit StoredSetImage (const juce::String& compressedText) : storedText (compressedText) {}
-    ~StoredSetImage()
-    {
-        if (image != nullptr)
-            image->release();
-    }
 
     Image* get()
     {
@@ -33,10 +28,10 @@ public:
             stored.setStringValue ("i_data", storedText);
             image = Image::readFromPropertySet (stored, "i", false);
             if (image == nullptr)
-                image = new Image();
+                image = makeImage<Image>();
             storedText = {};
         }
-        return image;
+        return image.get();
     }
 
     /** Writes the image under a key prefix; one never decoded goes out as it came in. */
@@ -51,7 +46,7 @@ public:
 
 private:
     std::mutex mutex;
-    Image* image = nullptr; // one reference
+    SxImageRef<Image> image;
     juce::String storedText;
 };
 

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         {
             juce::MemoryBlock block;
             ResourceArchive::loadEntry (category, names[i], block);
-            if (auto* grey = ResourceArchive::loadGrayImage (category, names[i]))
-                grey->release();
+            (void) ResourceArchive::loadGrayImage (category, names[i]);
         }
     }
     return 0;

@@ -11,11 +11,8 @@ namespace
 template <typename Image>
 void readFromSet (const SxPropertySet& set, bool raw)
 {
-    if (auto* image = Image::readFromPropertySet (set, "i", raw))
-    {
+    if (const auto image = Image::readFromPropertySet (set, "i", raw))
         (void) image->getByteCount();
-        image->release();
-    }
 }
 } // namespace
 
@@ -30,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (mode == 0)
     {
         juce::MemoryInputStream in (data, size, false);
-        if (auto* image = SxImageRgbaBytes::readFromStream (in))
-            image->release();
+        (void) SxImageRgbaBytes::readFromStream (in);
         return 0;
     }
 

@@ -1,11 +1,12 @@
 #include "layers/BlackWhite.h"
 
+#include "foundation/AlphaRegionCopy.h"
 #include "foundation/Blur.h"
 #include "foundation/ChannelMix.h"
 #include "foundation/Compositing.h"
 #include "foundation/EmbeddedResources.h"
 #include "foundation/Grain.h"
-#include "foundation/ParallelBands.h"
+#include "foundation/MaskOperations.h"
 #include "foundation/Random.h"
 #include "foundation/ResourceArchive.h"
 #include "foundation/Sharpen.h"
@@ -13,7 +14,6 @@
 #include "foundation/SxPropertySet.h"
 #include "foundation/ToneCurve.h"
 #include "foundation/Toning.h"
-#include "layers/AlphaRegionCopy.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
@@ -60,22 +60,40 @@ SpotlightEllipse maskCopyOf (const SpotlightEllipse& spotlight)
 }
 } // namespace
 
-const std::vector<StoredSliderParameter>& storedSliderParameters()
+const StyleParameterTable& blackWhiteParameterTable()
 {
     using P = BlackWhiteParameters;
-    static const std::vector<StoredSliderParameter> table {
-        { "grainStrength", &P::grainStrength, 0.0f, 1.0f },
-        { "redColorOutsideStrength", &P::red, 0.0f, 1.0f },
-        { "greenColorOutsideStrength", &P::green, 0.0f, 1.0f },
-        { "blueColorOutsideStrength", &P::blue, 0.0f, 1.0f },
-        { "saturationOutsideStrength", &P::blackWhiteStrength, 0.0f, 1.0f },
-        { "contrastOutsideStrength", &P::contrast, 0.0f, 1.0f },
-        { "brightnessOutsideStrength", &P::spotlightStrength, 0.0f, 1.0f },
-        { "blurOutsideStrength", &P::softenSharpen, -1.0f, 1.0f },
-        { "brightnessStrength", &P::darkenBrighten, -1.0f, 1.0f },
-        { "toneColorStrength", &P::toneStrength, 0.0f, 1.0f },
+    using D = ParameterDraw;
+    static const StyleParameterTable table {
+        { "grainStrength", &P::grainStrength, 0.0f, 1.0f, 0.0f, D::grainStrength, 0.0f, 0.65f, "grainImageListSlider" },
+        { "redColorOutsideStrength", &P::red, 0.0f, 1.0f, 0.2f, D::weight, 0.0f, 0.6f, "redGreenBlueSlider" },
+        { "greenColorOutsideStrength", &P::green, 0.0f, 1.0f, 0.2f, D::weight, 0.0f, 1.0f, "redGreenBlueSliderGreen" },
+        { "blueColorOutsideStrength", &P::blue, 0.0f, 1.0f, 0.6f, D::remainingWeight, 0.0f, 0.0f, "redGreenBlueSliderBlue" },
+        { "saturationOutsideStrength", &P::blackWhiteStrength, 0.0f, 1.0f, 1.0f, D::strength, 0.75f, 0.25f, "saturationOutsideSlider" },
+        { "contrastOutsideStrength", &P::contrast, 0.0f, 1.0f, 0.25f, D::strength, 0.25f, 0.75f, "contrastOutsideSlider" },
+        { "brightnessOutsideStrength", &P::spotlightStrength, 0.0f, 1.0f, 0.75f, D::strength, 0.5f, 0.5f, "brightnessOutsideSlider" },
+        { "blurOutsideStrength", &P::softenSharpen, -1.0f, 1.0f, 0.0f, D::strength, -0.5f, 1.0f, "blurOutsideSlider" },
+        { "brightnessStrength", &P::darkenBrighten, -1.0f, 1.0f, 0.0f, D::strength, -0.5f, 1.0f, "brightnessSlider" },
+        { "toneColorStrength", &P::toneStrength, 0.0f, 1.0f, 0.0f, D::toneStrength, 0.0f, 0.35f, "toneStrengthSlider" },
     };
     return table;
+}
+
+StyleParameterTable withStyleChanges (const StyleParameterTable& table,
+                                      std::initializer_list<std::pair<const char*, float>> defaults,
+                                      std::initializer_list<const char*> hidden)
+{
+    auto changed = table;
+    for (auto& parameter : changed)
+    {
+        for (const auto& [key, value] : defaults)
+            if (std::strcmp (parameter.key, key) == 0)
+                parameter.defaultValue = value;
+        for (const char* key : hidden)
+            if (std::strcmp (parameter.key, key) == 0)
+                parameter.control = nullptr;
+    }
+    return changed;
 }
 
 void rebalanceChannelWeights (float changed, float& a, float& b) noexcept
@@ -123,24 +141,17 @@ void BlackWhite::chooseGrain (int index)
     notifyChanged (nullptr);
 }
 
-void BlackWhite::setCommonDefaults (float contrast, float spotlightStrength)
+void BlackWhite::applyTableDefaults()
 {
     dropGrainImage();
-    auto& p = parameters;
-    p.red = 0.2f;
-    p.green = 0.2f;
-    p.blue = 0.6f;
-    p.blackWhiteStrength = 1.0f;
-    p.contrast = contrast;
-    p.spotlightStrength = spotlightStrength;
-    p.softenSharpen = 0.0f;
-    p.toneStrength = 0.0f;
-    p.toneColour = argb::pack (255, 103, 91, 26);
+    for (const auto& parameter : getParameterTable())
+        parameters.*parameter.member = parameter.defaultValue;
+    parameters.toneColour = argb::pack (255, 103, 91, 26);
 }
 
 void BlackWhite::setDefaults()
 {
-    setCommonDefaults (0.25f, 0.75f);
+    applyTableDefaults();
     parameters.grainFileName = "Grain-01";
     randomize();
 }
@@ -159,27 +170,52 @@ void BlackWhite::resetSpotlights()
 
 namespace
 {
-void drawTone (BlackWhiteParameters& p)
+float drawnValue (const StyleParameter& parameter)
 {
-    p.toneStrength = 0.35f * randomFloat();
+    return parameter.drawLow + parameter.drawSpan * randomFloat();
+}
+
+void drawParameters (BlackWhiteParameters& p, const StyleParameterTable& table, ParameterDraw draw)
+{
+    for (const auto& parameter : table)
+        if (parameter.draw == draw)
+            p.*parameter.member = drawnValue (parameter);
+}
+
+void drawTone (BlackWhiteParameters& p, const StyleParameterTable& table)
+{
+    drawParameters (p, table, ParameterDraw::toneStrength);
     const uint8_t toneRed = randomToneByte();
     const uint8_t toneGreen = randomToneByte();
     const uint8_t toneBlue = randomToneByte();
     p.toneColour = argb::pack (argb::alpha (p.toneColour), toneRed, toneGreen, toneBlue);
 }
 
-void drawWeightsAndStrengths (BlackWhiteParameters& p, bool drawsDarkenBrighten)
+/** The weights and strengths in table order; onlyShown skips the values without a slider. */
+void drawWeightsAndStrengths (BlackWhiteParameters& p, const StyleParameterTable& table, bool onlyShown)
 {
-    p.red = 0.6f * randomFloat();
-    p.green = (1.0f - p.red) * randomFloat();
-    p.blue = 1.0f - (p.green + p.red);
-
-    p.blackWhiteStrength = 0.25f * randomFloat() + 0.75f;
-    p.contrast = 0.75f * randomFloat() + 0.25f;
-    p.spotlightStrength = 0.5f * randomFloat() + 0.5f;
-    p.softenSharpen = randomFloat() - 0.5f;
-    if (drawsDarkenBrighten)
-        p.darkenBrighten = randomFloat() - 0.5f;
+    float weightSum = 0.0f;
+    for (const auto& parameter : table)
+    {
+        auto& value = p.*parameter.member;
+        switch (parameter.draw)
+        {
+            case ParameterDraw::weight:
+                value = parameter.drawSpan * (1.0f - weightSum) * randomFloat();
+                weightSum += value;
+                break;
+            case ParameterDraw::remainingWeight:
+                value = 1.0f - weightSum;
+                break;
+            case ParameterDraw::strength:
+                if (! onlyShown || parameter.control != nullptr)
+                    value = drawnValue (parameter);
+                break;
+            case ParameterDraw::grainStrength:
+            case ParameterDraw::toneStrength:
+                break;
+        }
+    }
 }
 } // namespace
 
@@ -193,20 +229,22 @@ void BlackWhite::randomize()
     if (count > 0 && ! names.isEmpty())
         parameters.grainFileName = names[std::min ((int) (r0 * (float) count), names.size() - 1)];
 
-    parameters.grainStrength = 0.65f * randomFloat();
-    drawTone (parameters);
-    drawWeightsAndStrengths (parameters, true);
+    const auto& table = getParameterTable();
+    drawParameters (parameters, table, ParameterDraw::grainStrength);
+    drawTone (parameters, table);
+    drawWeightsAndStrengths (parameters, table, false);
 
     if (! getControlPages().empty())
         refreshControls();
 }
 
-void BlackWhite::randomizeVariant (bool drawsDarkenBrighten)
+void BlackWhite::randomizeVariant()
 {
     dropGrainImage();
-    drawTone (parameters);
-    drawWeightsAndStrengths (parameters, drawsDarkenBrighten);
-    parameters.grainStrength = 0.65f * randomFloat();
+    const auto& table = getParameterTable();
+    drawTone (parameters, table);
+    drawWeightsAndStrengths (parameters, table, true);
+    drawParameters (parameters, table, ParameterDraw::grainStrength);
 
     if (! getControlPages().empty())
         refreshControls();
@@ -315,8 +353,8 @@ void BlackWhite::saveEffectState (SxPropertySet& set)
 {
     const auto& p = parameters;
     set.setStringValue (keyGrainFile, p.grainFileName);
-    for (const auto& slider : storedSliderParameters())
-        set.setFloatValue (slider.key, p.*slider.member);
+    for (const auto& parameter : getParameterTable())
+        set.setFloatValue (parameter.key, p.*parameter.member);
     set.setIntValue (keyToneRed, argb::red (p.toneColour));
     set.setIntValue (keyToneGreen, argb::green (p.toneColour));
     set.setIntValue (keyToneBlue, argb::blue (p.toneColour));
@@ -339,8 +377,8 @@ void BlackWhite::loadState (const SxPropertySet& set, const LayerStateOptions& o
     dropGrainImage();
 
     auto& p = parameters;
-    for (const auto& slider : storedSliderParameters())
-        p.*slider.member = storedSliderValue (set, slider.key, slider.low, slider.high);
+    for (const auto& parameter : getParameterTable())
+        p.*parameter.member = storedSliderValue (set, parameter.key, parameter.low, parameter.high);
     p.toneColour = argb::pack (storedByte (set, keyToneAlpha), storedByte (set, keyToneRed),
                                storedByte (set, keyToneGreen), storedByte (set, keyToneBlue));
 
@@ -352,10 +390,11 @@ void BlackWhite::loadState (const SxPropertySet& set, const LayerStateOptions& o
     getBaseImageSize (width, height);
     SpotlightStore::load (set, getSpotlights(), width, height);
 
+    Layer::loadState (set, options);
+
+    // Layers on their own spotlights render presets away from the message thread.
     if (! privateSpotlights)
         refreshControls();
-
-    Layer::loadState (set, options);
 }
 
 void BlackWhite::imageChanged (SxImageRgbaBytes* image, bool flag)
@@ -452,7 +491,7 @@ SxImageAlphaByte& BlackWhite::clearedMask (int which, const SxImageRgbaBytes& li
     if (mask != nullptr && mask->getWidth() == like.getWidth() && mask->getHeight() == like.getHeight())
         std::memset (mask->getPixels(), 0, mask->getByteCount());
     else
-        mask.reset (new SxImageAlphaByte (like.getWidth(), like.getHeight()));
+        mask = makeImage<SxImageAlphaByte> (like.getWidth(), like.getHeight());
     return *mask;
 }
 
@@ -473,16 +512,7 @@ void BlackWhite::finishChain (RenderParameters& renderParameters)
     // spotlight overlay raises it, the filters spread it); the result takes the input's alpha
     // whole instead of multiplying it in a second time.
     auto& out = *outputBuffer;
-    const int height = out.getHeight(), width = out.getWidth();
-    forEachBand (height, [&out, width] (int begin, int end)
-    {
-        for (int y = begin; y < end; ++y)
-        {
-            uint8_t* pixel = out.getRowPointer (y);
-            for (int x = 0; x < width; ++x, pixel += 4)
-                pixel[argb::alphaByte] = 255;
-        }
-    });
+    setOpaque (out);
     multiplyAlpha (out, *renderParameters.inputImage, nullptr);
 }
 
@@ -524,33 +554,18 @@ void BlackWhite::applySpotlightMask (RenderParameters&)
         return;
     }
 
-    auto* const lit = &clearedMask (0, out);
-    auto* const single = &clearedMask (1, out);
-    const size_t width = (size_t) lit->getWidth();
-    const int height = lit->getHeight();
+    auto& lit = clearedMask (0, out);
+    auto& single = clearedMask (1, out);
     for (size_t i = 0; i < spotlights.size(); ++i)
     {
         auto copy = maskCopyOf (spotlights[i]);
-        renderEllipseMask (copy, i == 0 ? *lit : *single, true, false);
-        if (i == 0)
-            continue;
-
-        // Each byte depends on its own two only: any split into bands gives the same bytes.
-        uint8_t* u = lit->getPixels();
-        const uint8_t* m = single->getPixels();
-        forEachBand (height, [u, m, width] (int begin, int end) {
-            for (size_t j = (size_t) begin * width; j < (size_t) end * width; ++j)
-                u[j] = (uint8_t) (u[j] + m[j] * (255 - u[j]) / 255);
-        });
+        renderEllipseMask (copy, i == 0 ? lit : single, true, false);
+        if (i > 0)
+            uniteMasks (lit, single);
     }
 
-    uint8_t* u = lit->getPixels();
-    forEachBand (height, [u, width] (int begin, int end) {
-        for (size_t j = (size_t) begin * width; j < (size_t) end * width; ++j)
-            u[j] = (uint8_t) (255 - u[j]);
-    });
-
-    fillThroughMask (out, black, *lit, nullptr);
+    invertMask (lit);
+    fillThroughMask (out, black, lit, nullptr);
 }
 
 void BlackWhite::ensureGrainLoaded()
@@ -558,7 +573,7 @@ void BlackWhite::ensureGrainLoaded()
     if (parameters.grainFileName.isEmpty() || grainImage != nullptr)
         return;
 
-    grainImage.reset (ResourceArchive::loadGrayImage (grainGroup, parameters.grainFileName));
+    grainImage = ResourceArchive::loadGrayImage (grainGroup, parameters.grainFileName);
     if (grainImage == nullptr)
         parameters.grainFileName = {};
 }

@@ -9,7 +9,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class SxLabelImageListSlider;
@@ -34,19 +36,45 @@ struct BlackWhiteParameters
     juce::String grainFileName;
 };
 
-/** One slider value of the black-and-white styles as it is stored: its key in saved states and
-    presets, the parameter it fills, and the range a loaded value is held to.
+/** How randomising draws a parameter from a random r, 0 <= r < 1. */
+enum class ParameterDraw
+{
+    grainStrength,  ///< drawLow + drawSpan r, drawn with the grain choice
+    toneStrength,   ///< drawLow + drawSpan r, drawn before the tone colour
+    strength,       ///< drawLow + drawSpan r, drawn in table order with the weights
+    weight,         ///< drawSpan r times the share the weights before it left
+    remainingWeight ///< the share the weights before it left: the weights sum to 1
+};
+
+/** One parameter of a black-and-white style: its key in saved states and presets, the member it
+    fills, the range of its slider (a loaded value is held to it), its default, how randomising
+    draws it and the name of the slider bound to it (nullptr when the style shows none).
 */
-struct StoredSliderParameter
+struct StyleParameter
 {
     const char* key;
     float BlackWhiteParameters::*member;
     float low;
     float high;
+    float defaultValue;
+    ParameterDraw draw;
+    float drawLow;
+    float drawSpan;
+    const char* control;
 };
 
-/** Every stored slider value, in the order a state is saved. */
-const std::vector<StoredSliderParameter>& storedSliderParameters();
+/** A style's parameters in the order a state is saved; the weights and strengths are also in
+    the order they are drawn.
+*/
+using StyleParameterTable = std::vector<StyleParameter>;
+
+/** The table of "Zezor & Vurud", from which the other styles' tables are made. */
+const StyleParameterTable& blackWhiteParameterTable();
+
+/** A copy of table with other defaults for the named keys and no slider for the hidden keys. */
+StyleParameterTable withStyleChanges (const StyleParameterTable& table,
+                                      std::initializer_list<std::pair<const char*, float>> defaults,
+                                      std::initializer_list<const char*> hidden = {});
 
 /** Rescales the two other channel weights a and b so that the three sum to 1 with a and b in
     their old proportion, each keeping at least 1 % of the remainder 1 - changed.
@@ -74,6 +102,9 @@ public:
     // Parameters -----------------------------------------------------------------------------
     BlackWhiteParameters& getParameters() noexcept { return parameters; }
     const BlackWhiteParameters& getParameters() const noexcept { return parameters; }
+
+    /** The style's parameters: defaults, saving, loading, randomising and the slider bindings. */
+    virtual const StyleParameterTable& getParameterTable() const { return blackWhiteParameterTable(); }
 
     /** Picks entry index of the grain group as the grain; an index outside it changes nothing. */
     void chooseGrain (int index);
@@ -144,15 +175,15 @@ protected:
 
     void dropGrainImage() noexcept { grainImage.reset(); }
 
-    /** The defaults every style shares, with the style's own contrast and spotlight strength;
-        the grain, the darken/brighten value and the randomising are left to the caller.
+    /** Sets every parameter of the table to its default and the tone colour to its own; the
+        grain name and the randomising are left to the caller.
     */
-    void setCommonDefaults (float contrast, float spotlightStrength);
+    void applyTableDefaults();
 
-    /** The second draw of the two variants, after the inherited randomising: tone, weights,
-        strengths (with or without darken/brighten) and grain strength, then the controls.
+    /** The second draw of the two variants, after the inherited randomising: tone, then the
+        weights and strengths the style shows a slider for, then the grain strength.
     */
-    void randomizeVariant (bool drawsDarkenBrighten);
+    void randomizeVariant();
 
     /** The last steps of every chain: spotlights, soften or sharpen, grain, the input's alpha. */
     void finishChain (RenderParameters& parameters);
@@ -178,6 +209,9 @@ protected:
         the page out and shows the values. */
     void buildAdjustPage (bool withDarkenBrighten);
 
+    /** Binds every slider on page named in the table to its parameter, with the table's range. */
+    void bindSliders (juce::Component& page);
+
     /** The style's own chain, run by render on the sized output buffer and a present input. */
     virtual void renderChain (RenderParameters& parameters);
 
@@ -191,8 +225,8 @@ private:
 
     SpotlightList privateList;
     bool privateSpotlights = false;
-    std::unique_ptr<SxImageAlphaByte, ReleaseImage> grainImage;
-    std::unique_ptr<SxImageAlphaByte, ReleaseImage> masks[2];
+    OwnedAlphaImage grainImage;
+    OwnedAlphaImage masks[2];
     SpotlightEllipse singleSpotlightMask;
 
     // Controls: the rows belong to the page and the buttons to the tool row, so they are only

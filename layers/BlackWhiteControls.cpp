@@ -70,21 +70,16 @@ void BlackWhite::buildAdjustPage (bool withDarkenBrighten)
     page.setName ("Adjust");
 
     rgbSlider = addRow (page, new SxRGBSlider ("redGreenBlueSlider", nullptr, "RGB", false), this, nullptr);
-    rgbSlider->setRedTarget (&p.red);
-    rgbSlider->setGreenTarget (&p.green);
-    rgbSlider->setBlueTarget (&p.blue);
 
     addRow (page, new SxLabelSlider ("saturationOutsideSlider", nullptr, "Zezor and Vurud Strength", false), this,
             "Move slider right to increase the opacity of the Zezor and Vurud effect or left to blend the original "
-            "color back in.")
-        ->setValueTarget (&p.blackWhiteStrength);
+            "color back in.");
 
     auto* tone = addRow (page, new SxColorChipSelectionSlider ("toneStrengthSlider", nullptr, "Tone", &p.toneColour,
                                                                false, false),
                          this,
                          "Create a mood or add depth using the tone slider. Select a color then move slider right "
                          "to tone the image.");
-    tone->setValueTarget (&p.toneStrength);
     tone->picker->setTooltip ("Select a tone color");
     tone->controlCallback = this;
 
@@ -93,22 +88,18 @@ void BlackWhite::buildAdjustPage (bool withDarkenBrighten)
         darkenBrightenSlider = addRow (page, new SxNegativeToOneLabelSlider ("brightnessSlider", nullptr, "Darken",
                                                                              "Brighten"),
                                        this, "Enhances the lighter tones in the image.");
-        darkenBrightenSlider->setValueTarget (&p.darkenBrighten);
     }
 
     addRow (page, new SxLabelSlider ("contrastOutsideSlider", nullptr, "Contrast", false), this,
-            "Increase highlights in the image and darken shadows. Move slider right to increase contrast strength.")
-        ->setValueTarget (&p.contrast);
+            "Increase highlights in the image and darken shadows. Move slider right to increase contrast strength.");
 
     softenSharpenSlider = addRow (page, new SxNegativeToOneLabelSlider ("blurOutsideSlider", nullptr, "Soften",
                                                                         "Sharpen"),
                                   this,
                                   "Move slider left to for a dreamy feel or right to bring out details in the image.");
-    softenSharpenSlider->setValueTarget (&p.softenSharpen);
 
     addRow (page, new SxLabelSlider ("brightnessOutsideSlider", nullptr, "Spotlight", false), this,
-            "Fade black in and around the placed spotlight. Move slider right to increase spotlight opacity.")
-        ->setValueTarget (&p.spotlightStrength);
+            "Fade black in and around the placed spotlight. Move slider right to increase spotlight opacity.");
 
     grainSlider = addRow (page, new SxLabelImageListSlider ("grainImageListSlider", nullptr, "Grain Strength",
                                                             grainThumbnailGroup, "Grain", false, false,
@@ -117,13 +108,35 @@ void BlackWhite::buildAdjustPage (bool withDarkenBrighten)
                           this,
                           "Add interest to the image by choosing a darkroom-style grain. Move slider right to "
                           "increase  grain opacity.");
-    grainSlider->setValueTarget (&p.grainStrength);
     grainSlider->imageList->callback = this;
     if (grainSlider->imageList->chooserButton != nullptr)
         grainSlider->imageList->chooserButton->setTooltip ("Choose a darkroom-style grain");
 
     page.relayout();
+    bindSliders (page);
     refreshControls();
+}
+
+void BlackWhite::bindSliders (juce::Component& page)
+{
+    std::vector<juce::Component*> pending { &page };
+    while (! pending.empty())
+    {
+        auto* component = pending.back();
+        pending.pop_back();
+        for (auto* child : component->getChildren())
+            pending.push_back (child);
+
+        auto* slider = dynamic_cast<SxSliderBase*> (component);
+        if (slider == nullptr)
+            continue;
+        for (const auto& parameter : getParameterTable())
+            if (parameter.control != nullptr && slider->getName() == parameter.control)
+            {
+                slider->setRange ((double) parameter.low, (double) parameter.high, slider->getInterval());
+                slider->valueTarget = &(parameters.*parameter.member);
+            }
+    }
 }
 
 std::unique_ptr<juce::Component> BlackWhite::buildToolControls()

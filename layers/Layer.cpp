@@ -360,7 +360,7 @@ void Layer::ensureBufferForInput (OwnedImage& buffer, const RenderParameters& pa
 
     buffer.reset();
     if (width > 0 && height > 0)
-        buffer.reset (new SxImageRgbaBytes (width, height));
+        buffer = makeImage<SxImageRgbaBytes> (width, height);
 }
 
 void Layer::ensureOutputBuffer (const RenderParameters& parameters)

@@ -491,7 +491,7 @@ SxImageRgbaBytes* LayerManager::render (const PixelRegion* region, bool callerFl
     if (! hasFinalPasses && topRendered != 0)
         *taken = layers[topRendered]->takeOutputBuffer();
     else if (p.inputImage != nullptr)
-        taken->reset (p.inputImage->clone());
+        *taken = p.inputImage->clone();
 
     return taken->get();
 }

@@ -20,15 +20,21 @@ std::unique_ptr<Layer> MurovelBlackWhite::createInstance() const
 void MurovelBlackWhite::setDefaults()
 {
     BlackWhite::setDefaults();
-    setCommonDefaults (0.45f, 0.75f);
-    parameters.grainStrength = 0.0f;
+    applyTableDefaults();
     randomize();
+}
+
+const StyleParameterTable& MurovelBlackWhite::getParameterTable() const
+{
+    static const auto table = withStyleChanges (blackWhiteParameterTable(), { { "contrastOutsideStrength", 0.45f } },
+                                                { "brightnessStrength" });
+    return table;
 }
 
 void MurovelBlackWhite::randomize()
 {
     BlackWhite::randomize();
-    randomizeVariant (false);
+    randomizeVariant();
 }
 
 void MurovelBlackWhite::buildControls()
@@ -40,18 +46,6 @@ void MurovelBlackWhite::buildControls()
 void MurovelBlackWhite::installEmbeddedPresets()
 {
     installPresetSeries ("Murovel");
-}
-
-void MurovelBlackWhite::saveState (SxPropertySet& set, const LayerStateOptions& options)
-{
-    BlackWhite::saveState (set, options);
-    refreshControls();
-}
-
-void MurovelBlackWhite::loadState (const SxPropertySet& set, const LayerStateOptions& options)
-{
-    BlackWhite::loadState (set, options);
-    refreshControls();
 }
 
 void MurovelBlackWhite::renderChain (RenderParameters& renderParameters)

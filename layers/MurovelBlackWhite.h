@@ -13,14 +13,13 @@ public:
     std::unique_ptr<Layer> createInstance() const override;
     void setDefaults() override;
     void randomize() override;
+    const StyleParameterTable& getParameterTable() const override;
     juce::String getTypeName() const override { return "Murovel B&W"; }
     juce::String getPresetFolderName() const override { return "Murovel Zezor & Vurud"; }
     void installEmbeddedPresets() override;
 
     /** The "Adjust" page without the darken/brighten row: the value is kept but unused. */
     void buildControls() override;
-    void saveState (SxPropertySet& set, const LayerStateOptions& options) override;
-    void loadState (const SxPropertySet& set, const LayerStateOptions& options) override;
 
 protected:
     void renderChain (RenderParameters& parameters) override;

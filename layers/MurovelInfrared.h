@@ -13,22 +13,11 @@ public:
     std::unique_ptr<Layer> createInstance() const override;
     void setDefaults() override;
     void randomize() override;
+    const StyleParameterTable& getParameterTable() const override;
     juce::String getTypeName() const override { return "Infrared"; }
     juce::String getPresetFolderName() const override { return "Infrared Photo"; }
     void installEmbeddedPresets() override;
-    void saveState (SxPropertySet& set, const LayerStateOptions& options) override;
-    void loadState (const SxPropertySet& set, const LayerStateOptions& options) override;
 
 protected:
     void renderChain (RenderParameters& parameters) override;
 };
-
-/** Step "glow" of the infrared chain: each colour channel v of the image becomes
-    trunc(w m + v (1 - w)), clamped, with w the channel's weight and m the mask at that pixel.
-*/
-void applyInfraredGlow (SxImageRgbaBytes& image, const SxImageAlphaByte& mask, float weightRed, float weightGreen,
-                        float weightBlue);
-
-/** Step "channel mask": trunc(R wr + G wg + B wb) of every pixel, clamped to 0 .. 255. */
-void makeChannelMask (SxImageAlphaByte& mask, const SxImageRgbaBytes& image, float weightRed, float weightGreen,
-                      float weightBlue);

@@ -9,7 +9,7 @@
 //         the full-size render.
 
 #include "foundation/ResourceArchive.h"
-#include "layers/AlphaRegionCopy.h"
+#include "foundation/AlphaRegionCopy.h"
 #include "layers/EffectStackRenderer.h"
 #include "layers/OwnedImage.h"
 #include "tools/ToolSupport.h"
@@ -26,7 +26,6 @@ constexpr int gap = 8;
 constexpr int labelHeight = 22;
 const juce::Colour background (0xff202020);
 
-using OwnedGrey = std::unique_ptr<SxImageAlphaByte, ReleaseImage>;
 
 /** The w x h grey pixels of a single-channel image whose top left is (x, y). */
 juce::Image greyCrop (const SxImageAlphaByte& grey, int x, int y, int w, int h)
@@ -83,7 +82,7 @@ int sheet (const juce::File& out)
 
     for (int i = 0; i < names.size(); ++i)
     {
-        const OwnedGrey grain (ResourceArchive::loadGrayImage ("Murovel_Grains", names[i]));
+        const OwnedAlphaImage grain (ResourceArchive::loadGrayImage ("Murovel_Grains", names[i]));
         if (grain == nullptr || grain->getWidth() < tile || grain->getHeight() < tile)
         {
             std::fprintf (stderr, "cannot read %s, or it is smaller than %d pixels\n", names[i].toRawUTF8(), tile);

@@ -1,9 +1,5 @@
 #include "uikit/GenericImageList.h"
 
-#include "foundation/BlobStore.h"
-#include "foundation/ImageCache.h"
-#include "foundation/ResourceArchive.h"
-#include "foundation/SxPropertySet.h"
 #include "uikit/ImageListButton.h"
 #include "uikit/ImageListParts.h"
 #include "uikit/KitPopoverArt.h"
@@ -72,66 +68,17 @@ GenericImageList::~GenericImageList()
     chooserButton = nullptr;
 }
 
-void GenericImageList::setSource (const juce::String& source, const juce::String& database)
+void GenericImageList::setSource (const juce::String& sourceName, const juce::String& databaseFile)
 {
-    sourceName = source;
-    databaseFile = database;
-
-    if (databaseFile.isEmpty())
-        names = ResourceArchive::getEntryNames (sourceName, false);
-    else
-        names = blobStoreListKeys (sourceName, databaseFile);
-
-    itemCount = names.size();
-}
-
-juce::Image GenericImageList::getThumbnailPicture (int index)
-{
-    if (sourceName.isEmpty())
-        return hasEmbeddedEntry (index) ? ImageCache::getFromMemory (embeddedData[index], embeddedSizes[index]) : juce::Image();
-
-    if (index < 0)
-        return {};
-
-    return index < names.size() ? sourcePicture (names[index], sourceName + names[index]) : juce::Image();
-}
-
-bool GenericImageList::hasEmbeddedEntry (int index) const
-{
-    return embeddedData != nullptr && embeddedSizes != nullptr && index >= 0 && index < itemCount;
-}
-
-juce::Image GenericImageList::sourcePicture (const juce::String& name, const juce::String& key)
-{
-    auto image = ImageCache::getFromKey (key);
-
-    if (image.isNull())
-    {
-        image = databaseFile.isEmpty() ? ResourceArchive::loadImage (sourceName, name)
-                                       : blobStoreLoadImage (name, sourceName, databaseFile);
-        ImageCache::addImageToCache (image, key);
-    }
-
-    return image;
-}
-
-juce::Image GenericImageList::getChooserPicture (int index)
-{
-    if (sourceName.isEmpty())
-        return hasEmbeddedEntry (index) ? juce::ImageFileFormat::loadFrom (embeddedData[index], (size_t) embeddedSizes[index]) : juce::Image();
-
-    if (index < 0)
-        return {};
-
-    return index < names.size() ? sourcePicture (names[index], names[index]) : juce::Image();
+    source.setSource (sourceName, databaseFile);
 }
 
 void GenericImageList::showChooserPicture (int index)
 {
-    if (chooserButton == nullptr || index < 0 || index >= juce::jmax (itemCount, names.size()))
+    if (chooserButton == nullptr || index < 0 || index >= juce::jmax (source.getCount(), source.getNames().size()))
         return;
 
-    const auto picture = getChooserPicture (index);
+    const auto picture = source.getChooserPicture (index);
     chooserButton->setImages (false, true, false, picture, 0.8f, noOverlay, picture, 0.9f, noOverlay, picture, 1.0f,
                               noOverlay, 0.0f);
 }
@@ -146,12 +93,8 @@ void GenericImageList::preparePanel()
 
 void GenericImageList::reloadSource()
 {
-    if (sourceName.isNotEmpty())
-        for (const auto& name : names)
-            ImageCache::removeFromKey (sourceName + name);
-
     destroyPanel();
-    setSource (sourceName, databaseFile);
+    source.reload();
     preparePanel();
 }
 
@@ -219,10 +162,10 @@ void GenericImageList::buildPanel (bool skipThumbnails)
         const int x0 = insetThumbnails ? gap - 4 : gap;
 
         auto* container = new SxDeleteChildrenComponent ("insideComponent");
-        container->setBounds (0, 0, sw, itemCount * thumbnailSize * 2);
+        container->setBounds (0, 0, sw, source.getCount() * thumbnailSize * 2);
 
         if (horizontal)
-            container->setSize (gap + stripColumns (itemCount, rowCount) * (thumbnailSize + gap), container->getHeight());
+            container->setSize (gap + stripColumns (source.getCount(), rowCount) * (thumbnailSize + gap), container->getHeight());
 
         container->setVisible (true);
 
@@ -277,8 +220,8 @@ void GenericImageList::buildFrame()
 
     if (chooserButton == nullptr)
     {
-        const auto picture = embeddedSizes != nullptr
-                                 ? getChooserPicture (0)
+        const auto picture = source.hasEmbeddedPictures()
+                                 ? source.getChooserPicture (0)
                                  : kitart::load (kitart::imageListPlaceholder, kitart::imageListPlaceholderSize);
         auto* overlay = addPicture (*this, kitart::load (kitart::imageListChooserOverlay,
                                                          kitart::imageListChooserOverlaySize),
@@ -362,9 +305,9 @@ void GenericImageList::buildThumbnails (juce::Component& container, int x0, int 
     const auto badgeArt = kitart::load (kitart::imageListNumberBadge, kitart::imageListNumberBadgeSize);
     int x = x0, y = 5, lastTop = 0;
 
-    for (int i = 0; i < itemCount; ++i)
+    for (int i = 0; i < source.getCount(); ++i)
     {
-        const auto picture = getThumbnailPicture (i);
+        const auto picture = source.getThumbnailPicture (i);
 
         if (showsShadows)
             addPicture (container, shadowArt, juce::RectanglePlacement::fillDestination)->setBounds (x, y, s + 8, s + 8);
@@ -412,13 +355,13 @@ void GenericImageList::buildThumbnails (juce::Component& container, int x0, int 
 
     int height = y;
 
-    if (itemCount > 0 && lastTop >= height)
+    if (source.getCount() > 0 && lastTop >= height)
         height = y + gap + s;
 
     container.setSize (container.getWidth(), height);
 
     if (horizontal)
-        container.setBounds (0, 0, gap + stripColumns (itemCount, rowCount) * (s + gap), y);
+        container.setBounds (0, 0, gap + stripColumns (source.getCount(), rowCount) * (s + gap), y);
 }
 
 void GenericImageList::buildCloseControls (juce::Component& panel)
@@ -742,17 +685,7 @@ void GenericImageList::selectIndex (int index)
 
 void GenericImageList::selectName (const juce::String& name)
 {
-    const bool archive = databaseFile.isEmpty();
-    const auto wanted = archive ? SxPropertySet::getFileNameWithoutExtension (name) : name;
-    int index = archive ? 0 : -1;
-
-    if (sourceName.isNotEmpty())
-        for (int i = names.size(); --i >= 0;)
-            if (names[i].equalsIgnoreCase (wanted))
-            {
-                index = i;
-                break;
-            }
+    const int index = source.indexOfName (name);
 
     if (index >= 0 && index < (int) thumbnailButtons.size())
     {

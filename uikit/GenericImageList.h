@@ -2,6 +2,7 @@
 
 #include "uikit/EaseComponentAnimator.h"
 #include "uikit/GenericImageListCallback.h"
+#include "uikit/ImageListSource.h"
 #include "uikit/SxCallOutBox.h"
 #include "uikit/SxCheckbox.h"
 #include "uikit/SxPanelComponent.h"
@@ -95,9 +96,9 @@ public:
     void mouseUp (const juce::MouseEvent&) override {}
     void paint (juce::Graphics&) override {}
 
-    /** The thumbnail and the chooser picture of an item (null images when the source has none). */
-    juce::Image getThumbnailPicture (int index);
-    juce::Image getChooserPicture (int index);
+    /** Where the list's pictures come from. */
+    ImageListSource& getSource() noexcept { return source; }
+    const ImageListSource& getSource() const noexcept { return source; }
 
     /** Where the view scrolls to show a thumbnail whose top is at top. */
     static int scrollTargetFor (int top, int thumbnailSize);
@@ -107,11 +108,6 @@ public:
     bool showsShadows = true, showsHoverPreviews = false, rebuildsPanelOnOpen = false;
     juce::String layoutExpression;
     juce::String title { "null" };
-    juce::String sourceName, databaseFile;
-    juce::StringArray names;
-    const void* const* embeddedData = nullptr;
-    const int* embeddedSizes = nullptr;
-    int itemCount = 0;
     int selectedIndex = 0;
     int thumbnailSize = 100, columnCount = 0, rowCount = 0;
     bool horizontal = false;
@@ -122,10 +118,11 @@ public:
     SxScroller* scroller = nullptr;                 // owned by the panel it is in, or by the list
     std::vector<juce::Button*> thumbnailButtons;    // owned by the thumbnail container
     juce::Component::SafePointer<juce::Component> slidePanel;
-    juce::ImageButton* chooserButton = nullptr;     // a child of the list
-    juce::Component* selectionFrame = nullptr;      // lives in the thumbnail container
-    juce::ImageButton* closeButton = nullptr;       // lives in the panel
-    SxCheckbox* autoCloseCheckbox = nullptr;        // lives in the panel
+    // Watched only: the chooser button is a child of the list, the others live in the panel.
+    juce::Component::SafePointer<juce::ImageButton> chooserButton;
+    juce::Component::SafePointer<juce::Component> selectionFrame;
+    juce::Component::SafePointer<juce::ImageButton> closeButton;
+    juce::Component::SafePointer<SxCheckbox> autoCloseCheckbox;
     std::unique_ptr<SxCallOutBox> callOutBox;       // the call-out presentation, while shown
     std::unique_ptr<SxPanelComponent> callOutPanel; // its content, kept between openings
     juce::Point<int> savedViewPosition;
@@ -140,9 +137,6 @@ public:
     static int stripThumbnailSize (int sh, int rows) { return (sh - 12 - (juce::jmax (1, rows) - 1) * 15) / juce::jmax (1, rows); }
 
 private:
-    /** A picture of the archive or store source, through the image cache under the key. */
-    juce::Image sourcePicture (const juce::String& name, const juce::String& key);
-    bool hasEmbeddedEntry (int index) const;
     int edgeExtra() const { return fullWindowPanel ? 0 : 50; }
     juce::Rectangle<int> slideStartBounds() const;
     void buildFrame();
@@ -156,6 +150,8 @@ private:
     void moveSelectionFrameTo (int index);
     bool shouldCloseAfterPick() const;
     void tellCallback();
+
+    ImageListSource source;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericImageList)
 };

@@ -19,9 +19,6 @@ SxLabelImageListSlider::SxLabelImageListSlider (const juce::String& name, juce::
     imageList = new GenericImageList (fullWindowPanel, usesCallOut, layoutExpression, false);
     imageList->setName (name);
     addAndMakeVisible (imageList);
-    imageList->itemCount = 0;
-    imageList->embeddedData = nullptr;
-    imageList->embeddedSizes = nullptr;
     imageList->setSource (sourceName, {});
     imageList->columnCount = 3;
     imageList->thumbnailSize = 65;

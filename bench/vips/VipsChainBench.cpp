@@ -63,8 +63,7 @@ VImage photoLike (int width, int height, std::vector<uint8_t>& pixels)
 /** The grain texture the effect would stretch, as a one-band image whose bytes are `pixels`. */
 VImage grainTexture (std::vector<uint8_t>& pixels)
 {
-    std::unique_ptr<SxImageAlphaByte, void (*) (SxImageAlphaByte*)> grain (
-        ResourceArchive::loadGrayImage ("Murovel_Grains", "Grain-03"), [] (SxImageAlphaByte* g) { if (g != nullptr) g->release(); });
+    const auto grain = ResourceArchive::loadGrayImage ("Murovel_Grains", "Grain-03");
     if (grain == nullptr)
         return VImage::black (1800, 1800).linear (1.0, 127.0).cast (VIPS_FORMAT_UCHAR);
     pixels.assign (grain->getPixels(), grain->getPixels() + grain->getByteCount());

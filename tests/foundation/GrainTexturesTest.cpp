@@ -16,11 +16,7 @@ namespace
 {
 const juce::String grainGroup = "Murovel_Grains";
 
-struct Release
-{
-    void operator() (SxSmartPtr* image) const { image->release(); }
-};
-using AlphaPtr = std::unique_ptr<SxImageAlphaByte, Release>;
+using AlphaPtr = OwnedAlphaImage;
 
 struct TextureStatistics
 {

@@ -226,11 +226,10 @@ TEST (HostileSets, ImagesBeyondThePixelLimitAreRefusedBeforeDecoding)
 {
     SxPropertySet set;
     set.setStringValue ("i_data", compressedZeros (16000, 16000)); // 256 MP, a gigabyte
-    auto* image = SxImageRgbaBytes::readFromPropertySet (set, "i", false);
+    const auto image = SxImageRgbaBytes::readFromPropertySet (set, "i", false);
     ASSERT_NE (image, nullptr);
     EXPECT_EQ (image->getWidth(), 0);
     EXPECT_EQ (image->getByteCount(), 0u);
-    image->release();
 }
 
 TEST (HostileSets, ImagesInsideSetsWaitUntilAskedForAndTravelUnchanged)
@@ -256,14 +255,12 @@ TEST (HostileSets, RawFormWithSizesButNoBytesReadsAsZeroPixels)
     SxPropertySet set;
     set.setFloatValue ("i_width", 2.0f);
     set.setFloatValue ("i_height", 3.0f);
-    auto* colour = SxImageRgbaBytes::readFromPropertySet (set, "i", true);
-    auto* grey = SxImageAlphaByte::readFromPropertySet (set, "i", true);
+    const auto colour = SxImageRgbaBytes::readFromPropertySet (set, "i", true);
+    const auto grey = SxImageAlphaByte::readFromPropertySet (set, "i", true);
     ASSERT_TRUE (colour != nullptr && grey != nullptr);
     EXPECT_EQ (colour->getWidth(), 2);
     EXPECT_EQ (colour->getPixel (1, 2), 0u);
     EXPECT_EQ (grey->getPixel (1, 2), 0);
-    colour->release();
-    grey->release();
 }
 
 //==============================================================================

@@ -7,11 +7,7 @@
 
 namespace
 {
-struct ImageDeleter
-{
-    void operator() (SxSmartPtr* image) const { image->release(); }
-};
-using RgbaPtr = std::unique_ptr<SxImageRgbaBytes, ImageDeleter>;
+using RgbaPtr = OwnedImage;
 
 SxImageAlphaByte rampAlphaImage (int width, int height)
 {
@@ -152,14 +148,27 @@ TEST (SxImageRgbaBytes, EmptyAndNegativeSizesHoldNoPixels)
     EXPECT_EQ (negative.getByteCount(), 0u);
 }
 
-TEST (SxSmartPtr, LastReleaseDeletesTheImage)
+TEST (SxSmartPtr, ReferencesShareMoveAndTheLastOneDeletesThePicture)
 {
-    auto* image = new SxImageAlphaByte (2, 2);
-    image->retain();
-    EXPECT_EQ (image->getReferenceCount(), 2);
-    image->release();
-    EXPECT_EQ (image->getReferenceCount(), 1);
-    image->release(); // ASan reports a leak if this does not delete
+    auto image = makeImage<SxImageAlphaByte> (2, 2);
+    auto* const raw = image.get();
+    EXPECT_EQ (raw->getReferenceCount(), 1);
+    {
+        const auto copy = image;
+        const auto shared = OwnedAlphaImage::sharing (raw);
+        EXPECT_EQ (raw->getReferenceCount(), 3);
+    }
+    EXPECT_EQ (raw->getReferenceCount(), 1);
+
+    auto moved = std::move (image);
+    EXPECT_EQ (image, nullptr);
+    EXPECT_EQ (moved.get(), raw);
+    EXPECT_EQ (raw->getReferenceCount(), 1);
+
+    moved = moved; // self-assignment keeps the picture
+    EXPECT_EQ (raw->getReferenceCount(), 1);
+    moved.reset(); // ASan reports a leak if this does not delete
+    EXPECT_EQ (moved, nullptr);
 }
 
 TEST (SxImageAlphaByte, GreyOfColourIsIntegerMeanIgnoringAlpha)

@@ -11,12 +11,8 @@
 
 namespace
 {
-struct Release
-{
-    void operator() (SxSmartPtr* image) const { image->release(); }
-};
-using RgbaPtr = std::unique_ptr<SxImageRgbaBytes, Release>;
-using AlphaPtr = std::unique_ptr<SxImageAlphaByte, Release>;
+using RgbaPtr = OwnedImage;
+using AlphaPtr = OwnedAlphaImage;
 
 std::vector<uint8_t> inflate (const juce::MemoryBlock& zlib)
 {

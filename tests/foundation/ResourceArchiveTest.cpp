@@ -16,11 +16,7 @@ namespace
 {
 using testsupport::bytesOf;
 
-struct Release
-{
-    void operator() (SxSmartPtr* image) const { image->release(); }
-};
-using AlphaPtr = std::unique_ptr<SxImageAlphaByte, Release>;
+using AlphaPtr = OwnedAlphaImage;
 
 juce::MemoryBlock blockOf (std::initializer_list<uint8_t> bytes)
 {

@@ -1,7 +1,7 @@
+#include "foundation/Random.h"
 #include "foundation/ResourceArchive.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxPropertySet.h"
-#include "layers/AlphaRegionCopy.h"
 #include "layers/BlackWhite.h"
 #include "layers/EffectStackRenderer.h"
 #include "layers/LayerCallback.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -393,162 +394,6 @@ TEST (BlackWhiteChain, DarkenBrightenReachesOnlyTheStylesThatUseIt)
     }
 }
 
-TEST (InfraredSteps, ChannelMaskAndGlow)
-{
-    SxImageRgbaBytes image (2, 1);
-    image.setPixel (argb::pack (255, 200, 100, 50), 0, 0);
-    image.setPixel (argb::pack (0, 255, 255, 255), 1, 0);
-
-    // Weights that sum to slightly more than 1 clamp at 255.
-    SxImageAlphaByte mask (2, 1);
-    makeChannelMask (mask, image, 0.5f, 0.495f, 0.01f);
-    EXPECT_EQ (mask.getPixel (0, 0), (int) (200 * 0.5f + 100 * 0.495f + 50 * 0.01f));
-    EXPECT_EQ (mask.getPixel (1, 0), 255);
-
-    // Weights (1, 0, 0): red is replaced by the mask, green and blue stay, alpha is kept.
-    makeChannelMask (mask, image, 1.0f, 0.0f, 0.0f);
-    mask.setPixel (90, 0, 0);
-    applyInfraredGlow (image, mask, 1.0f, 0.0f, 0.0f);
-    EXPECT_EQ (image.getPixel (0, 0), argb::pack (255, 90, 100, 50));
-
-    // Mixed weight: trunc (w m + v (1 - w)).
-    image.setPixel (argb::pack (255, 200, 100, 50), 0, 0);
-    applyInfraredGlow (image, mask, 0.25f, 0.5f, 0.0f);
-    EXPECT_EQ (image.getPixel (0, 0), argb::pack (255, (int) (0.25 * 90 + 200 * 0.75), (int) (0.5 * 90 + 100 * 0.5), 50));
-}
-
-TEST (InfraredSteps, GlowMatchesThePlainStepsForEveryByteAndMaskValue)
-{
-    // Weights inside, above and below 0 .. 1; every channel byte meets every mask byte.
-    const float weights[3] = { 0.37f, 1.3f, -0.2f };
-    SxImageRgbaBytes image (256, 256);
-    SxImageAlphaByte mask (256, 256);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x)
-        {
-            image.setPixel (argb::pack ((uint8_t) (x ^ y), (uint8_t) x, (uint8_t) (255 - x), (uint8_t) ((x * 7) & 255)), x, y);
-            mask.setPixel ((uint8_t) y, x, y);
-        }
-    SxImageRgbaBytes expected (image);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x)
-        {
-            uint8_t* pixel = expected.getRowPointer (y) + x * 4;
-            for (int c = 0; c < 3; ++c)
-            {
-                uint8_t& v = pixel[argb::redByte + c];
-                const double value = (double) (weights[c] * (float) y) + (double) v * (1.0 - (double) weights[c]);
-                v = (uint8_t) std::clamp ((int) std::clamp (value, -1.0, 256.0), 0, 255);
-            }
-        }
-    applyInfraredGlow (image, mask, weights[0], weights[1], weights[2]);
-    EXPECT_EQ (bytesOf (image), bytesOf (expected));
-}
-
-TEST (AlphaRegionCopy, ModesOnSmallImages)
-{
-    SxImageAlphaByte source (4, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            source.setPixel ((uint8_t) (10 * (y * 4 + x)), x, y);
-
-    const auto copy = [&] (int width, int height, PixelRegion s, PixelRegion d, int mode)
-    {
-        SxImageAlphaByte out (width, height);
-        std::memset (out.getPixels(), 7, out.getByteCount());
-        copyAlphaRegion (out, source, s, d, mode);
-        std::vector<int> values;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                values.push_back (out.getPixel (x, y));
-        return values;
-    };
-
-    // Same size: copied unscaled whatever the mode, the regions truncated first.
-    for (int mode : { 0, 1, 3, 5 })
-        EXPECT_EQ (copy (2, 2, { 1.7f, 1.2f, 3.9f, 3.5f }, { 0.0f, 0.0f, 2.0f, 2.0f }, mode),
-                   (std::vector<int> { 50, 60, 90, 100 }))
-            << mode;
-
-    // Area average of 2 x 2 blocks; nearest picks the top left of each block.
-    EXPECT_EQ (copy (2, 2, { 0, 0, 4, 4 }, { 0, 0, 2, 2 }, 3), (std::vector<int> { 25, 45, 105, 125 }));
-    EXPECT_EQ (copy (2, 2, { 0, 0, 4, 4 }, { 0, 0, 2, 2 }, 4), (std::vector<int> { 25, 45, 105, 125 }));
-    EXPECT_EQ (copy (2, 2, { 0, 0, 4, 4 }, { 0, 0, 2, 2 }, 0), (std::vector<int> { 0, 20, 80, 100 }));
-
-    // A mode above 4 leaves the destination as it was.
-    EXPECT_EQ (copy (2, 2, { 0, 0, 4, 4 }, { 0, 0, 2, 2 }, 5), (std::vector<int> { 7, 7, 7, 7 }));
-
-    // Hostile regions neither crash nor write outside.
-    EXPECT_EQ (copy (2, 2, { NAN, 0, INFINITY, 4 }, { 0, 0, 1e30f, -1e30f }, 3).size(), 4u);
-}
-
-namespace
-{
-/** Area average written plainly: every destination pixel visits its source span with float
-    bounds, counting the positions outside the source and summing those inside.
-*/
-SxImageAlphaByte plainAreaAverage (const SxImageAlphaByte& source, int width, int height, PixelRegion s, PixelRegion d)
-{
-    for (float* v : { &s.left, &s.top, &s.right, &s.bottom, &d.left, &d.top, &d.right, &d.bottom })
-        *v = (float) (int) *v;
-    SxImageAlphaByte out (width, height);
-    std::memset (out.getPixels(), 7, out.getByteCount());
-    const auto span = [] (int i, float dStart, float dExtent, float sStart, float sExtent, int size) {
-        const float v0 = ((float) i - dStart) * sExtent / dExtent + sStart;
-        float v1 = ((float) (i + 1) - dStart) * sExtent / dExtent + sStart;
-        if (! (v1 > v0))
-            v1 = v0 + 1.0f;
-        return std::pair<int, float> ((int) v0, std::min (v1, (float) size));
-    };
-    for (int y = std::max (0, (int) d.top); y <= std::min ((int) d.bottom, height - 1); ++y)
-    {
-        const auto rows = span (y, d.top, d.bottom - d.top, s.top, s.bottom - s.top, source.getHeight());
-        if (! ((float) rows.first < rows.second))
-            continue;
-        for (int x = std::max (0, (int) d.left); x <= std::min ((int) d.right, width - 1); ++x)
-        {
-            const auto cols = span (x, d.left, d.right - d.left, s.left, s.right - s.left, source.getWidth());
-            int sum = 0, count = 0;
-            for (int sy = rows.first; (float) sy < rows.second; ++sy)
-                for (int sx = cols.first; (float) sx < cols.second; ++sx, ++count)
-                    if (sx >= 0 && sy >= 0 && sx < source.getWidth() && sy < source.getHeight())
-                        sum += source.getPixel (sx, sy);
-            out.setPixel (count == 0 ? (uint8_t) 0 : (uint8_t) (int) ((1.0f / (float) count) * (float) sum), x, y);
-        }
-    }
-    return out;
-}
-} // namespace
-
-TEST (AlphaRegionCopy, AreaAverageMatchesThePlainSpanLoops)
-{
-    SxImageAlphaByte source (97, 61);
-    std::mt19937 random (5);
-    for (int y = 0; y < 61; ++y)
-        for (int x = 0; x < 97; ++x)
-            source.setPixel ((uint8_t) random(), x, y);
-
-    struct Case { int width, height; PixelRegion s, d; };
-    const Case cases[] = {
-        { 40, 23, { 0, 0, 97, 61 }, { 0, 0, 40, 23 } },            // uneven reduction
-        { 31, 29, { -13, -7, 110, 70 }, { 0, 0, 31, 29 } },        // source region reaching outside
-        { 50, 40, { 5, 3, 90, 58 }, { -6.5f, 4.9f, 37.2f, 60 } },  // destination region cut and fractional
-        { 120, 80, { 10, 10, 60, 40 }, { 0, 0, 120, 80 } },        // enlargement
-        { 20, 20, { 0, 0, 97, 61 }, { 3, 3, 12, 17 } },            // small part of the destination
-    };
-    for (const auto& c : cases)
-    {
-        SxImageAlphaByte out (c.width, c.height);
-        std::memset (out.getPixels(), 7, out.getByteCount());
-        PixelRegion s = c.s, d = c.d;
-        copyAlphaRegion (out, source, s, d, 3);
-        const auto expected = plainAreaAverage (source, c.width, c.height, c.s, c.d);
-        EXPECT_EQ (std::vector<uint8_t> (out.getPixels(), out.getPixels() + out.getByteCount()),
-                   std::vector<uint8_t> (expected.getPixels(), expected.getPixels() + expected.getByteCount()))
-            << c.width << "x" << c.height;
-    }
-}
-
 TEST (BlackWhitePresets, EveryStyleInstallsItsTwentyBuiltInPresets)
 {
     const std::pair<std::function<std::unique_ptr<BlackWhite>()>, const char*> series[] = {
@@ -611,7 +456,7 @@ TEST (BlackWhitePresets, EveryBuiltInPresetLoadsEachSliderValueAndSavesItBackUnc
             effect->loadState (preset, options);
             SxPropertySet saved;
             effect->saveState (saved, options);
-            for (const auto& slider : storedSliderParameters())
+            for (const auto& slider : effect->getParameterTable())
             {
                 ASSERT_TRUE (preset.containsKey (slider.key)) << file.getFileName() << " " << slider.key;
                 const float stored = (float) preset.getDoubleValue (slider.key, 0.0);
@@ -624,4 +469,64 @@ TEST (BlackWhitePresets, EveryBuiltInPresetLoadsEachSliderValueAndSavesItBackUnc
         }
     }
     EXPECT_EQ (presetsRead, 60);
+}
+
+namespace
+{
+/** Every drawn value of a style's parameters, exact (hexadecimal floats). */
+std::string drawnValues (const BlackWhite& effect)
+{
+    const auto& p = effect.getParameters();
+    std::string text;
+    char number[40];
+    for (float v : { p.red, p.green, p.blue, p.blackWhiteStrength, p.contrast, p.spotlightStrength, p.softenSharpen,
+                     p.darkenBrighten, p.toneStrength, p.grainStrength })
+    {
+        std::snprintf (number, sizeof (number), "%a ", (double) v);
+        text += number;
+    }
+    std::snprintf (number, sizeof (number), "%08x ", (unsigned) p.toneColour);
+    return text + number + p.grainFileName.toStdString();
+}
+} // namespace
+
+// Presets and tools draw whole sets of values from one seed; a style's draws must keep their
+// order and arithmetic, or every generated set changes.
+TEST (BlackWhiteParameters, SeededDrawsRepeatTheRecordedValues)
+{
+    const char* const expected[][4] = {
+        {
+            "0x1.d229eep-2 0x1.cfac24p-2 0x1.78a7cp-4 0x1.d7ea68p-1 0x1.b9236cp-1 0x1.e0468ep-1 -0x1.c14ba4p-3 -0x1.d3819cp-2 0x1.274432p-2 0x1.445d36p-7 3a3435ff Grain-02",
+            "0x1.dc7786p-3 0x1.60597p-5 0x1.72dc88p-1 0x1.eea358p-1 0x1.6d1e94p-2 0x1.f8f6a4p-1 0x1.66e65p-2 -0x1.e67cdcp-2 0x1.660fa8p-5 0x1.2dae42p-5 2a2a3eff Grain-02",
+            "0x1.444932p-2 0x1.c41738p-2 0x1.ef3f3p-3 0x1.8d8d9p-1 0x1.75b19p-2 0x1.3db4dcp-1 0x1.43decp-2 -0x1.469126p-2 0x1.d21832p-3 0x1.63b994p-2 43273aff Grain-07",
+            "0x1.621d4ap-2 0x1.d16b9p-3 0x1.b52cfp-2 0x1.82b5a2p-1 0x1.f74396p-1 0x1.2315c4p-1 0x1.174b2p-3 0x1.4181p-3 0x1.015f56p-2 0x1.ebc052p-2 253f22ff Grain-11",
+        },
+        {
+            "0x1.a10d34p-2 0x1.fda6e8p-3 0x1.601f58p-2 0x1.9eac22p-1 0x1.b19b6p-1 0x1.af59f8p-1 -0x1.ca0dap-2 -0x1.c3cfp-5 0x1.ddbc24p-4 0x1.6c043cp-2 332b3cff Grain-03",
+            "0x1.148e1p-1 0x1.73c28p-2 0x1.8c858p-4 0x1.c12604p-1 0x1.33319p-1 0x1.19f826p-1 0x1.c93688p-2 -0x1.786e98p-3 0x1.4f6ffep-2 0x1.2f034p-2 32393dff Grain-11",
+            "0x1.6d14d2p-4 0x1.0ffc64p-8 0x1.d03d6cp-1 0x1.f9158p-1 0x1.793574p-1 0x1.a96416p-1 -0x1.d0193ap-2 -0x1.8a28a4p-2 0x1.86147ap-5 0x1.0a4deap-3 1a382dff Grain-02",
+            "0x1.8c4e26p-2 0x1.367f84p-4 0x1.1308fcp-1 0x1.bc060cp-1 0x1.cabf84p-1 0x1.14994ep-1 -0x1.3f1d7cp-2 0x1.f35c4p-4 0x1.bf2fe2p-4 0x1.ed5e44p-5 363433ff Grain-05",
+        },
+        {
+            "0x1.e7ca76p-2 0x1.ab12bcp-2 0x1.b48b4p-4 0x1.b18acap-1 0x1.583c8p-1 0x1.f6f038p-1 0x1.9bc2d4p-2 0x1.e35b84p-2 0x1.4dcca4p-2 0x1.875f68p-2 1a242dff Grain-06",
+            "0x1.dce6b4p-6 0x1.03c096p-2 0x1.6f388p-1 0x1.ddf4cap-1 0x1.f078ccp-1 0x1.2d8c28p-1 0x1.416184p-2 0x1.fbf03p-2 0x1.dfd7e4p-3 0x1.1fa8c2p-3 273127ff Grain-10",
+            "0x1.365262p-4 0x1.b87a42p-3 0x1.6b1724p-1 0x1.ce924p-1 0x1.453598p-2 0x1.e6c7d4p-1 -0x1.f4908ep-2 -0x1.915978p-2 0x1.ffcb6ap-3 0x1.4e2f86p-2 32302eff Grain-11",
+            "0x1.f62f4ep-2 0x1.c1c046p-3 0x1.28f09p-2 0x1.9c298ap-1 0x1.5d22b8p-2 0x1.b4d42ep-1 0x1.a063p-7 -0x1.581e08p-4 0x1.e4f5cap-3 0x1.106802p-1 192e36ff Grain-07",
+        },
+    };
+
+    for (size_t s = 0; s < styles().size(); ++s)
+    {
+        seedRandomGenerator (1234 + (long long) s);
+        auto effect = styles()[s].second();
+        std::vector<std::string> draws { drawnValues (*effect) };
+        effect->randomize();
+        draws.push_back (drawnValues (*effect));
+        effect->randomize();
+        draws.push_back (drawnValues (*effect));
+        effect->setDefaults();
+        draws.push_back (drawnValues (*effect));
+        for (size_t i = 0; i < draws.size(); ++i)
+            EXPECT_EQ (draws[i], expected[s][i]) << styles()[s].first << " draw " << i;
+    }
 }

@@ -55,7 +55,7 @@ TEST (Layer, SavedStateReadsBack)
 
 TEST (Layer, OutputIsCachedUntilDirtyOrInputSizeChanges)
 {
-    std::unique_ptr<SxImageRgbaBytes, ReleaseImage> small (makePhoto (4, 3)), large (makePhoto (5, 3));
+    OwnedImage small (makePhoto (4, 3)), large (makePhoto (5, 3));
     AddRedLayer layer;
     RenderParameters p;
     p.inputImage = small.get();
@@ -181,7 +181,7 @@ TEST (PropertySetText, IsOneLineWithDeclarationAndReadsBack)
 
 TEST (StaticImageLayer, HandsOverTheSourceAndClipsTheRegion)
 {
-    std::unique_ptr<SxImageRgbaBytes, ReleaseImage> photo (makePhoto (1301, 867));
+    OwnedImage photo (makePhoto (1301, 867));
     StaticImageLayer base;
     base.setSourceImage (photo.get());
     RenderParameters p;

@@ -113,9 +113,9 @@ public:
 };
 
 /** A small photo whose red bytes are 10. */
-inline SxImageRgbaBytes* makePhoto (int width = 4, int height = 3)
+inline OwnedImage makePhoto (int width = 4, int height = 3)
 {
-    auto* photo = new SxImageRgbaBytes (width, height);
+    auto photo = makeImage<SxImageRgbaBytes> (width, height);
     photo->fill (argb::pack (255, 10, 20, 30));
     return photo;
 }

@@ -10,7 +10,7 @@ TEST (GenericImageList, SidePanelGridOverTheEffectColumn)
 {
     ChooserHost host;
     auto& list = *host.addGrainRow().imageList;
-    ASSERT_GE (list.itemCount, 7) << "the built archive holds the grain thumbnails";
+    ASSERT_GE (list.getSource().getCount(), 7) << "the built archive holds the grain thumbnails";
     ASSERT_NE (list.slidePanel.getComponent(), nullptr);
     EXPECT_EQ (list.slidePanel->getParentComponent(), &host.column);
     EXPECT_EQ (list.slidePanel->getBounds(), juce::Rectangle<int> (257, 0, 306, 500)) << "parked right of the column";
@@ -56,7 +56,7 @@ TEST (GenericImageList, PickSlidesThePanelOutAndTellsTheOwnerOnceAfterward)
     EXPECT_EQ (list.selectedIndex, 2);
     EXPECT_EQ (list.selectionFrame->getPosition(), list.thumbnailButtons[2]->getPosition() - juce::Point<int> (3, 3));
     EXPECT_TRUE (list.chooserButton->getNormalImage().getPixelData()
-                 == list.getChooserPicture (2).getPixelData()) << "the chooser shows the pick at once";
+                 == list.getSource().getChooserPicture (2).getPixelData()) << "the chooser shows the pick at once";
     KitTestHost::pump (200);
     EXPECT_TRUE (host.recorder.picks.empty()) << "the owner learns of the pick after the slide";
     KitTestHost::pump (400);
@@ -152,7 +152,7 @@ TEST (GenericImageList, UnknownCategoryAndAStrayIndexAreHarmless)
     ChooserHost host;
     GenericImageList list (false, false, {}, false);
     list.setSource ("No_Such_Category", {});
-    EXPECT_EQ (list.itemCount, 0);
+    EXPECT_EQ (list.getSource().getCount(), 0);
     list.hasChooserButton = true;
     list.setSize (50, 50);
     host.column.addAndMakeVisible (list);
@@ -288,4 +288,21 @@ TEST (GenericImageList, GrainRowPlacesTheChooserRightOfItsSliderAndARowWithoutLa
     EXPECT_EQ (bare.label, nullptr);
     bare.selectImageName ("Grain-02");
     bare.updateComponent();
+}
+
+TEST (ImageListSource, ArchiveNamesAreFoundIgnoringCaseAndExtension)
+{
+    ImageListSource source;
+    source.setSource ("Murovel_Thumbnail_Grains", {});
+    ASSERT_GT (source.getCount(), 2);
+    const auto name = source.getNames()[2];
+    EXPECT_EQ (source.indexOfName (name.toUpperCase() + ".jpg"), 2);
+    EXPECT_EQ (source.indexOfName ("no such grain"), 0) << "an unknown archive name picks the first";
+    EXPECT_TRUE (source.getChooserPicture (2).isValid());
+    EXPECT_TRUE (source.getThumbnailPicture (source.getCount()).isNull());
+
+    // Without a named source or embedded pictures there is nothing to show.
+    ImageListSource none;
+    EXPECT_EQ (none.getCount(), 0);
+    EXPECT_TRUE (none.getChooserPicture (0).isNull());
 }

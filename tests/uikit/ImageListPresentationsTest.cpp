@@ -180,7 +180,7 @@ TEST (ImageListPresentations, CallOutOpensAtTheChooserButtonAndClosesOnAPick)
 
     host.clickCentre (*list->thumbnailButtons[5]);
     EXPECT_EQ (list->selectedIndex, 5);
-    EXPECT_TRUE (list->chooserButton->getNormalImage().getPixelData() == list->getChooserPicture (5).getPixelData());
+    EXPECT_TRUE (list->chooserButton->getNormalImage().getPixelData() == list->getSource().getChooserPicture (5).getPixelData());
     EXPECT_TRUE (box->dismissed);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);

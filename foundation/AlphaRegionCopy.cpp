@@ -1,4 +1,4 @@
-#include "layers/AlphaRegionCopy.h"
+#include "foundation/AlphaRegionCopy.h"
 
 #include "foundation/ParallelBands.h"
 #include "foundation/SxImageAlphaByte.h"
