@@ -2,6 +2,7 @@
 
 #include "foundation/ProductServices.h"
 #include "layers/LayerCallback.h"
+#include "layers/LayerControllerDelegate.h"
 #include "layers/LayerHost.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerManagerCallback.h"
@@ -23,6 +24,7 @@
 #include "uikit/SxMainLookAndFeel.h"
 #include "uikit/SxNamingDialog.h"
 
+class LayerController;
 class SxLabel;
 class SxMainTabController;
 class SxTabSegmentController;
@@ -54,7 +56,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public juce::MenuBarModel,
                             public juce::ApplicationCommandTarget,
                             public SxNamingDialogCallback,
-                            public PresetManagerCallback
+                            public PresetManagerCallback,
+                            public LayerControllerDelegate
 {
 public:
     GenericAppComponent();
@@ -85,7 +88,7 @@ public:
     virtual bool detectsHostFromParentProcess() const { return false; }
     virtual bool isLayersMode() const { return false; }
     virtual bool hasLayerPanel() const { return false; }
-    virtual bool supportsStartupSettings() const { return false; }
+    bool supportsStartupSettings() const override { return false; }
     virtual bool supportsProjects() const { return false; }
     virtual bool supportsNewProject() const { return false; }
     virtual bool usesPresetCategories() const { return false; }
@@ -127,7 +130,7 @@ public:
     bool isBeepEnabled() const noexcept { return beepEnabled; }
     bool isShowingOriginal() const noexcept { return showingOriginal; }
     bool isInExclusiveMode() const noexcept { return exclusiveMode; }
-    void suppressActivityOverlayOnce() noexcept { overlaySuppressedOnce = true; }
+    void suppressActivityOverlayOnce() noexcept override { overlaySuppressedOnce = true; }
 
     /** Takes over the full-size photo and its preview-size working copy. */
     void setImages (OwnedImage source, OwnedImage working);
@@ -205,7 +208,7 @@ public:
 
     // Undo and redo ---------------------------------------------------------------------------
     /** Records a snapshot of the current effect settings (nothing without a photo). */
-    virtual void pushUndoSnapshot();
+    void pushUndoSnapshot() override;
     virtual void undo();
     virtual void redo();
     SxUndo& getUndo() noexcept { return undoStore; }
@@ -362,7 +365,7 @@ public:
     virtual bool loadImageFile (const juce::File& file, bool fitAfterLoad);
 
     /** Builds the working copy of the source and resets the stack and undo for it. */
-    virtual void setupLoadedImage (bool reset);
+    void setupLoadedImage (bool reset) override;
     virtual void resetLayersToDefaults();
 
     /** Renders the picture at full size, offers the save panel and writes the chosen file in
@@ -409,7 +412,7 @@ protected:
     /** Layers mode: rebuilds the stack from the kept startup settings; false when there are none. */
     bool restoreStartupLayers();
     /** The layers panel rebuilds its rows after the stack was restored. */
-    virtual void startupLayersRestored() {}
+    virtual void startupLayersRestored() { refreshLayersPanel(); }
     virtual void forgetCropForLoad() {}
     virtual void resetUndoForLoad();
     virtual void showLoadedImageInDocument (SxImageRgbaBytes* working);
@@ -468,7 +471,7 @@ public:
 
     /** Keeps the current effect settings as the defaults for the next photos
         ("startupLayerSettings"); reachable only with supportsStartupSettings. */
-    virtual void defineStartupSettings();
+    void defineStartupSettings() override;
     static constexpr int startupSettingsTimerId = 4001;
 
     /** Loads the pending photo, randomises and saves it unattended (nothing sets the flag). */
@@ -490,7 +493,7 @@ public:
     virtual void refresh();
 
     /** Shows the controls of the layer (none: empties the panel). */
-    virtual void layerSelected (Layer* layer);
+    void layerSelected (Layer* layer) override;
     virtual Layer* createLayer (Layer* prototype);
     virtual Layer* addLayer (Layer* layer, bool renderNow);
     virtual void showOriginal (bool show);
@@ -645,4 +648,28 @@ private:
     juce::Component::SafePointer<SxNamingDialog> currentNamingDialog;
     std::unique_ptr<RenderPresetImagePreviewsThread> presetPreviewWorker;
     juce::Component::SafePointer<PresetManager> presetManager;
+
+    // The layers panel (layers mode only) ----------------------------------------------------
+public:
+    /** Builds the layers panel over the upper half of the effect panel and its rows; the effect
+        controls move to the lower half. */
+    virtual void createLayersPanel();
+    LayerController* getLayersPanel() const noexcept;
+
+    /** The panel rebuilds its rows from the stack and shows the selected one. */
+    virtual void refreshLayersPanel();
+
+    Layer* createLayerFromPrototype (Layer* prototype) override { return createLayer (prototype); }
+    void fillAddLayerMenu (SxPopoverComboBox& box) override;
+    void addLayerFromMenu (SxPopoverComboBox& box, int index) override { addLayerFromCategory (box, index); }
+
+    /** Makes a layer of the first category's effect at that index and adds it above the
+        selected layer (a row of the panel when there is one); it renders at once. */
+    virtual void addLayerFromCategory (SxPopoverComboBox& box, int index);
+
+    /** The naming dialog "PresetLayersSaveDialog" for a preset of the selected layers. */
+    void showSaveLayerPresetDialog() override;
+
+private:
+    juce::Component::SafePointer<juce::Component> layersPanel;
 };

@@ -67,9 +67,17 @@ OwnedImage GenericAppComponent::renderHiRes()
         {
             setDocumentImage (renderResult);
         }
+        else if (result != nullptr && shownCopy != nullptr && effect != nullptr)
+        {
+            // No preview was rendered again: the effect's cache becomes the picture the view
+            // already shows, so the next render starts from what the user sees.
+            effect->adoptOutputBuffer (std::move (shownCopy));
+            if (documentView != nullptr)
+                documentView->setDisplayImage (nullptr);
+        }
         else
         {
-            // No preview was rendered again: render it at the next request.
+            // Nothing to restore from (no picture shown, or the render failed): render again.
             layerManager->markAllDirty();
             renderOwed = true;
             if (documentView != nullptr)

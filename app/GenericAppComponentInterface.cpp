@@ -218,6 +218,9 @@ void GenericAppComponent::buildInterface()
     selectTool (pan);
     disableControls();
 
+    if (isLayersMode())
+        createLayersPanel();
+
     grabKeyboardFocus();
     if (auto* document = getDocument())
         document->grabKeyboardFocus();

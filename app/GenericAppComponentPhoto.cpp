@@ -191,6 +191,8 @@ void GenericAppComponent::setupLoadedImage (bool reset)
         base->setOwner (layerManager.get());
         layerManager->appendLayer (base);
         base->setSourceImage (working);
+        // No row may outlive the layers it showed.
+        refreshLayersPanel();
 
         for (auto* prototype : LayerRegistry::effectPrototypes())
             prototype->setLayerCallback (this);

@@ -91,6 +91,8 @@ void GenericAppComponent::selectEffect (int effectIndex, bool renderNow)
     controlPageHolder->selectIndex (layer->getShownPageIndex(), false);
 
     placeToolRow (layer, true);
+    if (isLayersMode())
+        refreshLayersPanel();
     layer->controlsBuilt();
     presetStripEffectSelected (layer->getTypeName());
 }

@@ -52,6 +52,8 @@ void GenericAppComponent::initialise()
     addKeyListener (commandManager.getKeyMappings());
     setApplicationCommandManagerToWatch (&commandManager);
 
+    // The constructor could not ask the product: layered stacks hold their own layer objects.
+    layerManager->setUsesPrototypesAsLayers (! isLayersMode());
     registerEffectLayers();
     createDocumentView();
     if (auto* document = getDocument())

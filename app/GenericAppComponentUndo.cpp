@@ -94,6 +94,9 @@ void GenericAppComponent::restoreSnapshot (const SxPropertySet& snapshot)
         for (int i = 1; i < layerManager->getNumLayers(); ++i)
             layerManager->getLayer (i)->closeControls();
         layerManager->loadLayers (snapshot, this, nestedOptions(), true);
+        refreshLayersPanel();
+        if (auto* selected = layerManager->getSelectedLayer())
+            layerSelected (selected);
         return;
     }
 

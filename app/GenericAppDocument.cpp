@@ -5,6 +5,7 @@
 #include "foundation/Compositing.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "layers/Layer.h"
 #include "uikit/Ease.h"
 #include "uikit/GenericAppDocumentMouseInterceptCallback.h"
 #include "uikit/SxComponent.h"
@@ -706,12 +707,28 @@ void GenericAppDocument::paint (juce::Graphics& g)
     if (maskView.isValid())
         g.drawImage (maskView, box.toFloat(), juce::RectanglePlacement::stretchToFit);
 
+    paintSelectedLayer (g, { L, T, R, B });
+
     if (toolPaints)
     {
         tool->document = this;
         if (! suspendToolPainting)
             tool->paintOverlay (g, { L, T, R, B });
     }
+}
+
+void GenericAppDocument::paintSelectedLayer (juce::Graphics& g, const PixelRegion& picture)
+{
+    auto* app = GenericAppComponent::getInstance();
+    if (app == nullptr)
+        return;
+
+    auto& stack = app->getLayerManager();
+    if (stack.getSelectedLayers().size() != 1)
+        return;
+    if (auto* layer = stack.getSelectedLayer())
+        layer->paintOnDocument (g, *this, picture,
+                                PixelRegion::ofImage (getWidth(), getHeight()));
 }
 
 // Mouse routing ----------------------------------------------------------------------------

@@ -171,6 +171,8 @@ private:
     void releaseDisplay();
     void paintShadow (juce::Graphics& g, float L, float T, float R, float B);
     void paintBackground (juce::Graphics& g, const juce::Rectangle<int>& box);
+    /** The one selected layer draws over the picture. */
+    void paintSelectedLayer (juce::Graphics& g, const PixelRegion& picture);
     void trackPressedEvents (const juce::MouseEvent& event, int kind);
     bool routeToTool (const juce::MouseEvent& event, int kind);
 

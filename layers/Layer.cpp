@@ -6,6 +6,7 @@
 #include "foundation/SxPropertySet.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerHost.h"
+#include "layers/LayerItem.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
 #include "layers/PropertySetText.h"
@@ -409,4 +410,10 @@ std::unique_ptr<Layer> Layer::removeSubLayer (Layer* layer)
     auto taken = std::move (*found);
     subLayers.erase (found);
     return taken;
+}
+
+std::unique_ptr<LayerItem> Layer::createLayerItem()
+{
+    // The row hides its visibility check box itself when the layer always renders.
+    return std::make_unique<LayerItem> (*this);
 }

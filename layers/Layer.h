@@ -18,6 +18,7 @@
 #include <vector>
 
 class LayerCallback;
+class LayerItem;
 class LayerManager;
 class SxMainTabComponent;
 class SxPropertySet;
@@ -51,6 +52,9 @@ public:
 
     /** Makes this layer a copy of the other through its saved state. */
     virtual void copyFrom (Layer& other);
+
+    /** A new row of the layers panel for this layer; the caller places and owns it. */
+    virtual std::unique_ptr<LayerItem> createLayerItem();
 
     /** Closes the attachments' controls, deletes the control pages with their controls and
         forgets the value views (which it does not own). */
@@ -183,6 +187,14 @@ public:
     virtual SxImageRgbaBytes* renderFinalPass (RenderParameters&) { return nullptr; }
     virtual void freeFinalPassBuffer() { finalPassBuffer.reset(); }
     virtual RenderParameters getRenderParameters() const { return renderParameters; }
+
+    /** Draws over the picture in the document view while this is the one selected layer:
+        the picture's rectangle and the view's own, both in view pixels with inclusive edges. */
+    virtual void paintOnDocument (juce::Graphics& g, juce::Component& view, const PixelRegion& picture,
+                                  const PixelRegion& viewArea)
+    {
+        juce::ignoreUnused (g, view, picture, viewArea);
+    }
     void setRenderParameters (const RenderParameters& parameters) { renderParameters = parameters; }
     virtual void renderRegion (const PixelRegion& region, bool callerFlag);
     virtual void renderAll (bool callerFlag);
@@ -194,6 +206,9 @@ public:
 
     /** Hands the output buffer to the caller; the layer renders again at its next output. */
     OwnedImage takeOutputBuffer() noexcept { return std::move (outputBuffer); }
+
+    /** Makes the picture the cached output; the layer stays clean, so the cache is what shows. */
+    void adoptOutputBuffer (OwnedImage picture) noexcept { outputBuffer = std::move (picture); }
 
     // Sub-layers (owned) -------------------------------------------------------------------
     virtual void addSubLayer (std::unique_ptr<Layer> layer);

@@ -360,6 +360,17 @@ Layer* LayerManager::getFirstEffectLayer() const
     return layers.size() >= 2 ? layers[1] : nullptr;
 }
 
+bool LayerManager::reorderEffectLayers (const std::vector<Layer*>& bottomUp)
+{
+    if (layers.empty() || bottomUp.size() != layers.size() - 1)
+        return false;
+    if (! std::is_permutation (bottomUp.begin(), bottomUp.end(), layers.begin() + 1))
+        return false;
+
+    std::copy (bottomUp.begin(), bottomUp.end(), layers.begin() + 1);
+    return true;
+}
+
 std::vector<std::unique_ptr<Layer>> LayerManager::removeAllLayers (bool includeBase, bool deleteLayers)
 {
     std::vector<std::unique_ptr<Layer>> taken;

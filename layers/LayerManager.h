@@ -125,6 +125,10 @@ public:
     [[nodiscard]] std::unique_ptr<Layer> detachLayer (Layer* layer);
     Layer* getFirstEffectLayer() const;
 
+    /** Puts the effect layers in this order, bottom-up above the base; ownership is unchanged.
+        False, and nothing changed, unless the list holds exactly the stack's effect layers. */
+    bool reorderEffectLayers (const std::vector<Layer*>& bottomUp);
+
     // Persistence ------------------------------------------------------------------------
     void saveLayers (SxPropertySet& set, const LayerStateOptions& options);
     void loadLayers (const SxPropertySet& set, LayerCallback* layerCallback,

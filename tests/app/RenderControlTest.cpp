@@ -354,3 +354,113 @@ TEST (RenderControlThreads, FullSizeRenderWaitsForAPreviewThatNeedsTheMessageThr
     EXPECT_TRUE (locking->locked.load());
     EXPECT_FALSE (GenericAppComponent::isPreviewRendering());
 }
+
+namespace
+{
+/** The main component of a host kind that renders the full size without rendering the
+    preview again. */
+struct ForegroundHiResApp : ShownApp
+{
+    bool rendersHiResInBackground() const override { return false; }
+};
+
+/** A layer that records what the view asks it to draw. */
+struct DrawingLayer : Layer
+{
+    void paintOnDocument (juce::Graphics& g, juce::Component& view, const PixelRegion& picture,
+                          const PixelRegion& viewArea) override
+    {
+        ++paints;
+        lastView = &view;
+        lastPicture = picture;
+        lastViewArea = viewArea;
+        g.setColour (juce::Colours::magenta);
+        g.fillRect (juce::Rectangle<float> (picture.left, picture.top, 4.0f, 4.0f));
+    }
+
+    int paints = 0;
+    juce::Component* lastView = nullptr;
+    PixelRegion lastPicture, lastViewArea;
+};
+} // namespace
+
+TEST (RenderControl, RegionRenderNowRedrawsOnlyThatRegionIntoTheShownPicture)
+{
+    ShownApp app;
+    app.renderPreview();
+    ASSERT_TRUE (app.waitIdle());
+    auto* shown = app.getDocument()->sourceImage;
+    ASSERT_NE (shown, nullptr);
+    ASSERT_EQ (shown, app.effect()->getOutputBuffer());
+    // Another look for the same buffer: the region render writes into what the view shows.
+    app.effect()->randomize();
+    app.getLayerManager().layerChanged (app.effect(), false);
+    app.log.clear();
+    const PixelRegion region { 10.0f, 20.0f, 209.0f, 119.0f };
+    app.renderRegionNow (region, false);
+
+    EXPECT_TRUE (app.log.isEmpty()) << "a region render on the message thread writes no render line";
+    EXPECT_EQ (app.getDocument()->sourceImage, shown) << "the view keeps its picture and repaints a part";
+    EXPECT_EQ (app.getRenderResult(), shown);
+    EXPECT_FALSE (app.effect()->isDirty());
+    EXPECT_EQ (app.effect()->getRenderParameters().region, region);
+
+    // During a preview render nothing happens at all.
+    app.getLayerManager().layerChanged (app.effect(), true);
+    ASSERT_TRUE (GenericAppComponent::isPreviewRendering());
+    app.renderRegionNow ({ 0.0f, 0.0f, 5.0f, 5.0f }, false);
+    ASSERT_TRUE (app.waitIdle());
+    EXPECT_NE (app.effect()->getRenderParameters().region, (PixelRegion { 0.0f, 0.0f, 5.0f, 5.0f }));
+}
+
+TEST (RenderControl, ForegroundFullSizeRenderKeepsTheShownPictureAsTheEffectsCache)
+{
+    ForegroundHiResApp app;
+    app.renderPreview();
+    ASSERT_TRUE (app.waitIdle());
+    ASSERT_NE (app.getRenderResult(), nullptr);
+    OwnedImage previewBefore (app.getRenderResult()->clone());
+    app.log.clear();
+
+    auto full = app.renderHiRes();
+    ASSERT_NE (full, nullptr);
+    EXPECT_EQ (full->getWidth(), 1600);
+    auto* shown = app.getDocument()->sourceImage;
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown, app.effect()->getOutputBuffer()) << "the private copy became the effect's cache";
+    EXPECT_TRUE (sameBytes (*shown, *previewBefore));
+    EXPECT_EQ (app.baseLayer()->getSourceImage(), app.getWorkingImage());
+    EXPECT_FALSE (app.getLayerManager().isFinalRender());
+
+    // No preview is rendered again: the cache serves the next composition as it is.
+    pump (100);
+    EXPECT_TRUE (app.idle());
+    EXPECT_EQ (app.log.size(), 1) << "only the full-size render's line";
+    EXPECT_FALSE (app.effect()->isDirty());
+    EXPECT_EQ (app.getLayerManager().renderStack (nullptr, false), shown);
+}
+
+TEST (RenderControl, TheOneSelectedLayerDrawsOverThePicture)
+{
+    ShownApp app;
+    app.renderPreview();
+    ASSERT_TRUE (app.waitIdle());
+    auto* drawing = new DrawingLayer();
+    app.getLayerManager().appendLayer (drawing);
+    app.getLayerManager().setSelected (drawing, true);
+
+    auto snapshot = app.getDocument()->createComponentSnapshot (app.getDocument()->getLocalBounds());
+    ASSERT_EQ (drawing->paints, 1);
+    EXPECT_EQ (drawing->lastView, app.getDocument());
+    EXPECT_EQ (drawing->lastViewArea, PixelRegion::ofImage (app.getDocument()->getWidth(), app.getDocument()->getHeight()));
+    const auto box = app.getDocument()->getImageRectInView();
+    EXPECT_NEAR (drawing->lastPicture.left, box.left, 1.0f);
+    EXPECT_NEAR (drawing->lastPicture.bottom, box.bottom, 1.0f);
+    EXPECT_EQ (snapshot.getPixelAt ((int) drawing->lastPicture.left + 1, (int) drawing->lastPicture.top + 1),
+               juce::Colours::magenta);
+
+    // With two layers selected no layer draws.
+    app.getLayerManager().setSelected (app.effect(), false);
+    app.getDocument()->createComponentSnapshot (app.getDocument()->getLocalBounds());
+    EXPECT_EQ (drawing->paints, 1);
+}

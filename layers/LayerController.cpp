@@ -1,0 +1,991 @@
+// The layers panel: its interface, the rows of the stack, selection, adding, removing and
+// duplicating layers, and reordering rows by pressing, holding and dragging.
+
+#include "layers/LayerController.h"
+
+#include "layers/Layer.h"
+#include "layers/LayerHost.h"
+#include "layers/LayerItem.h"
+#include "layers/LayerManager.h"
+#include "layers/LayerRowOrder.h"
+#include "layers/LayersPanelArt.h"
+#include "uikit/SxAppContext.h"
+#include "uikit/SxImageButton.h"
+#include "uikit/SxImageComponent.h"
+#include "uikit/SxLabel.h"
+#include "uikit/SxScroller.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int noMovedRow = 1000;
+constexpr int dragThreshold = 8;
+
+/** The region of the list where a drag arms itself at once: the top of the first row's name. */
+bool inInstantDragRegion (juce::Point<int> p)
+{
+    return p.x >= 88 && p.x <= 163 && p.y >= 2 && p.y <= 10;
+}
+
+SxImageButton* makeButton (const juce::String& name, layerspanelart::Button art, bool keepProportions,
+                           const juce::String& bounds, const juce::String& tooltip)
+{
+    auto* button = new SxImageButton (name);
+    const auto& normal = layerspanelart::button (art, false);
+    button->setImages (false, true, keepProportions, normal, 1.0f, {}, normal, 1.0f, {},
+                       layerspanelart::button (art, true), 1.0f, {});
+    sx::setBounds (*button, bounds);
+    button->setTooltip (tooltip);
+    return button;
+}
+} // namespace
+
+LayerController::LayerController() : maxLayers (LayerHost::get().getMaxLayers())
+{
+    color = argb::pack (255, 65, 65, 65);
+    setWantsKeyboardFocus (true);
+}
+
+LayerController::~LayerController()
+{
+    stopTimer (armDragTimerId);
+    stopTimer (renderMovedTimerId);
+    stopTimer (fadeInTimerId);
+    animator.cancelAllAnimations (false);
+    for (auto* row : rows)
+        row->cancelRename();
+    popover.reset();
+}
+
+bool LayerController::hasPhoto() const
+{
+    return LayerHost::get().getWorkingImage() != nullptr;
+}
+
+bool LayerController::isAtLayerLimit() const
+{
+    return maxLayers >= 0 && (int) rows.size() >= maxLayers;
+}
+
+void LayerController::enableAddLayerButton()
+{
+    if (addLayerButton != nullptr && maxLayers >= 0)
+        addLayerButton->setEnabled ((int) rows.size() < maxLayers);
+}
+
+void LayerController::tellListeners (Layer* layer)
+{
+    for (auto* listener : listeners)
+        listener->layersChanged (layer);
+}
+
+// Interface ----------------------------------------------------------------------------------
+
+void LayerController::updateComponent()
+{
+    if (scroller == nullptr)
+        buildInterface();
+    rebuildRows();
+}
+
+void LayerController::buildInterface()
+{
+    auto* titleBar = new SxColorComponent();
+    titleBar->setComponentID ("titleBar");
+    titleBar->color = argb::pack (255, 65, 65, 65);
+    sx::setBounds (*titleBar, "0,0,parent.width,30");
+    addAndMakeVisible (titleBar);
+
+    auto* title = new SxLabel ({}, "LAYERS");
+    title->setFont (juce::Font (15.0f));
+    title->setJustificationType (juce::Justification::centredLeft);
+    title->setColour (juce::Label::textColourId, juce::Colours::white);
+    sx::setBounds (*title, "4, 1, 95, top + 30");
+    addAndMakeVisible (title);
+
+    // No sub-layer styles are registered, so the add-sub-layer button is not offered.
+    addLayerButton = makeButton ("addLayerButton", layerspanelart::Button::addLayer, false,
+                                 "parent.width - 115, -6, left + 35, top + 44",
+                                 "Add a layer using one of the included layer styles");
+    addLayerButton->addListener (this);
+    addAndMakeVisible (addLayerButton);
+
+    removeLayerButton = makeButton ("removeLayerButton", layerspanelart::Button::removeLayer, true,
+                                    "parent.width - 80, -6, left + 35, top + 44", "Delete the selected layer");
+    removeLayerButton->addListener (this);
+    addAndMakeVisible (removeLayerButton);
+
+    duplicateLayerButton = makeButton ("duplicateLayerButton", layerspanelart::Button::duplicateLayer, true,
+                                       "parent.width - 45, -6, left + 35, top + 44",
+                                       "Duplicate the chosen layer or reset layers to default");
+    duplicateLayerButton->addListener (this);
+    addAndMakeVisible (duplicateLayerButton);
+
+    auto* listBackground = new SxColorComponent();
+    listBackground->setName ("layerColorComponent");
+    listBackground->color = argb::pack (255, 77, 77, 77);
+    sx::setBounds (*listBackground, "1, titleBar.bottom, parent.width-1, parent.height-1");
+    addAndMakeVisible (listBackground);
+
+    listContent = new SxComponent();
+    listContent->setName ("layerContainer");
+    listContent->setComponentID ("layerContainer");
+    listContent->setSize (getWidth(), 1000);
+
+    scroller = new SxScroller ("ImageListScroller");
+    scroller->setComponentID ("scrollerComponent");
+    scroller->horizontal = false;
+    scroller->addMouseListener (this, true);
+    scroller->setInterceptsMouseClicks (true, true);
+    sx::setBounds (*scroller, "1, titleBar.bottom, parent.width-1, parent.height-1");
+    scroller->setScrollBarsShown (true, false);
+    scroller->setScrollBarThickness (10);
+    scroller->setViewedComponent (listContent, true);
+    addAndMakeVisible (scroller);
+}
+
+void LayerController::resized()
+{
+    if (scroller == nullptr || listContent == nullptr)
+        return;
+
+    int total = 0;
+    for (auto* row : rows)
+        total += row->getTotalHeight() + 1;
+
+    if (total >= scroller->getHeight())
+    {
+        sx::removePositioner (*listContent);
+        listContent->setSize (scroller->getWidth(), total);
+    }
+    else
+    {
+        sx::setBounds (*listContent, "0, 0, left + parent.width, top + parent.height");
+    }
+}
+
+// Rows ---------------------------------------------------------------------------------------
+
+LayerItem* LayerController::makeRow (Layer* layer)
+{
+    auto row = layer->createLayerItem();
+    row->panel = this;
+    return row.release();
+}
+
+void LayerController::endDragAndEditing (LayerItem* row)
+{
+    if (row == nullptr)
+        return;
+
+    row->cancelRename();
+    if (row == pressedRow)
+    {
+        stopTimer (armDragTimerId);
+        deleteDragShadow();
+        pressedRow = nullptr;
+        dragging = false;
+        dragArmed = false;
+    }
+    animator.cancelAllAnimations (false);
+}
+
+void LayerController::deleteRow (LayerItem* row)
+{
+    endDragAndEditing (row);
+    rows.erase (std::remove (rows.begin(), rows.end(), row), rows.end());
+    delete row;
+}
+
+void LayerController::rebuildRows()
+{
+    for (auto* row : rows)
+        endDragAndEditing (row);
+    deleteDragShadow();
+    pressedRow = nullptr;
+    dragging = false;
+
+    if (listContent != nullptr)
+        listContent->deleteAllChildren();
+    rows.clear();
+
+    if (layerManager == nullptr || scroller == nullptr)
+        return;
+
+    int y = 0;
+    for (int k = layerManager->getNumLayers() - 1; k >= 1; --k)
+    {
+        auto* row = makeRow (layerManager->getLayer (k));
+        row->setName (sx::format ("Layer%d", k - 1));
+        sx::setBounds (*row, "0, " + juce::String (y) + ", left + parent.width, top + " + juce::String (row->getTotalHeight()));
+        listContent->addAndMakeVisible (row);
+        row->buildRow();
+        row->updateComponent();
+        rows.push_back (row);
+        y += row->getTotalHeight() + 1;
+    }
+    std::reverse (rows.begin(), rows.end());
+
+    if (y < scroller->getHeight())
+    {
+        sx::setBounds (*listContent, "0, 0, left + parent.width, top + parent.height");
+    }
+    else
+    {
+        sx::removePositioner (*listContent);
+        listContent->setSize (getWidth(), y);
+    }
+
+    if (removeLayerButton != nullptr)
+    {
+        const auto selected = layerManager->getSelectedLayers();
+        const bool allPinned = ! selected.empty()
+                               && std::all_of (selected.begin(), selected.end(), [] (Layer* l) { return l->isPinnedAboveBase(); });
+        removeLayerButton->setEnabled (! allPinned);
+    }
+
+    if (layerManager->getNumLayers() > 1)
+        scrollToSelectedRow();
+    else
+        scroller->setViewPosition (0, 0);
+}
+
+void LayerController::animateRowTo (LayerItem* row, int y, float alpha, bool keepAlpha)
+{
+    sx::removePositioner (*row);
+    animator.animateComponent (row, { 0, y, row->getWidth(), row->getTotalHeight() }, 150, false, 0,
+                               keepAlpha ? row->getAlpha() : alpha, 0.5, 0.0);
+}
+
+void LayerController::layoutRows()
+{
+    int y = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    {
+        animateRowTo (*it, y, 1.0f, true);
+        y += (*it)->getTotalHeight() + 1;
+    }
+    startTimer (fadeInTimerId, 175);
+}
+
+void LayerController::scrollToSelectedRow()
+{
+    if (scroller == nullptr)
+        return;
+
+    int centre = 0, half = 0;
+    for (auto* row : rows)
+        if (row->layer->isSelected())
+        {
+            half = row->getHeight() / 2;
+            centre = row->getY() + half;
+            break;
+        }
+
+    const int top = scroller->getViewPositionY();
+    if (centre >= top && centre <= top + scroller->getViewHeight())
+        return;
+    scroller->setViewPosition (0, centre + half - getHeight() / 2);
+}
+
+LayerItem* LayerController::findRowForLayer (Layer* layer) const
+{
+    for (auto* row : rows)
+        if (row->layer == layer)
+            return row;
+    return nullptr;
+}
+
+LayerItem* LayerController::getSelectedRow() const
+{
+    for (auto* row : rows)
+        if (row->layer->isSelected())
+            return row;
+    return nullptr;
+}
+
+void LayerController::placeNewRow (LayerItem* row)
+{
+    row->setName (sx::format ("Layer%d", (int) rows.size() - 1));
+    sx::setBounds (*row, "0, 1, left + parent.width, top + " + juce::String (LayerItem::rowHeight));
+    listContent->addAndMakeVisible (row);
+    row->buildRow();
+    row->setAlpha (0.0f);
+}
+
+LayerItem* LayerController::addLayerRow (Layer* layer, int position)
+{
+    if (layer == nullptr || layerManager == nullptr || listContent == nullptr)
+        return nullptr;
+
+    auto* row = makeRow (layer);
+    placeNewRow (row);
+
+    if (position == -1)
+    {
+        layerManager->insertLayer (layer);
+        auto selected = std::find_if (rows.begin(), rows.end(), [] (LayerItem* r) { return r->layer->isSelected(); });
+        if (selected == rows.end())
+        {
+            rows.push_back (row);
+        }
+        else
+        {
+            sx::setBounds (*row, sx::format ("0, %d, left + parent.width, top + %d", (*selected)->getY(), LayerItem::rowHeight));
+            rows.insert (selected + 1, row);
+        }
+    }
+    else
+    {
+        layerManager->appendLayer (layer);
+        rows.push_back (row);
+    }
+
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        (*it)->toFront (false);
+
+    layoutRows();
+    selectRow (row, false, false);
+    resized();
+    tellListeners (layer);
+
+    if (isAtLayerLimit() && addLayerButton != nullptr)
+        addLayerButton->setEnabled (false);
+    LayerHost::get().pushUndoSnapshot();
+    return row;
+}
+
+// Selection ----------------------------------------------------------------------------------
+
+void LayerController::selectLayer (Layer* layer, bool extend, bool noScroll)
+{
+    if (layer == nullptr)
+    {
+        selectRow (nullptr, extend, noScroll);
+        return;
+    }
+    if (auto* row = findRowForLayer (layer))
+        selectRow (row, extend, noScroll);
+}
+
+void LayerController::selectRow (LayerItem* row, bool extend, bool noScroll)
+{
+    if (layerManager == nullptr)
+        return;
+
+    if (row == nullptr)
+    {
+        layerManager->setSelected (nullptr, true);
+        if (delegate != nullptr)
+            delegate->layerSelected (nullptr);
+        for (auto* each : rows)
+            each->updateComponent();
+        return;
+    }
+
+    if (! extend)
+    {
+        const auto selected = layerManager->getSelectedLayers();
+        if (selected.size() == 1 && selected.front() == row->layer)
+            return;
+
+        layerManager->setSelected (row->layer, true);
+        if (delegate != nullptr)
+            delegate->layerSelected (row->layer);
+        for (auto* each : rows)
+            each->updateComponent();
+        if (removeLayerButton != nullptr)
+            removeLayerButton->setEnabled (! row->layer->isPinnedAboveBase());
+    }
+    else
+    {
+        if (row->layer->isSelected())
+            layerManager->deselect (row->layer, false);
+        else
+            layerManager->setSelected (row->layer, false);
+
+        const auto selected = layerManager->getSelectedLayers();
+        if (delegate != nullptr)
+            delegate->layerSelected (selected.size() == 1 ? selected.front() : nullptr);
+        for (auto* each : rows)
+            each->updateComponent();
+    }
+
+    tellListeners (row->layer);
+    if (! noScroll)
+        scrollToSelectedRow();
+}
+
+void LayerController::selectAllRows()
+{
+    if (layerManager == nullptr)
+        return;
+
+    for (auto* row : rows)
+    {
+        layerManager->setSelected (row->layer, false);
+        if (delegate != nullptr)
+            delegate->layerSelected (nullptr);
+        row->updateComponent();
+    }
+    tellListeners (rows.empty() ? nullptr : rows.front()->layer);
+}
+
+// Removing -----------------------------------------------------------------------------------
+
+void LayerController::removeRowAt (int index)
+{
+    if (index >= 0 && index < (int) rows.size())
+        removeRow (rows[(size_t) index]);
+}
+
+void LayerController::removeRowForLayer (Layer* layer)
+{
+    if (auto* row = findRowForLayer (layer))
+        removeRow (row);
+}
+
+void LayerController::removeRow (LayerItem* row)
+{
+    const auto found = std::find (rows.begin(), rows.end(), row);
+    if (row == nullptr || found == rows.end() || layerManager == nullptr)
+        return;
+
+    const int index = (int) (found - rows.begin());
+    auto* layer = row->layer;
+
+    // The editor and a drag work on the row and its layer: they end before either goes.
+    endDragAndEditing (row);
+    layer->closeControls();
+    deleteRow (row);
+    layerManager->removeLayer (layer);
+
+    LayerItem* next = nullptr;
+    if (! rows.empty())
+        next = rows[(size_t) juce::jlimit (0, (int) rows.size() - 1, index - 1)];
+    selectRow (next, false, false);
+    layerManager->requestRender (nullptr);
+
+    updateComponent();
+    tellListeners (nullptr);
+}
+
+void LayerController::removeSelectedLayers()
+{
+    std::vector<LayerItem*> doomed;
+    for (auto* row : rows)
+        if (row->layer->isSelected() && ! row->layer->isPinnedAboveBase())
+            doomed.push_back (row);
+
+    if (doomed.size() == 1)
+    {
+        removeRow (doomed.front());
+    }
+    else if (doomed.size() > 1)
+    {
+        for (auto* row : doomed)
+        {
+            auto* layer = row->layer;
+            endDragAndEditing (row);
+            layer->closeControls();
+            deleteRow (row);
+            layerManager->removeLayer (layer);
+        }
+        selectRow (rows.empty() ? nullptr : rows.back(), false, false);
+        layerManager->requestRender (nullptr);
+        updateComponent();
+        tellListeners (nullptr);
+    }
+
+    resized();
+    enableAddLayerButton();
+    LayerHost::get().pushUndoSnapshot();
+}
+
+void LayerController::updateAddLayerButton()
+{
+    if (maxLayers < 0 || addLayerButton == nullptr || removeLayerButton == nullptr || duplicateLayerButton == nullptr)
+        return;
+    addLayerButton->setEnabled ((int) rows.size() < maxLayers);
+}
+
+// Buttons and menus ----------------------------------------------------------------------------
+
+void LayerController::controlChanged (juce::Component* sender)
+{
+    if (sender == nullptr || ! hasPhoto() || layerManager == nullptr)
+        return;
+
+    const auto name = sender->getName();
+    if (name == "addLayerButton" && addLayerButton != nullptr)
+    {
+        popover = std::make_unique<SxPopoverComboBox> ("addLayerButtonComboBox", 125, 500, true);
+        popover->callback = this;
+        if (delegate != nullptr)
+            delegate->fillAddLayerMenu (*popover);
+        popover->showPopover (*addLayerButton);
+    }
+    else if (name == "removeLayerButton")
+    {
+        removeSelectedLayers();
+    }
+    else if (name == "duplicateLayerButton")
+    {
+        showDuplicateMenu();
+    }
+}
+
+void LayerController::showDuplicateMenu()
+{
+    bool anyUnpinned = false;
+    for (auto* layer : layerManager->getSelectedLayers())
+        anyUnpinned = anyUnpinned || ! layer->isPinnedAboveBase();
+
+    popover = std::make_unique<SxPopoverComboBox> ("duplicateLayerPopoverBox", 150, 150, false);
+    popover->callback = this;
+    popover->addItem ("Duplicate Layer");
+    popover->addItem ("Reset Layers");
+    popover->addItem ("Save Layer Preset");
+    if (LayerHost::get().supportsStartupSettings())
+        popover->addItem ("Save Layers as Defaults");
+    popover->setItemEnabled ("Duplicate Layer", anyUnpinned && ! isAtLayerLimit());
+    popover->setItemEnabled ("Save Layer Preset", anyUnpinned);
+    if (duplicateLayerButton != nullptr)
+        popover->showPopover (*duplicateLayerButton);
+}
+
+void LayerController::popoverItemChosen (SxPopoverComboBox* box, int index)
+{
+    if (box == nullptr)
+        return;
+
+    if (box->getName() == "addLayerButtonComboBox")
+    {
+        if (delegate != nullptr)
+            delegate->addLayerFromMenu (*box, index);
+        return;
+    }
+
+    if (box->getName() != "duplicateLayerPopoverBox")
+        return;
+
+    switch (index)
+    {
+        case duplicateLayerItem:
+            duplicateSelectedLayers();
+            break;
+        case resetLayersItem:
+        {
+            const bool confirmed = confirmResetLayers
+                                       ? confirmResetLayers()
+                                       : juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Reset Layers?",
+                                                                                  "This will clear your layers and set them to the defaults",
+                                                                                  nullptr, nullptr);
+            if (confirmed)
+                LayerHost::get().setupLoadedImage (true);
+            break;
+        }
+        case saveLayerPresetItem:
+            if (delegate != nullptr)
+                delegate->showSaveLayerPresetDialog();
+            break;
+        case saveLayersAsDefaultsItem:
+            LayerHost::get().defineStartupSettings();
+            break;
+        default:
+            break;
+    }
+}
+
+void LayerController::duplicateSelectedLayers()
+{
+    if (layerManager == nullptr || listContent == nullptr)
+        return;
+
+    auto copyOf = [] (Layer& layer)
+    {
+        auto copy = layer.createInstance();
+        copy->copyFrom (layer);
+        copy->setName (copy->getDisplayName() + " copy");
+        return copy;
+    };
+
+    const auto selected = layerManager->getSelectedLayers();
+    if (selected.size() < 2)
+    {
+        auto* source = getSelectedRow();
+        if (source == nullptr || source->pinned || isAtLayerLimit())
+            return;
+
+        const auto p = (size_t) (std::find (rows.begin(), rows.end(), source) - rows.begin());
+        auto copy = copyOf (*source->layer);
+        auto* layer = copy.release();
+        layerManager->insertLayerAt (layer, (int) p + 1);
+
+        auto* row = makeRow (layer);
+        placeNewRow (row);
+        rows.insert (rows.begin() + (std::ptrdiff_t) p + 1, row);
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            (*it)->toFront (false);
+        layoutRows();
+        selectRow (row, false, false);
+        resized();
+        layer->notifyChanged (nullptr);
+    }
+    else
+    {
+        std::vector<Layer*> sources;
+        for (auto* row : rows)
+            if (row->layer->isSelected() && ! row->layer->isPinnedAboveBase())
+                sources.push_back (row->layer);
+
+        // Every copy or none: the copies must fit under the limit together.
+        if (maxLayers >= 0 && (int) (rows.size() + sources.size()) > maxLayers)
+            return;
+
+        for (auto* layer : sources)
+            layerManager->deselect (layer, false);
+        for (auto* layer : sources)
+            addLayerRow (copyOf (*layer).release(), -1);
+        if (! sources.empty())
+            layerManager->propagateChange (sources.front(), true);
+        layoutRows();
+        resized();
+    }
+
+    if (isAtLayerLimit() && addLayerButton != nullptr)
+        addLayerButton->setEnabled (false);
+    LayerHost::get().pushUndoSnapshot();
+    if (auto* context = SxAppContext::getInstance())
+        if (auto* document = context->getDocumentView())
+            if (document->isShowing())
+                document->grabKeyboardFocus();
+}
+
+void LayerController::addListener (LayerControllerListener* listener)
+{
+    removeListener (listener);
+    listeners.push_back (listener);
+}
+
+void LayerController::removeListener (LayerControllerListener* listener)
+{
+    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+// Pressing, holding and dragging rows --------------------------------------------------------
+
+void LayerController::deleteDragShadow()
+{
+    delete dragShadow;
+    dragShadow = nullptr;
+}
+
+LayerItem* LayerController::rowForEventComponent (juce::Component* component) const
+{
+    if (component == nullptr)
+        return nullptr;
+
+    LayerItem* row = nullptr;
+    if (auto* item = dynamic_cast<LayerCenterItem*> (component->getParentComponent()))
+        row = item->row;
+    else if (auto* nameItem = dynamic_cast<LayerCenterItem*> (component))
+        row = nameItem->row;
+    else if (auto* parentRow = dynamic_cast<LayerItem*> (component->getParentComponent()))
+        row = parentRow;
+    else
+        row = dynamic_cast<LayerItem*> (component);
+
+    return std::find (rows.begin(), rows.end(), row) != rows.end() ? row : nullptr;
+}
+
+void LayerController::mouseDown (const juce::MouseEvent& e)
+{
+    deleteDragShadow();
+    if (! hasPhoto() || listContent == nullptr || scroller == nullptr)
+        return;
+
+    lowestMovedIndex = noMovedRow;
+    pressedRow = rowForEventComponent (e.eventComponent);
+    lastDragPoint = {};
+    dragging = false;
+
+    if (pressedRow != nullptr && ! pressedRow->layer->isPinnedAboveBase())
+    {
+        pressedRow->pressed = false;
+        dragArmed = false;
+        lastDragPoint = e.getEventRelativeTo (listContent).getPosition();
+        startTimer (armDragTimerId, 400);
+        if (e.eventComponent != scroller)
+            scroller->mouseDown (e);
+    }
+    else
+    {
+        pressedRow = nullptr;
+    }
+}
+
+int LayerController::findDropIndex (LayerItem* row) const
+{
+    std::vector<int> heights;
+    for (auto* each : rows)
+        heights.push_back (each->getTotalHeight());
+    const auto index = (int) (std::find (rows.begin(), rows.end(), row) - rows.begin());
+    return layerroworder::findDropIndex (heights, index, row->getY() + row->getHeight() / 2);
+}
+
+void LayerController::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! hasPhoto() || listContent == nullptr || scroller == nullptr)
+        return;
+
+    const auto point = e.getEventRelativeTo (listContent).getPosition();
+    bool justArmed = false;
+    if (! dragging && ! dragArmed)
+        justArmed = dragArmed = inInstantDragRegion (point);
+
+    const bool handled = (e.getDistanceFromDragStart() > dragThreshold || dragging || justArmed) && pressedRow != nullptr;
+    if (! handled)
+        return;
+    startTimer (armDragTimerId, 400);
+
+    if (! dragArmed)
+    {
+        pressedRow->pressed = true;
+        if (e.eventComponent != scroller)
+            scroller->mouseDrag (e);
+        return;
+    }
+
+    std::vector<LayerItem*> dragged;
+    if (! pressedRow->layer->isSelected())
+        dragged.push_back (pressedRow);
+    else
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            if ((*it)->layer->isSelected())
+                dragged.push_back (*it);
+    for (auto* row : dragged)
+        row->pressed = true;
+
+    if (dragShadow == nullptr)
+    {
+        auto* shadow = new SxComponent();
+        shadow->setSize (pressedRow->getWidth(), pressedRow->getHeight() + 15);
+        shadow->setInterceptsMouseClicks (false, false);
+        listContent->addAndMakeVisible (shadow);
+        auto* image = new SxImageComponent ({});
+        image->setComponentID ("topBarShadow");
+        image->setImage (layerspanelart::dragShadow(), juce::RectanglePlacement::stretchToFit);
+        sx::setBounds (*image, "0, parent.height - 15, left + parent.width, top + 15");
+        shadow->addAndMakeVisible (image);
+        dragShadow = shadow;
+    }
+
+    dragging = true;
+    const int step = point.y - lastDragPoint.y;
+    auto indexOf = [this] (LayerItem* row) { return (int) (std::find (rows.begin(), rows.end(), row) - rows.begin()); };
+
+    int target = indexOf (pressedRow);
+    animator.cancelAllAnimations (true);
+    sx::removePositioner (*pressedRow);
+    pressedRow->setTopLeftPosition (pressedRow->getX(), pressedRow->getY() + step);
+    if (dragged.size() == 1)
+    {
+        dragShadow->toFront (false);
+        pressedRow->toFront (false);
+        dragShadow->setTopLeftPosition (pressedRow->getPosition());
+        target = findDropIndex (pressedRow);
+        if (target != indexOf (pressedRow))
+            lowestMovedIndex = std::min ({ lowestMovedIndex, indexOf (pressedRow), target });
+    }
+    else
+    {
+        for (auto* row : dragged)
+            row->toFront (false);
+        dragShadow->setTopLeftPosition (pressedRow->getPosition());
+        auto* lowest = dragged.back();
+        target = findDropIndex (lowest);
+        if (target != indexOf (lowest))
+            lowestMovedIndex = std::min ({ lowestMovedIndex, indexOf (lowest), target });
+    }
+
+    lastDragPoint.y = point.y;
+    moveDraggedRows (target, dragged, pressedRow);
+
+    if (scroller->autoScroll (e.getEventRelativeTo (scroller).x, e.getEventRelativeTo (scroller).y, 15, 30))
+        beginDragAutoRepeat (50);
+}
+
+void LayerController::moveDraggedRows (int target, const std::vector<LayerItem*>& dragged, LayerItem* pressed)
+{
+    if (dragged.size() == 1)
+    {
+        auto* row = dragged.front();
+        const auto found = std::find (rows.begin(), rows.end(), row);
+        if (found == rows.end() || (int) (found - rows.begin()) == target)
+            return;
+
+        rows.erase (found);
+        rows.insert (rows.begin() + (std::ptrdiff_t) juce::jlimit (0, (int) rows.size(), target), row);
+        rebuildStackFromRows();
+
+        int y = 0;
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        {
+            if (*it != row)
+                animateRowTo (*it, y, 1.0f, false);
+            y += (*it)->getTotalHeight() + 1;
+        }
+        return;
+    }
+
+    for (auto* row : rows)
+        row->setComponentID ({});
+    pressed->setComponentID ("draggingLayer");
+    reorderDraggedRows (dragged, pressed);
+
+    int selectedAbove = 0;
+    for (auto it = rows.rbegin(); it != rows.rend() && *it != pressed; ++it)
+        selectedAbove += (*it)->layer->isSelected() ? 1 : 0;
+
+    int y = 0;
+    int d = selectedAbove * (pressed->getTotalHeight() + 1);
+    int s = 0;
+    bool belowPressed = false;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    {
+        auto* row = *it;
+        if (row == pressed)
+        {
+            belowPressed = true;
+        }
+        else if (! row->layer->isSelected())
+        {
+            animateRowTo (row, y, 1.0f, false);
+        }
+        else if (! belowPressed)
+        {
+            sx::setBounds (*row, sx::format ("0, draggingLayer.top - %d, left + %d, top + %d", d, row->getWidth(), row->getHeight()));
+            d -= row->getTotalHeight() + 1;
+        }
+        else
+        {
+            s += row->getTotalHeight() + 1;
+            sx::setBounds (*row, sx::format ("0, draggingLayer.top + %d, left + %d, top + %d", s, row->getWidth(), row->getHeight()));
+        }
+        y += row->getTotalHeight() + 1;
+    }
+}
+
+void LayerController::reorderDraggedRows (const std::vector<LayerItem*>& dragged, LayerItem* pressed)
+{
+    juce::ignoreUnused (dragged);
+    std::vector<LayerItem*> topDown (rows.rbegin(), rows.rend());
+    std::vector<bool> selected;
+    int selectedAbove = 0, topmostSelectedHeight = 0;
+    bool abovePressed = true;
+    for (auto* row : topDown)
+    {
+        selected.push_back (row->layer->isSelected());
+        if (row == pressed)
+            abovePressed = false;
+        else if (abovePressed && row->layer->isSelected())
+        {
+            if (selectedAbove == 0)
+                topmostSelectedHeight = row->getTotalHeight();
+            ++selectedAbove;
+        }
+    }
+
+    const auto order = layerroworder::gatherSelected (selected, pressed->getY(), selectedAbove * topmostSelectedHeight,
+                                                      pressed->getTotalHeight());
+    rows.clear();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        rows.push_back (topDown[*it]);
+    rebuildStackFromRows();
+}
+
+void LayerController::rebuildStackFromRows()
+{
+    if (layerManager == nullptr)
+        return;
+    std::vector<Layer*> bottomUp;
+    for (auto* row : rows)
+        bottomUp.push_back (row->layer);
+    layerManager->reorderEffectLayers (bottomUp);
+}
+
+void LayerController::mouseUp (const juce::MouseEvent& e)
+{
+    deleteDragShadow();
+    stopTimer (armDragTimerId);
+    if (scroller == nullptr || ! hasPhoto())
+        return;
+
+    for (auto* row : rows)
+        row->pressed = false;
+    if (e.eventComponent != scroller)
+        scroller->mouseUp (e);
+
+    if (dragging && pressedRow != nullptr && layerManager != nullptr)
+    {
+        rebuildStackFromRows();
+
+        auto* pinned = layerManager->getPinnedLayer();
+        if (pinned != nullptr && pinned != layerManager->getFirstEffectLayer())
+        {
+            // The pinned layer goes back onto the photo: it and every layer above render again.
+            layerManager->movePinnedLayerToBottom();
+            lowestMovedIndex = 0;
+            if (auto* pinnedRow = findRowForLayer (pinned))
+            {
+                rows.erase (std::find (rows.begin(), rows.end(), pinnedRow));
+                rows.insert (rows.begin(), pinnedRow);
+            }
+        }
+
+        if (lowestMovedIndex <= 999)
+            startTimer (renderMovedTimerId, 160);
+
+        for (auto* row : rows)
+            row->setComponentID ({});
+        layoutRows();
+    }
+
+    dragging = false;
+    dragArmed = false;
+    pressedRow = nullptr;
+}
+
+void LayerController::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+
+    switch (timerId)
+    {
+        case armDragTimerId:
+            dragArmed = true;
+            break;
+        case fadeInTimerId:
+            for (auto* row : rows)
+                animator.fadeIn (row, 150);
+            break;
+        case renderMovedTimerId:
+            if (layerManager == nullptr)
+                break;
+            if (lowestMovedIndex == 0)
+            {
+                layerManager->markAllDirty();
+                layerManager->requestRender (nullptr);
+            }
+            else if (lowestMovedIndex > 0 && lowestMovedIndex < (int) rows.size())
+            {
+                layerManager->layerChanged (rows[(size_t) lowestMovedIndex]->layer, true);
+            }
+            LayerHost::get().pushUndoSnapshot();
+            break;
+        default:
+            break;
+    }
+}
