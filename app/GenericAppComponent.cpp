@@ -1,6 +1,8 @@
 #include "app/GenericAppComponent.h"
 
+#include "app/CropController.h"
 #include "layers/StaticImageLayer.h"
+#include "uikit/SxCallOutBox.h"
 
 #include <atomic>
 

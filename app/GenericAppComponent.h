@@ -24,7 +24,9 @@
 #include "uikit/SxMainLookAndFeel.h"
 #include "uikit/SxNamingDialog.h"
 
+class CropController;
 class LayerController;
+class SxCallOutBox;
 class SxLabel;
 class SxMainTabController;
 class SxTabSegmentController;
@@ -413,7 +415,7 @@ protected:
     bool restoreStartupLayers();
     /** The layers panel rebuilds its rows after the stack was restored. */
     virtual void startupLayersRestored() { refreshLayersPanel(); }
-    virtual void forgetCropForLoad() {}
+    virtual void forgetCropForLoad();
     virtual void resetUndoForLoad();
     virtual void showLoadedImageInDocument (SxImageRgbaBytes* working);
     virtual void selectFirstEffectForLoad() { selectEffect (0, false); }
@@ -573,9 +575,43 @@ public:
     bool keyStateChanged (bool isKeyDown) override;
     bool isSpaceBarPanning() const noexcept { return spaceBarPanning; }
 
+    void forgetCurrentTool (SxTool* tool) override;
+
 private:
     bool spaceBarPanning = false;
     juce::Component::SafePointer<SxTool> toolBeforeSpaceBar;
+
+    // Crop: the panel over the unedited photo, and cutting the photo to its rectangle ------------
+public:
+    /** Opens the crop panel over the unedited photo of the last load, as a modal call-out from
+        the crop button, and returns when it has closed. Nothing opens while a panel is open or
+        when the unedited photo cannot be read. */
+    virtual void openCrop();
+
+    /** Cuts the unedited photo to the panel's rectangle, closes the panel and starts editing the
+        cut photo as a newly loaded one. Without a cut of at least one pixel the photo stays. */
+    virtual void applyCrop();
+
+    /** The crop call-out closed: the unedited copy, the panel and the call-out go; the panel and
+        the call-out only once the current message has been handled. */
+    virtual void cropDismissed();
+
+    CropController* getCropController() const noexcept { return cropController.get(); }
+    SxCallOutBox* getCropCallOut() const noexcept { return cropCallOut.get(); }
+
+    /** The last applied rectangle (fractions of the unedited photo) and aspect choice. */
+    const PixelRegion& getStoredCrop() const noexcept { return storedCrop; }
+    int getStoredCropAspect() const noexcept { return storedCropAspect; }
+
+private:
+    /** Runs the crop's paths for the crop button, the open panel's Apply and its call-out. */
+    bool handleCropControl (juce::Component* control);
+
+    // The call-out is declared first so that the panel inside it goes first.
+    std::unique_ptr<SxCallOutBox> cropCallOut;
+    std::unique_ptr<CropController> cropController;
+    PixelRegion storedCrop = PixelRegion::unbounded();
+    int storedCropAspect = 0;
     // Presets: save, apply and the preset-preview worker ----------------------------------------
 public:
     /** The naming dialog "PresetSaveDialog" titled "Save Preset", kept as the current one. */

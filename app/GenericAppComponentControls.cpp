@@ -18,6 +18,9 @@ void GenericAppComponent::controlChanged (juce::Component* control)
     if (control == nullptr)
         return;
 
+    if (handleCropControl (control))
+        return;
+
     const auto name = control->getName();
 
     if (name == "getPhotoButton")

@@ -17,6 +17,16 @@ std::unique_ptr<SxTool> GenericAppComponent::createEllipseTool (SxEllipseToolCal
     return tool;
 }
 
+void GenericAppComponent::forgetCurrentTool (SxTool* tool)
+{
+    if (tool == nullptr || tool != currentTool.getComponent())
+        return;
+
+    currentTool = nullptr;
+    if (auto* document = getDocument())
+        document->currentTool = nullptr;
+}
+
 bool GenericAppComponent::keyStateChanged (bool isKeyDown)
 {
     juce::ignoreUnused (isKeyDown);

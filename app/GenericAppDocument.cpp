@@ -284,7 +284,11 @@ PixelRegion GenericAppDocument::getImageBounds() const
 
 PixelRegion GenericAppDocument::pictureRectangle() const
 {
-    const int w = sourceView.getWidth(), h = sourceView.getHeight();
+    return letterBoxedRectangle (sourceView.getWidth(), sourceView.getHeight(), scale);
+}
+
+PixelRegion GenericAppDocument::letterBoxedRectangle (int w, int h, float scale) noexcept
+{
     if (w - 1 == 0 || h - 1 == 0)
         return { 0.0f, 0.0f, (float) (w - 1), (float) (h - 1) };
 
@@ -459,7 +463,12 @@ void GenericAppDocument::zoomTo (bool animate, float newScale)
         return;
     }
 
-    zoomAboutCentre (target);
+    zoomToScale (target);
+}
+
+void GenericAppDocument::zoomToScale (float newScale)
+{
+    zoomAboutCentre (newScale);
     clampOffsets();
     repaint();
     tellToolViewChanged();
@@ -809,3 +818,14 @@ void GenericAppDocument::mouseExit (const juce::MouseEvent& e) { routeToTool (e,
 void GenericAppDocument::mouseDown (const juce::MouseEvent& e) { routeToTool (e, mouseDownKind); }
 void GenericAppDocument::mouseDrag (const juce::MouseEvent& e) { routeToTool (e, mouseDragKind); }
 void GenericAppDocument::mouseUp (const juce::MouseEvent& e) { routeToTool (e, mouseUpKind); }
+
+void GenericAppDocument::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
+{
+    // A pinch the platform reports as one gesture goes to the current tool like its pointers.
+    auto* tool = currentTool.getComponent();
+    if (mouseIntercept != nullptr || tool == nullptr || ! tool->isSelected() || sourceImage == nullptr)
+        return;
+
+    tool->document = this;
+    tool->mouseMagnify (e, scaleFactor);
+}

@@ -82,6 +82,10 @@ public:
     virtual void zoomOut();
     virtual void zoomIn();
     virtual void zoomTo (bool animate, float newScale);
+
+    /** Zooms about the view centre to exactly this scale (no zoom step), keeping 45 view pixels
+        of the picture inside; what a pinch does. */
+    virtual void zoomToScale (float newScale);
     virtual DocumentPoint getZoomAnchor (float newScale) const;
     virtual void zoomAboutPoint (const DocumentPoint& viewPoint, bool animate, float newScale);
     virtual void fitToView (bool animate);
@@ -90,6 +94,10 @@ public:
     /** Moves the picture by the delta, keeping 45 view pixels of it inside on each axis; a
         clamped component of the delta is set to 0. */
     virtual void panBy (DocumentPoint& delta);
+
+    /** The rectangle (edges inclusive, before any offset) in which a w x h picture is drawn at
+        the scale: scaled, kept in proportion on its first pixel row and column, centred. */
+    static PixelRegion letterBoxedRectangle (int w, int h, float scale) noexcept;
 
     /** The zoom step above (below) the scale; a scale that matches no step is kept. */
     static float nextZoomInStep (float scale) noexcept;
@@ -123,6 +131,7 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
+    void mouseMagnify (const juce::MouseEvent& event, float scaleFactor) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 

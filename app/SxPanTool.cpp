@@ -3,6 +3,8 @@
 #include "app/GenericAppDocument.h"
 #include "layers/SpotlightEllipse.h"
 
+#include <cmath>
+
 namespace
 {
 DocumentPoint pointOf (const juce::MouseEvent& event)
@@ -77,10 +79,7 @@ void SxPanTool::mouseDrag (const juce::MouseEvent& event)
     const float distance = ellipseDistance (pointOf (pressed[0]), pointOf (pressed[1]));
     // Two fingers that started on one spot give no ratio to zoom by; the next move does.
     if (pinchDistance > 0.0f)
-    {
-        const float z = distance / pinchDistance * view->scale;
-        view->zoomTo (false, z > 3.0f ? 3.0f : (z < 0.125f ? 0.125f : z));
-    }
+        view->zoomToScale (pinchScale (view->scale, distance / pinchDistance));
     pinchDistance = distance;
 
     const int mx = (pressed[0].x + pressed[1].x) / 2, my = (pressed[0].y + pressed[1].y) / 2;
@@ -88,6 +87,23 @@ void SxPanTool::mouseDrag (const juce::MouseEvent& event)
     view->panBy (delta);
     lastX = mx;
     lastY = my;
+}
+
+float SxPanTool::pinchScale (float scale, float ratio) noexcept
+{
+    const float z = ratio * scale;
+    return z > 3.0f ? 3.0f : (z < 0.125f ? 0.125f : z);
+}
+
+void SxPanTool::mouseMagnify (const juce::MouseEvent& event, float scaleFactor)
+{
+    auto* view = GenericAppDocument::forToolEvent (*this, event);
+    if (view == nullptr || ! std::isfinite (scaleFactor) || scaleFactor <= 0.0f)
+        return;
+
+    // The pinch sets the scale itself: zoomTo would round it up to the next zoom step, so every
+    // move would zoom in and pinching could never zoom out.
+    view->zoomToScale (pinchScale (view->scale, scaleFactor));
 }
 
 void SxPanTool::mouseUp (const juce::MouseEvent& event)

@@ -15,6 +15,13 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;
 
+    /** A pinch reported as one gesture: zooms by the factor like a two-finger pinch whose
+        midpoint stays where it is. */
+    void mouseMagnify (const juce::MouseEvent& event, float scaleFactor) override;
+
+    /** The scale a pinch asks for, held to the pinch's range 0.125 to 3. */
+    static float pinchScale (float scale, float ratio) noexcept;
+
     /** Pixels a one-pointer drag must pass before the picture follows it. */
     static constexpr int panThreshold = 8;
 

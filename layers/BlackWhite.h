@@ -86,7 +86,8 @@ void rebalanceChannelWeights (float changed, float& a, float& b) noexcept;
     sharpen and a darkroom grain texture.
 */
 class BlackWhite : public Layer,
-                   public SxEllipseToolCallback
+                   public SxEllipseToolCallback,
+                   public SxToolCallback
 {
 public:
     BlackWhite();
@@ -129,6 +130,10 @@ public:
     void refreshControls() override;
     SxTool* getTool() override { return spotlightTool.getComponent(); }
     void controlChanged (juce::Component* control) override;
+
+    /** A tool's change is a control change like any other: refresh, undo step, render. */
+    void toolChanged (SxTool* tool) override { controlChanged (tool); }
+    void toolSelectionChanged (SxTool*, bool) override {}
     void installEmbeddedPresets() override;
     void saveState (SxPropertySet& set, const LayerStateOptions& options) override;
     void loadState (const SxPropertySet& set, const LayerStateOptions& options) override;

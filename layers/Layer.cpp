@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 namespace
 {
@@ -34,8 +35,7 @@ Layer::~Layer()
     freeFinalPassBuffer();
     auxiliaryBuffer.reset();
     attachments.clear();
-    tools.clear();
-    currentTool = nullptr;
+    deleteTools();
 }
 
 std::unique_ptr<Layer> Layer::createInstance() const
@@ -120,6 +120,32 @@ void Layer::removeTool (SxTool* tool)
 {
     tools.erase (std::remove (tools.begin(), tools.end(), tool), tools.end());
     currentTool = tools.empty() ? nullptr : tools.front();
+}
+
+std::vector<SxTool*> Layer::getToolList() const
+{
+    std::vector<SxTool*> list;
+    for (const auto& tool : tools)
+        if (tool != nullptr)
+            list.push_back (tool.getComponent());
+    return list;
+}
+
+void Layer::deleteTools()
+{
+    auto registered = std::exchange (tools, {});
+    currentTool = nullptr;
+
+    for (auto& tool : registered)
+    {
+        // A tool registered twice, or deleted by its row, is already gone.
+        if (tool == nullptr)
+            continue;
+
+        if (auto* app = SxAppContext::getInstance())
+            app->forgetCurrentTool (tool.getComponent());
+        delete tool.getComponent();
+    }
 }
 
 void Layer::setCurrentTool (SxTool* tool)

@@ -11,6 +11,7 @@
 #include "uikit/SxControlChangedCallback.h"
 #include "uikit/SxMainTabComponentCallback.h"
 #include "uikit/SxTabLayer.h"
+#include "uikit/SxTool.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,7 +23,6 @@ class LayerItem;
 class LayerManager;
 class SxMainTabComponent;
 class SxPropertySet;
-class SxTool;
 class SxUpdateComponent;
 
 /** Base of every object in the layer stack: name, visibility, selection and dirty flags, the
@@ -75,17 +75,22 @@ public:
     /** The stored class name: the dynamic type's name as declared. */
     juce::String getClassName() const;
 
-    // Tools (not owned here) --------------------------------------------------------------
+    // Tools ----------------------------------------------------------------------------------
+    /** Registers a tool; the layer deletes it in deleteTools unless it went before. */
     virtual void addTool (SxTool* tool);
     virtual void removeTool (SxTool* tool);
-    SxTool* getCurrentTool() const override { return currentTool; }
-    std::vector<SxTool*> getToolList() const override { return tools; }
+    SxTool* getCurrentTool() const override { return currentTool.getComponent(); }
+    std::vector<SxTool*> getToolList() const override;
     virtual bool hasTools() const { return ! tools.empty(); }
     virtual bool acceptsTool (SxTool*) const { return true; }
 
     /** A tool that is already selected only becomes current; any other (or none) is handed to
         the layer callback's selection first. */
     virtual void setCurrentTool (SxTool* tool);
+
+    /** Deletes every registered tool that still exists, first leaving the main component and
+        the document view without a current tool when it is one of them; the list is emptied. */
+    virtual void deleteTools();
 
     /** The tool the main component offers for this layer: the pan tool of the top bar. */
     virtual SxTool* getTool();
@@ -250,8 +255,9 @@ private:
     float opacity = 1.0f;
     bool opacityControlShown = false;
     juce::String name;
-    SxTool* currentTool = nullptr;
-    std::vector<SxTool*> tools;
+    // Registered tools usually sit in a tool row too, which may delete them first: watched.
+    juce::Component::SafePointer<SxTool> currentTool;
+    std::vector<juce::Component::SafePointer<SxTool>> tools;
     std::vector<std::unique_ptr<LayerAttachment>> attachments;
     std::vector<std::unique_ptr<SxMainTabComponent>> controlPages;
     std::vector<SxUpdateComponent*> valueViews;

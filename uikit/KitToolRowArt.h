@@ -24,4 +24,13 @@ extern const unsigned char removeSpotlightOver[];
 extern const int removeSpotlightOverSize;
 extern const unsigned char removeSpotlightDown[];
 extern const int removeSpotlightDownSize;
+
+// The crop panel: the Apply button (184 x 62, normal and hover in one, pressed) and the
+// rectangle's corner handle (40 x 40).
+extern const unsigned char cropApply[];
+extern const int cropApplySize;
+extern const unsigned char cropApplyPressed[];
+extern const int cropApplyPressedSize;
+extern const unsigned char cropHandle[];
+extern const int cropHandleSize;
 } // namespace kitart

@@ -78,14 +78,7 @@ SxImageButton* SxSlidingAlertComponent::addButton (const juce::String& name, con
     button->addListener (this);
     addAndMakeVisible (button);
 
-    auto* label = new juce::Label (captionName, caption);
-    label->setFont (juce::Font (12.0f));
-    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    label->setSize (190, 23);
-    label->setJustificationType (juce::Justification::centred);
-    label->setInterceptsMouseClicks (false, false);
-    button->addAndMakeVisible (label);
-    label->setCentreRelative (0.5f, 0.45f);
+    sx::addButtonCaption (*button, captionName, caption, 0.45f);
     return button;
 }
 

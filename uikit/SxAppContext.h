@@ -87,6 +87,10 @@ public:
     /** The general tool buttons, in order, shown first in the tool strip. */
     virtual std::vector<SxTool*> getGeneralTools() { return {}; }
 
+    /** When the tool is the current one, the main component and the document view are left
+        without a current tool (the tool is about to go); any other tool changes nothing. */
+    virtual void forgetCurrentTool (SxTool* tool) { juce::ignoreUnused (tool); }
+
     /** The one main component of the process; null until one has registered. */
     static SxAppContext* getInstance() noexcept;
 

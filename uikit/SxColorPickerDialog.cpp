@@ -62,14 +62,7 @@ void SxColorPicker::openDialog (SxAppContext& app)
                               + " - 36, left + " + juce::String (bw) + ", top + " + juce::String (bh));
     done->addListener (this);
 
-    auto* label = new juce::Label ("doneLabel", "Done");
-    label->setFont (juce::Font (12.0f));
-    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    label->setSize (190, 23);
-    label->setJustificationType (juce::Justification::centred);
-    label->setInterceptsMouseClicks (false, false);
-    done->addAndMakeVisible (label);
-    label->setCentreRelative (0.5f, 0.47f);
+    auto* label = sx::addButtonCaption (*done, "doneLabel", "Done", 0.47f);
 
     if (! wide)
     {

@@ -77,3 +77,17 @@ bool SxImageButton::hitTest (int x, int y)
     const int iy = ((y - r.getY()) * image.getHeight()) / r.getHeight();
     return alphaThreshold < image.getPixelAt (ix, iy).getAlpha();
 }
+
+juce::Label* sx::addButtonCaption (juce::Component& button, const juce::String& name, const juce::String& text,
+                                   float relativeCentreY)
+{
+    auto* label = new juce::Label (name, text);
+    label->setFont (juce::Font (12.0f));
+    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+    label->setSize (190, 23);
+    label->setJustificationType (juce::Justification::centred);
+    label->setInterceptsMouseClicks (false, false);
+    button.addAndMakeVisible (label);
+    label->setCentreRelative (0.5f, relativeCentreY);
+    return label;
+}

@@ -50,3 +50,11 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxImageButton)
 };
+
+namespace sx
+{
+/** The caption of a kit panel's button: a 190 x 23 label in white-grey 12-point type, centred
+    across the button at the relative height given, letting clicks through to the button. */
+juce::Label* addButtonCaption (juce::Component& button, const juce::String& name, const juce::String& text,
+                               float relativeCentreY);
+} // namespace sx

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace apptest;
 
@@ -408,6 +409,42 @@ TEST (SxPanTool, DoubleClickZoomsToTwiceTheFitAndBackToTheFit)
     EXPECT_NEAR (w.view.scale, fitted, 1e-4f) << "zoomed in: fitted again";
 }
 
+TEST (SxPanTool, PinchZoomsToTheScaleItAsksForWithinItsRangeAndCanZoomOut)
+{
+    // The framework makes no touch sources on Linux, so two fingers cannot be injected; the
+    // pinch arrives the way a touchpad reports it, as one magnify gesture through the peer.
+    ToolWindow w;
+    SxPanTool tool ("panTool", {}, {}, {});
+    w.use (tool);
+    auto pinch = [&w] (float factor)
+    {
+        w.view.getPeer()->handleMagnifyGesture (juce::MouseInputSource::InputSourceType::mouse, { 300.0f, 225.0f },
+                                                w.time += 1000, factor, 0);
+    };
+
+    const auto centre = DocumentPoint::of (300.0f, 225.0f);
+    const auto underCentre = w.view.viewToImage (centre);
+    pinch (1.5f);
+    EXPECT_FLOAT_EQ (w.view.scale, 1.5f) << "the scale asked for, not the next zoom step";
+    EXPECT_NEAR (w.view.imageToView (underCentre).x, centre.x, 0.01f) << "zoomed about the view centre";
+    EXPECT_NEAR (w.view.imageToView (underCentre).y, centre.y, 0.01f);
+
+    const struct { float factor, scale; } steps[] = {
+        { 0.5f, 0.75f }, { 1.0f, 0.75f }, { 10.0f, 3.0f }, { 1.2f, 3.0f }, { 0.001f, 0.125f }, { 0.5f, 0.125f },
+        { 0.0f, 0.125f }, { -2.0f, 0.125f }, { std::numeric_limits<float>::quiet_NaN(), 0.125f }, { 4.0f, 0.5f },
+    };
+    for (const auto& step : steps)
+    {
+        pinch (step.factor);
+        EXPECT_FLOAT_EQ (w.view.scale, step.scale) << "factor " << step.factor;
+    }
+
+    // A deselected tool receives nothing.
+    tool.setSelected (false);
+    pinch (2.0f);
+    EXPECT_FLOAT_EQ (w.view.scale, 0.5f);
+}
+
 // In the program's window -------------------------------------------------------------------
 
 #include "app/TovaMainWindow.h"
@@ -415,63 +452,7 @@ TEST (SxPanTool, DoubleClickZoomsToTwiceTheFitAndBackToTheFit)
 
 #include <cstdlib>
 
-#include <dlfcn.h>
-
-namespace
-{
-/** Real key presses through the X server's test extension, sent to the window's X window
-    with the keyboard focus; unavailable without libXtst. */
-struct XKeyboard
-{
-    XKeyboard()
-    {
-        x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        xtst = dlopen ("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL);
-        if (x11 == nullptr || xtst == nullptr)
-            return;
-        openDisplay = (void* (*) (const char*)) dlsym (x11, "XOpenDisplay");
-        closeDisplay = (int (*) (void*)) dlsym (x11, "XCloseDisplay");
-        keysymToKeycode = (unsigned char (*) (void*, unsigned long)) dlsym (x11, "XKeysymToKeycode");
-        setInputFocus = (int (*) (void*, unsigned long, int, unsigned long)) dlsym (x11, "XSetInputFocus");
-        sync = (int (*) (void*, int)) dlsym (x11, "XSync");
-        fakeKey = (int (*) (void*, unsigned, int, unsigned long)) dlsym (xtst, "XTestFakeKeyEvent");
-        if (openDisplay && closeDisplay && keysymToKeycode && setInputFocus && sync && fakeKey)
-            display = openDisplay (nullptr);
-    }
-
-    ~XKeyboard()
-    {
-        if (display != nullptr)
-            closeDisplay (display);
-    }
-
-    bool available() const { return display != nullptr; }
-
-    void focus (juce::ComponentPeer& peer)
-    {
-        setInputFocus (display, (unsigned long) (juce::pointer_sized_uint) peer.getNativeHandle(), 2, 0);
-        sync (display, 0);
-        pump (50);
-    }
-
-    void space (bool down)
-    {
-        fakeKey (display, keysymToKeycode (display, 0x20), down ? 1 : 0, 0);
-        sync (display, 0);
-        pump (100);
-    }
-
-    void* x11 = nullptr;
-    void* xtst = nullptr;
-    void* display = nullptr;
-    void* (*openDisplay) (const char*) = nullptr;
-    int (*closeDisplay) (void*) = nullptr;
-    unsigned char (*keysymToKeycode) (void*, unsigned long) = nullptr;
-    int (*setInputFocus) (void*, unsigned long, int, unsigned long) = nullptr;
-    int (*sync) (void*, int) = nullptr;
-    int (*fakeKey) (void*, unsigned, int, unsigned long) = nullptr;
-};
-} // namespace
+#include "XTestKeyboard.h"
 
 TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitchesTools)
 {

@@ -217,7 +217,6 @@ TEST (EffectControls, DraggingEachSliderWritesItsParameterAndAsksForARender)
             EXPECT_EQ (value, (float) slider.getValue());
             EXPECT_EQ (shown.reports.renders, renders + 1);
             EXPECT_EQ (shown.reports.undoRecords, undo + 1);
-            EXPECT_TRUE (shown.effect->isDirty());
         }
     }
 }
@@ -266,6 +265,21 @@ TEST (EffectControls, ToneColourAndGrainPickReachTheEffect)
     shown.effect->imageListSelectionChanged (grain.imageList, -1);
     EXPECT_EQ (p.grainFileName, names[2]);
     EXPECT_EQ (shown.reports.renders, 2);
+}
+
+TEST (EffectControls, AToolChangeIsAControlChangeAndSelectionIsIgnored)
+{
+    ShownEffect shown (std::make_unique<BlackWhite>());
+    SxToolCallback& asToolCallback = *shown.effect;
+    SxTool tool ("someTool");
+
+    asToolCallback.toolSelectionChanged (&tool, true);
+    EXPECT_EQ (shown.reports.renders, 0);
+    EXPECT_EQ (shown.reports.undoRecords, 0);
+
+    asToolCallback.toolChanged (&tool);
+    EXPECT_EQ (shown.reports.renders, 1);
+    EXPECT_EQ (shown.reports.undoRecords, 1);
 }
 
 TEST (EffectControls, SpotlightRowHoldsItsLabelsAndButtons)

@@ -4,6 +4,7 @@
 #include "layers/PropertySetText.h"
 #include "layers/StaticImageLayer.h"
 #include "uikit/SxMainTabComponent.h"
+#include "uikit/SxTool.h"
 #include "layers/StackTestLayers.h"
 
 #include <gtest/gtest.h>
@@ -77,17 +78,40 @@ TEST (Layer, OutputIsCachedUntilDirtyOrInputSizeChanges)
 
 TEST (Layer, RemovingTheOnlyToolLeavesNoneAndTheFirstToolStaysCurrent)
 {
-    auto* first = reinterpret_cast<SxTool*> (0x10);
-    auto* second = reinterpret_cast<SxTool*> (0x20);
+    SxTool first ("first"), second ("second");
     Layer layer;
-    layer.addTool (first);
-    layer.addTool (second);
-    EXPECT_EQ (layer.getCurrentTool(), first);
-    layer.removeTool (first);
-    EXPECT_EQ (layer.getCurrentTool(), second);
-    layer.removeTool (second);
+    layer.addTool (&first);
+    layer.addTool (&second);
+    EXPECT_EQ (layer.getCurrentTool(), &first);
+    layer.removeTool (&first);
+    EXPECT_EQ (layer.getCurrentTool(), &second);
+    layer.removeTool (&second);
     EXPECT_EQ (layer.getCurrentTool(), nullptr);
     EXPECT_FALSE (layer.hasTools());
+}
+
+TEST (Layer, GoingDeletesEachRegisteredToolOnceAndSkipsToolsDeletedBefore)
+{
+    auto layer = std::make_unique<Layer>();
+    juce::Component row;
+    auto* kept = new SxTool ("kept");
+    auto* twice = new SxTool ("twice");
+    auto* inRow = new SxTool ("inRow");
+    row.addAndMakeVisible (inRow);
+    const juce::Component::SafePointer<SxTool> watched[] = { kept, twice, inRow };
+
+    layer->addTool (kept);
+    layer->addTool (twice);
+    layer->addTool (twice);
+    layer->addTool (inRow);
+
+    // The row holding a tool may go first: the layer then no longer lists it.
+    row.deleteAllChildren();
+    EXPECT_EQ (layer->getToolList(), (std::vector<SxTool*> { kept, twice, twice }));
+
+    layer.reset();
+    for (const auto& tool : watched)
+        EXPECT_EQ (tool.getComponent(), nullptr);
 }
 
 TEST (Layer, HasEffectPresetsNeedsTwoFiles)
