@@ -1,6 +1,7 @@
 #include "app/GenericAppComponent.h"
 
 #include "layers/StaticImageLayer.h"
+#include "platform/DesktopOpener.h"
 
 #include <atomic>
 
@@ -22,6 +23,7 @@ GenericAppComponent::GenericAppComponent()
     // Without layered editing the stack holds the registered effect objects themselves.
     layerManager->setUsesPrototypesAsLayers (! GenericAppComponent::isLayersMode());
     setLookAndFeel (mainLookAndFeel.get());
+    openWithSystem = [] (const juce::String& target) { platform::openWithDesktop (target); };
 }
 
 GenericAppComponent::~GenericAppComponent()

@@ -415,61 +415,14 @@ TEST (SxPanTool, DoubleClickZoomsToTwiceTheFitAndBackToTheFit)
 
 #include <cstdlib>
 
-#include <dlfcn.h>
+#include "support/XKeyboard.h"
 
 namespace
 {
-/** Real key presses through the X server's test extension, sent to the window's X window
-    with the keyboard focus; unavailable without libXtst. */
-struct XKeyboard
+/** Real key presses sent to the window with the keyboard focus; the space bar waits 100 ms. */
+struct XKeyboard : testsupport::XKeyboard
 {
-    XKeyboard()
-    {
-        x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        xtst = dlopen ("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL);
-        if (x11 == nullptr || xtst == nullptr)
-            return;
-        openDisplay = (void* (*) (const char*)) dlsym (x11, "XOpenDisplay");
-        closeDisplay = (int (*) (void*)) dlsym (x11, "XCloseDisplay");
-        keysymToKeycode = (unsigned char (*) (void*, unsigned long)) dlsym (x11, "XKeysymToKeycode");
-        setInputFocus = (int (*) (void*, unsigned long, int, unsigned long)) dlsym (x11, "XSetInputFocus");
-        sync = (int (*) (void*, int)) dlsym (x11, "XSync");
-        fakeKey = (int (*) (void*, unsigned, int, unsigned long)) dlsym (xtst, "XTestFakeKeyEvent");
-        if (openDisplay && closeDisplay && keysymToKeycode && setInputFocus && sync && fakeKey)
-            display = openDisplay (nullptr);
-    }
-
-    ~XKeyboard()
-    {
-        if (display != nullptr)
-            closeDisplay (display);
-    }
-
-    bool available() const { return display != nullptr; }
-
-    void focus (juce::ComponentPeer& peer)
-    {
-        setInputFocus (display, (unsigned long) (juce::pointer_sized_uint) peer.getNativeHandle(), 2, 0);
-        sync (display, 0);
-        pump (50);
-    }
-
-    void space (bool down)
-    {
-        fakeKey (display, keysymToKeycode (display, 0x20), down ? 1 : 0, 0);
-        sync (display, 0);
-        pump (100);
-    }
-
-    void* x11 = nullptr;
-    void* xtst = nullptr;
-    void* display = nullptr;
-    void* (*openDisplay) (const char*) = nullptr;
-    int (*closeDisplay) (void*) = nullptr;
-    unsigned char (*keysymToKeycode) (void*, unsigned long) = nullptr;
-    int (*setInputFocus) (void*, unsigned long, int, unsigned long) = nullptr;
-    int (*sync) (void*, int) = nullptr;
-    int (*fakeKey) (void*, unsigned, int, unsigned long) = nullptr;
+    void space (bool down) { key (testsupport::XKeyboard::space, down, 100); }
 };
 } // namespace
 
