@@ -597,6 +597,9 @@ public:
     virtual void hideEffectPanel();
     virtual void showEffectPanel();
 
+    /** "cropButton": the crop dialog over the unedited photo. */
+    virtual void showCropDialog() {}
+
     /** Whether controlChanged acts on a control of this name. */
     static bool handlesControlName (const juce::String& name);
 

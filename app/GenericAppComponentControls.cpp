@@ -47,6 +47,7 @@ void toggleManualRendering (App& app, juce::Component&)
 }
 
 const ControlAction controlActions[] = {
+    { "cropButton", [] (App& a, juce::Component&) { a.showCropDialog(); } },
     { "randomizeEffectButton", [] (App& a, juce::Component& c) { if (auto* strip = a.getPresetManager()) if (auto* b = dynamic_cast<juce::Button*> (&c)) strip->buttonClicked (b); } },
     { "getPhotoButton", [] (App& a, juce::Component&) { a.getPhoto(); } },
     { "arrowRightButton", [] (App& a, juce::Component&) { a.hideEffectPanel(); } },
