@@ -3,6 +3,7 @@
 #include "app/CropController.h"
 #include "layers/StaticImageLayer.h"
 #include "uikit/SxCallOutBox.h"
+#include "platform/DesktopOpener.h"
 
 #include <atomic>
 
@@ -24,6 +25,7 @@ GenericAppComponent::GenericAppComponent()
     // Without layered editing the stack holds the registered effect objects themselves.
     layerManager->setUsesPrototypesAsLayers (! GenericAppComponent::isLayersMode());
     setLookAndFeel (mainLookAndFeel.get());
+    openWithSystem = [] (const juce::String& target) { platform::openWithDesktop (target); };
 }
 
 GenericAppComponent::~GenericAppComponent()

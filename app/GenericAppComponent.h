@@ -19,7 +19,9 @@
 
 #include "app/EffectCategory.h"
 #include "app/GenericAppDocument.h"
+#include "app/SxPreferenceComponent.h"
 #include "app/SxUndo.h"
+#include "uikit/EaseComponentAnimator.h"
 #include "uikit/SxActivityContainer.h"
 #include "uikit/SxMainLookAndFeel.h"
 #include "uikit/SxNamingDialog.h"
@@ -506,9 +508,20 @@ public:
     virtual void detectPhotosPluginFiles (const juce::StringArray& /*paths*/) {}
     virtual void openProject (const juce::File& /*file*/) {}
     virtual void showInfoPage();
-    virtual void showProductsPage() {}
+    virtual void showProductsPage();
+    virtual void showProductTips() {}
+    virtual void showSecondaryTips() {}
+
+    /** The about box "aboutBox": icon, product name, maker and version, centred over the
+        document area; a click outside closes it. */
     virtual void showAboutBox();
+
+    /** Opens the address with the desktop's opener; an empty address opens nothing. */
     virtual void openUrl (const juce::String& address);
+
+    /** The maker's web host ("webHost" in the settings, else the build's; empty by default). */
+    virtual juce::String getWebHost() const;
+    static constexpr const char* productsPagePath = "/products.html";
 
     juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
 
@@ -521,6 +534,27 @@ public:
     void getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info) override;
     bool perform (const InvocationInfo& info) override;
     static constexpr juce::CommandID aboutCommand = 0x4008;
+    static constexpr juce::CommandID hidePanelsCommand = 0x3005;
+
+    /** Registers every command of the table and the standard ones the menus show, and listens
+        to their keys. */
+    void registerCommands();
+
+    /** Tab and "Hide Panels": closes whichever of the preset strip and the control panel is
+        open, or opens both when both are closed. */
+    virtual void togglePanels();
+    virtual void selectAll();
+    virtual void revealPresetFolder();
+    virtual void resetStartupSettings();
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    // Projects: reachable only with supportsProjects.
+    virtual void showOpenProjectDialog() {}
+    virtual void showSaveProjectDialog() {}
+    virtual void newProject() {}
+
+    /** The desktop's opener for addresses and folders (xdg-open); tests replace it. */
+    std::function<void (const juce::String&)> openWithSystem;
     SxTool* getPanTool() override { return panTool; }
     juce::Component& getMainWindow() override;
 
@@ -528,6 +562,19 @@ public:
     juce::Component* findControl (const juce::String& nameOrId) const;
 
     bool isUsingImageLocation() const noexcept { return useImageLocation; }
+
+    // Preferences ------------------------------------------------------------------------------
+    /** Opens the preferences panel "preferenceDialog" (one at a time), sliding down, modal. */
+    virtual void showPreferences();
+
+    /** Slides the panel up; timer 601 ends its modal state and deletes it. */
+    virtual void closePreferences();
+    SxPreferenceComponent* getPreferencePanel() const noexcept { return preferencePanel.getComponent(); }
+
+    /** The save panel's starting place, kept in "useImageLocation" too. */
+    void setUseImageLocation (bool useImage);
+    static constexpr int closePreferencesTimerId = 601;
+    EaseComponentAnimator& getGeneralAnimator() noexcept { return generalAnimator; }
     int getLastNotifyValue() const noexcept { return lastNotifyValue; }
 
     static constexpr int afterShowTimerId = 1000;
@@ -550,6 +597,24 @@ public:
     /** Whether the effect panel is moving in or out now. */
     bool isPanelSliding() const;
 
+    /** "arrowRightButton" and "leftArrowButton": the control panel slides out or in (a click
+        while it moves is ignored). */
+    virtual void hideEffectPanel();
+    virtual void showEffectPanel();
+
+    /** "cropButton": the crop dialog over the unedited photo. */
+    virtual void showCropDialog() { openCrop(); }
+
+    /** Whether controlChanged acts on a control of this name. */
+    static bool handlesControlName (const juce::String& name);
+
+    /** "Cancel" on the "Quit or Apply?" alert: the quit request is taken back. */
+    void cancelQuit() noexcept { quitting = false; }
+
+    static constexpr int randomEffectTimerId = 301;
+    static constexpr int namingDialogPlacementTimerId = 400;
+    static constexpr int savePhotoLaterTimerId = 3000;
+
 protected:
     void slideEffectPanel (bool show);
     void placeToolRow (Layer* layer, bool moveSubToolBar);
@@ -565,6 +630,8 @@ private:
     juce::ApplicationCommandManager commandManager;
     std::vector<SxTool*> tools;
     juce::ComponentAnimator panelAnimator;
+    EaseComponentAnimator generalAnimator;
+    juce::Component::SafePointer<SxPreferenceComponent> preferencePanel;
 
     // Tools on the picture: the spotlight tool for the effects' rows, the space-bar pan -------
 public:
@@ -579,6 +646,7 @@ public:
 
 private:
     bool spaceBarPanning = false;
+    bool tabDown = false;
     juce::Component::SafePointer<SxTool> toolBeforeSpaceBar;
 
     // Crop: the panel over the unedited photo, and cutting the photo to its rectangle ------------

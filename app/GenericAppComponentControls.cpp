@@ -13,58 +13,119 @@ const char* const hideArrowBounds = "parent.width - 256 - 33, 33, left + 41, top
 const char* const showArrowBounds = "parent.width - 35, 33, left + 41, top + 30";
 } // namespace
 
+namespace
+{
+using App = GenericAppComponent;
+
+/** One control name and what its click does. Items of generated lists are dispatched by
+    their owners, not here. */
+struct ControlAction
+{
+    const char* name;
+    void (*action) (App&, juce::Component&);
+};
+
+void showOriginalWhileHeld (App& app, juce::Component& control)
+{
+    // Before any photo there is nothing to compare with.
+    if (auto* source = app.getSourceImage(); source != nullptr && source->getWidth() > 0 && source->getHeight() > 0)
+        if (auto* button = dynamic_cast<juce::Button*> (&control))
+            app.showOriginal (button->isDown());
+}
+
+void toggleManualRendering (App& app, juce::Component&)
+{
+    auto* settings = app.getUserSettings();
+    if (settings == nullptr)
+        return;
+    const bool wasManual = settings->getBoolValue ("manualRedraw", false);
+    settings->setValue ("manualRedraw", ! wasManual);
+    if (auto* renderButton = app.findControl ("renderButton"))
+        renderButton->setVisible (! wasManual);
+    if (wasManual)
+        app.finishRender();
+}
+
+const ControlAction controlActions[] = {
+    { "cropButton", [] (App& a, juce::Component&) { a.showCropDialog(); } },
+    { "randomizeEffectButton", [] (App& a, juce::Component& c) { if (auto* strip = a.getPresetManager()) if (auto* b = dynamic_cast<juce::Button*> (&c)) strip->buttonClicked (b); } },
+    { "getPhotoButton", [] (App& a, juce::Component&) { a.getPhoto(); } },
+    { "arrowRightButton", [] (App& a, juce::Component&) { a.hideEffectPanel(); } },
+    { "leftArrowButton", [] (App& a, juce::Component&) { a.showEffectPanel(); } },
+    { "cancelPreferenceButton", [] (App& a, juce::Component&) { a.closePreferences(); } },
+    { "savePreferenceDoneButton", [] (App& a, juce::Component&) { a.closePreferences(); } },
+    { "savePhotoButton", [] (App& a, juce::Component&) { a.savePhoto(); } },
+    { "renderingModeCheckbox", toggleManualRendering },
+    { "renderButton", [] (App& a, juce::Component&) { a.finishRender(); } },
+    { "originalButton", showOriginalWhileHeld },
+    { "randomizeButton", [] (App& a, juce::Component&) { a.randomizeAll(); } },
+    { "undoButton", [] (App& a, juce::Component&) { a.undo(); } },
+    { "redoButton", [] (App& a, juce::Component&) { a.redo(); } },
+    { "infoButton", [] (App& a, juce::Component&) { if (a.hasProductTips()) a.showProductTips(); else a.showInfoPage(); } },
+    { "productsButton", [] (App& a, juce::Component&) { a.showProductsPage(); } },
+    { "panTool", [] (App& a, juce::Component&) { a.selectTool (a.getPanTool()); } },
+};
+
+/** The buttons of the "Quit or Apply?" alert, answered only in a host kind. */
+const ControlAction hostQuitAlertActions[] = {
+    { "pluginQuitAlertApplyButton", [] (App& a, juce::Component&) { a.savePhoto(); } },
+    { "pluginQuitAlertQuitButton", [] (App&, juce::Component&) { juce::JUCEApplicationBase::quit(); } },
+    // Later call-outs and previews must work again.
+    { "pluginQuitAlertCancelButton", [] (App& a, juce::Component&) { a.cancelQuit(); } },
+};
+
+template <size_t n>
+bool dispatch (const ControlAction (&actions)[n], App& app, juce::Component& control)
+{
+    const auto name = control.getName();
+    for (const auto& entry : actions)
+        if (name == entry.name)
+        {
+            entry.action (app, control);
+            return true;
+        }
+    return false;
+}
+} // namespace
+
+bool GenericAppComponent::handlesControlName (const juce::String& name)
+{
+    for (const auto& entry : controlActions)
+        if (name == entry.name)
+            return true;
+    return false;
+}
+
 void GenericAppComponent::controlChanged (juce::Component* control)
 {
     if (control == nullptr)
         return;
 
+    // The crop call-out and its Apply button are made afresh each time: asked by identity.
     if (handleCropControl (control))
         return;
 
-    const auto name = control->getName();
+    juce::Component::SafePointer<juce::Component> watched (control);
+    dispatch (controlActions, *this, *control);
 
-    if (name == "getPhotoButton")
-        getPhoto();
-    else if (name == "arrowRightButton")
-        slideEffectPanel (false);
-    else if (name == "leftArrowButton")
-        slideEffectPanel (true);
-    else if (name == "savePhotoButton")
-        savePhoto();
-    else if (name == "originalButton")
-    {
-        if (auto* source = getSourceImage(); source != nullptr && source->getWidth() > 0 && source->getHeight() > 0)
-            if (auto* button = dynamic_cast<juce::Button*> (control))
-                showOriginal (button->isDown());
-    }
-    else if (name == "randomizeButton")
-        randomizeAll();
-    else if (name == "undoButton")
-        undo();
-    else if (name == "redoButton")
-        redo();
-    else if (name == "infoButton")
-        showInfoPage();
-    else if (name == "productsButton")
-        showProductsPage();
-    else if (name == "panTool")
-        selectTool (panTool);
-
-    if (! isHost (1))
-        return;
-
-    if (name == "pluginQuitAlertApplyButton")
-        savePhoto();
-    else if (name == "pluginQuitAlertQuitButton")
-        juce::JUCEApplicationBase::quit();
-    else if (name == "pluginQuitAlertCancelButton")
-        quitting = false; // later call-outs and previews must work again
+    if (watched != nullptr && isHost (1))
+        dispatch (hostQuitAlertActions, *this, *control);
 }
 
 bool GenericAppComponent::isPanelSliding() const
 {
     // Each slide ends with its timer, which also settles the panel where the slide was going.
     return effectControlPanel != nullptr && (isTimerRunning (hidePanelTimerId) || isTimerRunning (showPanelTimerId));
+}
+
+void GenericAppComponent::hideEffectPanel()
+{
+    slideEffectPanel (false);
+}
+
+void GenericAppComponent::showEffectPanel()
+{
+    slideEffectPanel (true);
 }
 
 void GenericAppComponent::slideEffectPanel (bool show)
@@ -126,13 +187,14 @@ void GenericAppComponent::timerCallback (int timerId)
     {
         case hidePanelTimerId:
             if (effectControlPanel != nullptr)
+            {
                 panelAnimator.cancelAnimation (effectControlPanel, false);
-            if (effectControlPanel != nullptr)
                 sx::setBounds (*effectControlPanel, "parent.width, topBar.height, left + 256, presetControlComponent.top");
+            }
             if (auto* showArrow = findControl ("leftArrowButton"))
             {
                 showArrow->setVisible (true);
-                panelAnimator.animateComponent (showArrow, showArrow->getBounds(), 1.0f, 300, false, 0.5, 0.5);
+                generalAnimator.fadeIn (showArrow, 300);
                 showArrow->setEnabled (true);
                 sx::setBounds (*showArrow, showArrowBounds);
             }
@@ -140,12 +202,63 @@ void GenericAppComponent::timerCallback (int timerId)
 
         case showPanelTimerId:
             if (effectControlPanel != nullptr)
+            {
                 panelAnimator.cancelAnimation (effectControlPanel, false);
-            if (effectControlPanel != nullptr)
-                sx::setBounds (*effectControlPanel,
-                               "parent.width - 256, topBar.height, left + 256, presetControlComponent.top");
+                sx::setBounds (*effectControlPanel, "parent.width - 256, topBar.height, left + 256, presetControlComponent.top");
+            }
             if (auto* hideArrow = findControl ("arrowRightButton"))
                 hideArrow->setAlpha (1.0f);
+            break;
+
+        case randomEffectTimerId:
+            selectEffect (getRandomEffectIndex(), false);
+            getLayerManager().randomizeAll();
+            getLayerManager().markAllDirty();
+            renderPreview();
+            pushUndoSnapshot();
+            startTimer (presetPreviewTimerId, 2000);
+            break;
+
+        case pendingEffectSelectionTimerId:
+            stopTimer (pendingPresetFileTimerId);
+            if (! isPreviewRendering() && ! isRenderBusy())
+            {
+                selectEffect (0, true);
+                pushUndoSnapshot();
+                startTimer (presetPreviewTimerId, 2000);
+            }
+            break;
+
+        case namingDialogPlacementTimerId:
+            if (auto* dialog = getCurrentNamingDialog())
+                sx::setBounds (*dialog, "(parent.width / 2) - (width / 2), 5, left+600, top+200");
+            break;
+
+        case closePreferencesTimerId:
+            if (auto* panel = preferencePanel.getComponent())
+            {
+                generalAnimator.cancelAllAnimations (true);
+                exitModalComponent (panel);
+                delete panel;
+            }
+            break;
+
+        case savePhotoLaterTimerId:
+            savePhoto();
+            break;
+
+        case presetPreviewTimerId:
+            // The previews wait for a photo, enabled controls and an idle renderer.
+            if (showsPresetPreviews() && (getWorkingImage() == nullptr || ! controlsEnabled || isRenderBusy()))
+                startTimer (presetPreviewTimerId, 100);
+            else
+                presetTimerCallback (timerId);
+            break;
+
+        case startupSettingsTimerId:
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Default Settings",
+                                                    "Your current layers and effects have been saved as a default setting. "
+                                                    "The next time you open an image these settings will be applied automatically");
             break;
 
         case documentFocusTimerId:

@@ -35,12 +35,6 @@ bool GenericAppComponent::handleCropControl (juce::Component* control)
         return true;
     }
 
-    if (control->getName() == "cropButton")
-    {
-        openCrop();
-        return true;
-    }
-
     return false;
 }
 

@@ -11,6 +11,8 @@ void GenericAppComponent::createDocumentView()
         return;
 
     documentView = std::make_unique<GenericAppDocument>();
+    // Keys typed over the picture start at the view and reach the main component's commands.
+    documentView->setWantsKeyboardFocus (true);
     addAndMakeVisible (documentView.get());
     sx::setBounds (*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
 }

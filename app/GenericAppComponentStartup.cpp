@@ -46,11 +46,7 @@ void GenericAppComponent::initialise()
     lastVersionNumber = settingsFile->getIntValue ("lastVersionNumber", 0);
     settingsFile->setValue ("lastVersionNumber", currentVersionNumber);
 
-    commandManager.registerAllCommandsForTarget (this);
-    if (auto* app = GenericApplication::getInstance())
-        commandManager.registerAllCommandsForTarget (app);
-    addKeyListener (commandManager.getKeyMappings());
-    setApplicationCommandManagerToWatch (&commandManager);
+    registerCommands();
 
     // The constructor could not ask the product: layered stacks hold their own layer objects.
     layerManager->setUsesPrototypesAsLayers (! isLayersMode());
@@ -195,28 +191,6 @@ juce::Component& GenericAppComponent::getMainWindow()
     if (auto* top = getTopLevelComponent())
         return *top;
     return *this;
-}
-
-void GenericAppComponent::showInfoPage()
-{
-    const auto address = getInfoUrl();
-    if (address.isNotEmpty())
-        openUrl (address);
-}
-
-void GenericAppComponent::openUrl (const juce::String& address)
-{
-    juce::URL (address).launchInDefaultBrowser();
-}
-
-void GenericAppComponent::showAboutBox()
-{
-    juce::String version;
-    if (auto* app = juce::JUCEApplicationBase::getInstance())
-        version = app->getApplicationVersion();
-
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, "About " + getProductName(),
-                                            getProductName() + " " + version + "\n" + getCompanyName());
 }
 
 void GenericAppComponent::closeInterface()

@@ -34,6 +34,20 @@ bool GenericAppComponent::keyStateChanged (bool isKeyDown)
     if (juce::Component::getCurrentlyModalComponent() != nullptr)
         return false;
 
+    // One Tab press toggles the panels once: only its going down counts, however often the
+    // key state is reported while it is held.
+    const bool tabNowDown = juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::tabKey);
+    const bool tabPressed = tabNowDown && ! tabDown;
+    tabDown = tabNowDown;
+    if (tabNowDown)
+    {
+        if (! controlsEnabled)
+            return false;
+        if (tabPressed)
+            togglePanels();
+        return true;
+    }
+
     auto* document = getDocument();
     if (document == nullptr || document->sourceImage == nullptr || (! controlsEnabled && ! exclusiveMode))
         return true;

@@ -27,3 +27,9 @@ void MurovelBWAppComponent::initialise()
         settings->setValue ("hasRebuilt21Presets", true);
     }
 }
+
+juce::String MurovelBWAppComponent::getInfoUrl() const
+{
+    const auto host = getWebHost();
+    return host.isEmpty() ? juce::String() : host + "/murovel/info-Desktop.html";
+}

@@ -12,7 +12,8 @@ public:
     juce::String getShortProductName() const override { return product::shortName; }
     juce::String getBundleIdentifier() const override { return "com.tovanel.murovelbw"; }
     juce::String getHashtag() const override { return "#MurovelBlackAndWhite"; }
-    juce::String getInfoUrl() const override { return "https://www.tovanel.com/murovel/info-Desktop.html"; }
+    /** The product's information page on the maker's web host; empty while no host is set. */
+    juce::String getInfoUrl() const override;
     int getPresetReinstallVersion() const override { return 0x020D00; }
 
     static constexpr const char* versionString = "2.6.5";

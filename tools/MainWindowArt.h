@@ -272,6 +272,7 @@ inline std::vector<std::pair<const char*, juce::Image>> pictures()
         { "panToolNormal", drawPanTool (juce::Colours::transparentBlack, ink) },
         { "panToolOver", drawPanTool (juce::Colour (70, 70, 72), juce::Colours::white) },
         { "panToolDown", drawPanTool (juce::Colour (46, 46, 48), accent) },
+        { "applicationIcon512", drawApplicationIcon (512) },
     };
 }
 } // namespace mainart

@@ -26,6 +26,7 @@ SX_DECLARE_MAIN_WINDOW_ART (topBarShadow)      // 82 x 16
 SX_DECLARE_MAIN_WINDOW_ART (panToolNormal)     // 102 x 60, and the two below
 SX_DECLARE_MAIN_WINDOW_ART (panToolOver)
 SX_DECLARE_MAIN_WINDOW_ART (panToolDown)
+SX_DECLARE_MAIN_WINDOW_ART (applicationIcon512) // 512 x 512, the about box's icon
 
 #undef SX_DECLARE_MAIN_WINDOW_ART
 } // namespace kitart

@@ -115,10 +115,13 @@ struct WindowFixture : ::testing::Test
     {
         previous = juce::String (std::getenv ("XDG_DATA_HOME"));
         setenv ("XDG_DATA_HOME", folder.get().getFullPathName().toRawUTF8(), 1);
-        window = std::make_unique<TovaMainWindow> ([] { return new MurovelBWAppComponent(); });
+        window = std::make_unique<TovaMainWindow> ([this] { return makeComponent(); });
         component = window->getAppComponent();
         component->renderLogSink = [this] (const juce::String& line) { renders.add (line); };
     }
+
+    /** The main component the window shows; fixtures may give a recording one. */
+    virtual GenericAppComponent* makeComponent() { return new MurovelBWAppComponent(); }
 
     void TearDown() override
     {

@@ -1,5 +1,5 @@
 #include "AppTestSupport.h"
-#include "XTestKeyboard.h"
+#include "support/XKeyboard.h"
 
 #include "app/CropController.h"
 #include "uikit/SxCallOutBox.h"
@@ -276,7 +276,7 @@ bool sameRegion (const SxImageRgbaBytes& cut, const SxImageRgbaBytes& whole, int
 TEST_F (CropWindow, DraggedSquareIsAppliedReopenedAndEscapeOrALoadLeaveThePhoto)
 {
     loadPhoto (320, 200);
-    XKeyboard keyboard;
+    testsupport::XKeyboard keyboard;
     if (keyboard.available())
         keyboard.focus (*window->getPeer());
 
@@ -353,8 +353,8 @@ TEST_F (CropWindow, DraggedSquareIsAppliedReopenedAndEscapeOrALoadLeaveThePhoto)
             selectedSegment = panel->getAspectControl()->segmentButtons.indexOf (panel->getAspectControl()->selectedButton);
             if (keyboard.available())
             {
-                keyboard.key (XKeyboard::escapeKey, true);
-                keyboard.key (XKeyboard::escapeKey, false);
+                keyboard.key (testsupport::XKeyboard::escape, true);
+                keyboard.key (testsupport::XKeyboard::escape, false);
             }
         },
     });

@@ -63,7 +63,7 @@ TEST (GenericAppComponent, IdentityOfTheGenericFrameworkAndTheProduct)
     EXPECT_EQ (product.getCurrentVersionNumber(), 132613);
     EXPECT_EQ (product.getPresetReinstallVersion(), 134400);
     EXPECT_EQ (product.getSupportFolderResetVersion(), -1);
-    EXPECT_TRUE (product.getInfoUrl().endsWith ("/murovel/info-Desktop.html"));
+    EXPECT_TRUE (product.getInfoUrl().isEmpty()) << "no web host is set by default";
     EXPECT_FALSE (product.shouldShowActivityOverlay());
     EXPECT_TRUE (product.showsPresetPreviews());
     EXPECT_EQ (product.getWorkingImageBounds(), juce::Rectangle<float> (0.0f, 0.0f, 1300.0f, 1300.0f));

@@ -452,7 +452,16 @@ TEST (SxPanTool, PinchZoomsToTheScaleItAsksForWithinItsRangeAndCanZoomOut)
 
 #include <cstdlib>
 
-#include "XTestKeyboard.h"
+#include "support/XKeyboard.h"
+
+namespace
+{
+/** Real key presses sent to the window with the keyboard focus; the space bar waits 100 ms. */
+struct XKeyboard : testsupport::XKeyboard
+{
+    void space (bool down) { key (testsupport::XKeyboard::space, down, 100); }
+};
+} // namespace
 
 TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitchesTools)
 {

@@ -297,6 +297,8 @@ TEST (PresetPreviews, EveryPresetOfAStyleIsRenderedFromTheCurrentPhoto)
         delivered[file.getFullPathName()] = OwnedImage (picture.clone());
     };
 
+    // The previews wait for enabled controls.
+    app.enableControls();
     app.startTimer (GenericAppComponent::presetPreviewTimerId, 1);
     ASSERT_TRUE (pumpUntil ([&] { return delivered.size() == 20; }, 60000));
     for (const auto& file : files)

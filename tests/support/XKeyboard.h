@@ -4,14 +4,17 @@
 
 #include <dlfcn.h>
 
-namespace apptest
+#include <initializer_list>
+
+namespace testsupport
 {
-/** Real key presses through the X server's test extension, sent to the window's X window
-    with the keyboard focus; unavailable without libXtst. */
+/** Real key presses through the X server's test extension, sent to the X window that has the
+    keyboard focus; unavailable without libXtst. Keys are X keysyms (letters and digits are
+    their ASCII codes). */
 struct XKeyboard
 {
-    static constexpr unsigned long spaceKey = 0x20;
-    static constexpr unsigned long escapeKey = 0xff1b;
+    static constexpr unsigned long control = 0xffe3, shift = 0xffe1, alt = 0xffe9, tab = 0xff09, space = 0x20,
+                                   escape = 0xff1b;
 
     XKeyboard()
     {
@@ -44,14 +47,24 @@ struct XKeyboard
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     }
 
-    void key (unsigned long keysym, bool down)
+    /** The key goes down or up; the message loop then runs until the event has arrived. */
+    void key (unsigned long keysym, bool down, int settleMs = 60)
     {
         fakeKey (display, keysymToKeycode (display, keysym), down ? 1 : 0, 0);
         sync (display, 0);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
     }
 
-    void space (bool down) { key (spaceKey, down); }
+    /** Holds the modifiers, presses and releases the key, releases the modifiers. */
+    void press (unsigned long keysym, std::initializer_list<unsigned long> modifiers = {})
+    {
+        for (auto m : modifiers)
+            key (m, true, 20);
+        key (keysym, true);
+        key (keysym, false);
+        for (auto m : modifiers)
+            key (m, false, 20);
+    }
 
     void* x11 = nullptr;
     void* xtst = nullptr;
@@ -63,4 +76,4 @@ struct XKeyboard
     int (*sync) (void*, int) = nullptr;
     int (*fakeKey) (void*, unsigned, int, unsigned long) = nullptr;
 };
-} // namespace apptest
+} // namespace testsupport

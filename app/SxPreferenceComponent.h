@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/PackedArgb.h"
+#include "uikit/SxColorPicker.h"
+#include "uikit/SxComponent.h"
+#include "uikit/SxControlChangedCallback.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class GenericAppComponent;
+class SxCheckbox;
+class SxLabelColorPicker;
+
+/** The preferences panel that slides down over the document: where the save panel starts,
+    tooltips, the colour behind the picture, and rebuilding the built-in presets. Every change
+    is written to the settings file at once; "Done" only closes the panel. */
+class SxPreferenceComponent : public SxComponent,
+                              public juce::Button::Listener,
+                              public SxControlChangedCallback,
+                              public SxColorPickerCallback
+{
+public:
+    explicit SxPreferenceComponent (GenericAppComponent& owner);
+    ~SxPreferenceComponent() override;
+
+    void controlChanged (juce::Component* control) override;
+    void buttonClicked (juce::Button* button) override;
+    void colorPickerChanged (SxColorPicker*, PackedArgb) override {}
+
+    SxCheckbox* useImageLocationBox = nullptr;
+    SxCheckbox* useSaveLocationBox = nullptr;
+    SxCheckbox* tooltipsBox = nullptr;
+    SxLabelColorPicker* backgroundChip = nullptr;
+    juce::ImageButton* rebuildButton = nullptr;
+
+    /** The colour behind the picture, bound to the colour chip. */
+    PackedArgb backgroundColour = 0;
+
+private:
+    GenericAppComponent& owner;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxPreferenceComponent)
+};

@@ -1,0 +1,122 @@
+#include "app/MurovelBWAppComponent.h"
+#include "app/SxPreferenceComponent.h"
+#include "app/TovaMainWindow.h"
+#include "uikit/SxCheckbox.h"
+#include "uikit/SxLabelColorPicker.h"
+#include "AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using apptest::pump;
+using apptest::pumpUntil;
+
+struct PreferencesFixture : apptest::WindowFixture
+{
+    /** The settings as a fresh reader of the file on the disk sees them. */
+    std::unique_ptr<juce::PropertiesFile> settingsOnDisk()
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        return std::make_unique<juce::PropertiesFile> (component->getUserSettings()->getFile(), options);
+    }
+
+    SxPreferenceComponent& open()
+    {
+        component->showPreferences();
+        auto* panel = component->getPreferencePanel();
+        EXPECT_NE (panel, nullptr);
+        pumpUntil ([&] { return ! component->getGeneralAnimator().isAnimating (panel); }, 3000);
+        return *panel;
+    }
+
+    /** A click on a check box: it toggles itself and reports. */
+    static void click (SxCheckbox& box) { box.buttonClicked (nullptr); }
+};
+} // namespace
+
+TEST_F (PreferencesFixture, PanelSlidesDownModalAndEveryChangeIsSavedAtOnce)
+{
+    loadPhoto();
+    component->enableControls();
+    auto& panel = open();
+    EXPECT_EQ (panel.getName(), "preferenceDialog");
+    EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> ((component->getWidth() - 450) / 2, -26, 450, 235));
+    EXPECT_TRUE (panel.isCurrentlyModal());
+    EXPECT_FALSE (component->areControlsEnabled());
+
+    // Defaults: the photo's folder, tooltips on, a transparent white background.
+    EXPECT_TRUE (panel.useImageLocationBox->isChecked());
+    EXPECT_FALSE (panel.useSaveLocationBox->isChecked());
+    EXPECT_TRUE (panel.tooltipsBox->isChecked());
+    EXPECT_EQ (panel.backgroundColour, argb::pack (0, 255, 255, 255));
+
+    click (*panel.useSaveLocationBox);
+    EXPECT_FALSE (panel.useImageLocationBox->isChecked());
+    EXPECT_FALSE (component->isUsingImageLocation());
+    EXPECT_FALSE (settingsOnDisk()->getBoolValue ("useImageLocation", true));
+
+    click (*panel.useImageLocationBox);
+    EXPECT_TRUE (settingsOnDisk()->getBoolValue ("useImageLocation", false));
+    // Clicking the checked box again unchecks both and keeps the photo's folder.
+    click (*panel.useImageLocationBox);
+    EXPECT_FALSE (panel.useImageLocationBox->isChecked());
+    EXPECT_FALSE (panel.useSaveLocationBox->isChecked());
+    EXPECT_TRUE (component->isUsingImageLocation());
+
+    click (*panel.tooltipsBox);
+    EXPECT_EQ (component->getTooltipWindow(), nullptr);
+    EXPECT_FALSE (settingsOnDisk()->getBoolValue ("showToolTips", true));
+    click (*panel.tooltipsBox);
+    EXPECT_NE (component->getTooltipWindow(), nullptr);
+    EXPECT_TRUE (settingsOnDisk()->getBoolValue ("showToolTips", false));
+
+    panel.backgroundChip->colorPickerChanged (panel.backgroundChip->picker, argb::pack (128, 10, 20, 30));
+    auto disk = settingsOnDisk();
+    EXPECT_EQ (disk->getIntValue ("backgroundColor.red"), 10);
+    EXPECT_EQ (disk->getIntValue ("backgroundColor.green"), 20);
+    EXPECT_EQ (disk->getIntValue ("backgroundColor.blue"), 30);
+    EXPECT_EQ (disk->getIntValue ("backgroundColor.alpha"), 128);
+
+    // A second opening while one is shown makes no second panel.
+    component->showPreferences();
+    int panels = 0;
+    for (auto* child : component->getChildren())
+        panels += child->getName() == "preferenceDialog" ? 1 : 0;
+    EXPECT_EQ (panels, 1);
+
+    // A new panel reads what was saved.
+    juce::Component done ("savePreferenceDoneButton");
+    component->controlChanged (&done);
+    component->controlChanged (&done); // twice quickly closes once
+    ASSERT_TRUE (pumpUntil ([&] { return component->getPreferencePanel() == nullptr; }, 3000));
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_TRUE (component->areControlsEnabled());
+
+    auto& again = open();
+    EXPECT_EQ (again.backgroundColour, argb::pack (128, 10, 20, 30));
+    EXPECT_FALSE (again.useSaveLocationBox->isChecked());
+    EXPECT_TRUE (again.useImageLocationBox->isChecked());
+    component->controlChanged (&done);
+    ASSERT_TRUE (pumpUntil ([&] { return component->getPreferencePanel() == nullptr; }, 3000));
+}
+
+TEST_F (PreferencesFixture, RebuildPutsBackTheBuiltInPresetsAndKeepsTheUsersOwn)
+{
+    auto& panel = open();
+    const auto root = component->getApplicationSupportFolder();
+    const auto builtIn = root.findChildFiles (juce::File::findFiles, true, "*.pre");
+    ASSERT_FALSE (builtIn.isEmpty());
+    const auto removed = builtIn.getFirst();
+    ASSERT_TRUE (removed.deleteFile());
+    const auto own = removed.getSiblingFile ("Mine.pre");
+    ASSERT_TRUE (own.replaceWithText ("mine"));
+
+    panel.buttonClicked (panel.rebuildButton);
+    EXPECT_TRUE (removed.existsAsFile());
+    EXPECT_EQ (own.loadFileAsString(), "mine");
+    juce::Component done ("cancelPreferenceButton");
+    component->controlChanged (&done);
+    ASSERT_TRUE (pumpUntil ([&] { return component->getPreferencePanel() == nullptr; }, 3000));
+}

@@ -1,0 +1,204 @@
+#include "app/MurovelBWAppComponent.h"
+#include "app/TovaMainWindow.h"
+#include "AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using apptest::pump;
+using apptest::pumpUntil;
+
+/** The product's component with the actions that clicks and timers lead to recorded. */
+struct DispatchApp : MurovelBWAppComponent
+{
+    void getPhoto() override { log.add ("getPhoto"); }
+    void showCropDialog() override { log.add ("crop"); }
+    void savePhoto() override { note ("savePhoto", savePhotoLaterTimerId); }
+    void randomizeAll() override { log.add ("randomizeAll"); }
+    void randomizeCurrentEffect() override { log.add ("randomizeCurrentEffect"); }
+    void undo() override { log.add ("undo"); }
+    void redo() override { log.add ("redo"); }
+    void showInfoPage() override { log.add ("info"); }
+    void showProductsPage() override { log.add ("products"); }
+    void showOriginal (bool show) override { log.add (show ? "original on" : "original off"); }
+    void hideEffectPanel() override { log.add ("hidePanel"); }
+    void showEffectPanel() override { log.add ("showPanel"); }
+    void closePreferences() override { log.add ("closePreferences"); }
+    void finishRender() override
+    {
+        log.add ("finishRender");
+        MurovelBWAppComponent::finishRender();
+    }
+    void applyPendingPresetFile() override { note ("applyPendingPreset", pendingPresetFileTimerId); }
+    void startPresetPreviews() override { note ("startPresetPreviews", presetPreviewTimerId); }
+    void showSavePresetDialog() override { note ("savePresetDialog", reopenPresetDialogTimerId); }
+
+    /** An action reached from a timer notes it when its timer was not stopped first. */
+    void note (const char* action, int timerId)
+    {
+        log.add (juce::String (action) + (isTimerRunning (timerId) ? " while its timer runs" : ""));
+    }
+
+    juce::StringArray log;
+};
+
+struct DispatchFixture : apptest::WindowFixture
+{
+    GenericAppComponent* makeComponent() override { return new DispatchApp(); }
+    DispatchApp& app() { return *dynamic_cast<DispatchApp*> (component); }
+
+    /** The log of one click on a control of that name (the interface's own when it has one). */
+    juce::String click (const juce::String& name)
+    {
+        app().log.clear();
+        juce::TextButton stand_in (name);
+        auto* control = component->findControl (name);
+        component->controlChanged (control != nullptr ? control : &stand_in);
+        return app().log.joinIntoString (",");
+    }
+};
+} // namespace
+
+TEST_F (DispatchFixture, EveryControlTheInterfaceMakesIsDispatchedToItsAction)
+{
+    // Every button of the main component reports to it, except the zoom buttons, which belong
+    // to the document view: none of them may go unhandled.
+    int buttons = 0;
+    for (auto* child : component->getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+        {
+            const auto name = button->getName();
+            if (name == "zoomInButton" || name == "zoomOutButton" || name == "upArrowButton")
+                continue; // the document view's and the preset strip's
+            ++buttons;
+            EXPECT_TRUE (GenericAppComponent::handlesControlName (name)) << name;
+        }
+    EXPECT_GE (buttons, 12);
+
+    loadPhoto();
+    const struct { const char* name; const char* action; } cases[] = {
+        { "randomizeEffectButton", "randomizeCurrentEffect" },
+        { "cropButton", "crop" },
+        { "getPhotoButton", "getPhoto" },
+        { "arrowRightButton", "hidePanel" },
+        { "leftArrowButton", "showPanel" },
+        { "cancelPreferenceButton", "closePreferences" },
+        { "savePreferenceDoneButton", "closePreferences" },
+        { "savePhotoButton", "savePhoto" },
+        { "renderButton", "finishRender" },
+        { "originalButton", "original off" }, // a click has ended when it reports: not held
+        { "randomizeButton", "randomizeAll" },
+        { "undoButton", "undo" },
+        { "redoButton", "redo" },
+        { "infoButton", "info" },
+        { "productsButton", "products" },
+        { "pluginQuitAlertApplyButton", "" }, // only in a host kind
+        { "someOtherName", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (click (c.name), c.action) << c.name;
+
+    // The panTool name makes the pan tool current.
+    component->selectTool (nullptr);
+    click ("panTool");
+    EXPECT_EQ (component->getCurrentTool(), component->getPanTool());
+
+    // In a host kind the "Quit or Apply?" alert's Apply saves.
+    component->setHostKind (8);
+    EXPECT_EQ (click ("pluginQuitAlertApplyButton"), "savePhoto");
+    component->setHostKind (0);
+}
+
+TEST_F (DispatchFixture, ManualRenderingCheckboxTogglesTheSettingAndRendersWhenSwitchedOff)
+{
+    auto* settings = component->getUserSettings();
+    EXPECT_EQ (click ("renderingModeCheckbox"), "");
+    EXPECT_TRUE (settings->getBoolValue ("manualRedraw"));
+    EXPECT_EQ (click ("renderingModeCheckbox"), "finishRender");
+    EXPECT_FALSE (settings->getBoolValue ("manualRedraw"));
+}
+
+TEST_F (DispatchFixture, OriginalButtonBeforeAnyPhotoDoesNothing)
+{
+    EXPECT_EQ (click ("originalButton"), "");
+}
+
+TEST_F (DispatchFixture, EachTimerFiresOnceAndIsStoppedBeforeItActs)
+{
+    loadPhoto();
+    component->enableControls();
+    ASSERT_TRUE (pumpUntil ([&] { return ! component->isTimerRunning (GenericAppComponent::fitAfterLoadTimerId)
+                                          && ! component->isTimerRunning (GenericAppComponent::presetPreviewTimerId); }, 5000));
+
+    // Each id, started once: what it leads to. (4001 shows an alert that is not waited for.)
+    const struct { int id; const char* action; } cases[] = {
+        { 300, "applyPendingPreset" },
+        { 512, "savePresetDialog" },
+        { 3000, "savePhoto" },
+        { 3005, "startPresetPreviews" },
+        { 301, "startPresetPreviews" }, // a random effect, then the previews 2000 ms later
+        { 9000, "" },
+        { 8200, "" },
+    };
+    for (const auto& c : cases)
+    {
+        app().log.clear();
+        component->startTimer (c.id, 1);
+        ASSERT_TRUE (pumpUntil ([&] { return ! component->isTimerRunning (c.id); }, 3000)) << c.id;
+        pumpUntil ([&] { return ! component->isTimerRunning (GenericAppComponent::presetPreviewTimerId); }, 3000);
+        pump (50);
+        EXPECT_EQ (app().log.joinIntoString (",").replace ("finishRender,", "").replace (",finishRender", "").replace ("finishRender", ""),
+                   c.action)
+            << c.id;
+    }
+
+    // 9000 gives the document view the keyboard focus; 8200 fits the picture.
+    window->toFront (true);
+    component->grabKeyboardFocus();
+    component->startTimer (GenericAppComponent::documentFocusTimerId, 1);
+    ASSERT_TRUE (pumpUntil ([&] { return ! component->isTimerRunning (GenericAppComponent::documentFocusTimerId); }, 3000));
+    EXPECT_TRUE (component->getDocument()->hasKeyboardFocus (false));
+    auto* document = component->getDocument();
+    document->scale *= 0.5f;
+    component->startTimer (GenericAppComponent::fitAfterLoadTimerId, 1);
+    ASSERT_TRUE (pumpUntil ([&] { return ! component->isTimerRunning (GenericAppComponent::fitAfterLoadTimerId); }, 3000));
+    const float fitted = document->scale;
+    document->fitToView (false);
+    EXPECT_FLOAT_EQ (fitted, document->scale);
+}
+
+TEST_F (DispatchFixture, PresetPreviewTimerWaitsForAPhotoAndEnabledControls)
+{
+    component->startTimer (GenericAppComponent::presetPreviewTimerId, 1);
+    pump (400);
+    EXPECT_TRUE (app().log.isEmpty());
+    EXPECT_TRUE (component->isTimerRunning (GenericAppComponent::presetPreviewTimerId)) << "it waits in 100 ms steps";
+
+    loadPhoto();
+    component->enableControls();
+    app().log.clear();
+    component->startTimer (GenericAppComponent::presetPreviewTimerId, 1);
+    ASSERT_TRUE (pumpUntil ([&] { return app().log.contains ("startPresetPreviews"); }, 3000));
+    EXPECT_FALSE (component->isTimerRunning (GenericAppComponent::presetPreviewTimerId));
+}
+
+TEST_F (DispatchFixture, HidingTheControlPanelTwiceQuicklyActsOnce)
+{
+    // The generic handler, not the recorded one.
+    loadPhoto();
+    auto* panel = component->getEffectControlComponent();
+    component->GenericAppComponent::showEffectPanel();
+    ASSERT_TRUE (pumpUntil ([&] { return ! component->isPanelSliding(); }, 3000));
+    pump (100);
+    ASSERT_EQ (panel->getX(), component->getWidth() - 256);
+
+    component->GenericAppComponent::hideEffectPanel();
+    component->GenericAppComponent::hideEffectPanel();
+    ASSERT_TRUE (pumpUntil ([&] { return ! component->isPanelSliding(); }, 3000));
+    pump (100);
+    EXPECT_EQ (panel->getX(), component->getWidth());
+    EXPECT_FALSE (component->getUserSettings()->getBoolValue ("effectControlComponentOpened", true));
+    EXPECT_TRUE (component->findControl ("leftArrowButton")->isEnabled());
+    EXPECT_FALSE (component->findControl ("arrowRightButton")->isEnabled());
+}
