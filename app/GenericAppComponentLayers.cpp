@@ -16,6 +16,7 @@ void GenericAppComponentLayers::timerCallback (int timerId)
     {
         case afterShowTimerId: GenericAppComponent::startAfterShow(); return;
         case savePhotoTimerId: savePhoto(); return;
+        case photosSidecarTimerId: applyPhotosSidecar(); return;
         default: GenericAppComponent::timerCallback (timerId); return;
     }
 }

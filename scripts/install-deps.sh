@@ -24,6 +24,8 @@ packages=(
   libxtst6
   # Send To: the default photo application of the desktop (xdg-mime)
   xdg-utils
+  # the photo library mode's process test clicks its button (xdotool) and checks files (python3)
+  xdotool python3
 )
 
 missing=()
