@@ -8,24 +8,7 @@
 set -euo pipefail
 
 build="$(cd "$1" && pwd)"
-work="$(mktemp -d)"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-wait_for() {
-  local deadline=$((SECONDS + $2))
-  until eval "$1"; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.2
-  done
-}
-
-export MUROVEL_NO_OPENGL=1
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/ProcessTestSupport.sh"
 
 container="$work/Library/Containers/com.example.PhotosPlugin Extension/Data/tmp"
 mkdir -p "$container"
