@@ -64,6 +64,8 @@ public:
     static constexpr int saveProjectDialogTimerId = 1101;
 
 private:
+    void discardShareCallout();
+
     std::unique_ptr<SxProShareController> shareDialog;
     std::unique_ptr<SxCallOutBox> shareCallout;
     std::unique_ptr<SxProShareSendToAppController> sendToController;

@@ -52,8 +52,7 @@ GenericAppComponentLayers::GenericAppComponentLayers() = default;
 
 GenericAppComponentLayers::~GenericAppComponentLayers()
 {
-    if (shareCallout != nullptr)
-        SxCallOutBox::deleteSoon (std::move (shareCallout));
+    discardShareCallout();
     shareDialog.reset();
     sendToController.reset();
 }
@@ -104,8 +103,7 @@ void GenericAppComponentLayers::showShareCallout (juce::Component& button)
 
     auto& window = getMainWindow();
     const auto area = window.getLocalArea (button.getParentComponent(), button.getBounds());
-    if (shareCallout != nullptr)
-        SxCallOutBox::deleteSoon (std::move (shareCallout));
+    discardShareCallout();
     shareCallout = std::make_unique<SxCallOutBox> (list, area, &window, true);
     shareCallout->owner = this;
     enterModalComponent (shareCallout.get(), false);
@@ -118,9 +116,22 @@ void GenericAppComponentLayers::closeShareCallout()
         shareDialog->clearRows();
 
     if (shareCallout != nullptr)
-        SxCallOutBox::deleteSoon (std::move (shareCallout));
+        discardShareCallout();
     else if (shareDialog != nullptr && shareDialog->getParentComponent() == this)
         removeChildComponent (shareDialog.get());
+}
+
+void GenericAppComponentLayers::discardShareCallout()
+{
+    if (shareCallout == nullptr)
+        return;
+
+    // The box goes once the current message is handled; until then nobody else may delete it
+    // with its parent's children.
+    auto* box = shareCallout.get();
+    SxCallOutBox::deleteSoon (std::move (shareCallout));
+    if (auto* parent = box->getParentComponent())
+        parent->removeChildComponent (box);
 }
 
 void GenericAppComponentLayers::shareMenuAction (int commandId)
