@@ -505,7 +505,7 @@ public:
     virtual void beginExclusiveMode (juce::Component* owner);
     virtual void endExclusiveMode();
     virtual void requestApplicationQuit();
-    virtual void detectPhotosPluginFiles (const juce::StringArray& /*paths*/) {}
+    virtual void detectPhotosPluginFiles (const juce::StringArray& paths);
     virtual void openProject (const juce::File& /*file*/) {}
     virtual void showInfoPage();
     virtual void showProductsPage();
@@ -680,6 +680,36 @@ private:
     std::unique_ptr<CropController> cropController;
     PixelRegion storedCrop = PixelRegion::unbounded();
     int storedCropAspect = 0;
+
+    // The photo library's editing mode (host kind 8) and its ".photosData" sidecar -------------
+public:
+    /** Host kind 8 and the "Apply to Photo" button in place of the save button. */
+    virtual void enterPhotosMode();
+
+    /** The settings handed over in the sidecar, applied once after the first preview render
+        (timer 304); tried again while a render is still busy. */
+    virtual void applyPhotosSidecar();
+
+    /** Writes the picture back over the handed-over photo (JPEG on white for a ".jpg" or ".jpeg"
+        name, TIFF otherwise, with its resolution and EXIF), rewrites the sidecar and quits.
+        Anything that fails is shown and the application stays open. */
+    virtual void applyToPhotos();
+
+    /** Ends the application after a successful apply. */
+    virtual void quitAfterPhotosApply();
+
+    const juce::File& getPhotosSidecarFile() const noexcept { return photosSidecarFile; }
+    bool isPhotosSidecarApplied() const noexcept { return photosSidecarApplied; }
+    static constexpr int photosSidecarTimerId = 304;
+
+protected:
+    /** Makes the "Apply to Photo" button and places it in the top bar. */
+    void addApplyToPhotosButton();
+
+private:
+    juce::File photosSidecarFile;
+    bool photosSidecarApplied = false;
+
     // Presets: save, apply and the preset-preview worker ----------------------------------------
 public:
     /** The naming dialog "PresetSaveDialog" titled "Save Preset", kept as the current one. */

@@ -79,11 +79,7 @@ void GenericAppComponent::buildInterface()
 
     if (isHost (8))
     {
-        auto* apply = new SxRoundRectangleButton ("savePhotoButton", "Apply to Photo", {}, 1,
-                                                  argb::pack (255, 79, 195, 212), argb::pack (255, 129, 129, 129),
-                                                  argb::pack (255, 39, 39, 39), argb::pack (255, 49, 49, 49));
-        apply->setComponentID ("savePhotoButton");
-        addButton (apply, "15, 5, left + 130, top + 24", this, "Apply your image back to Photos.");
+        addApplyToPhotosButton();
     }
     else
     {

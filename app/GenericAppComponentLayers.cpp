@@ -3,9 +3,17 @@
 
 #include "app/GenericAppComponentLayers.h"
 
+#include "uikit/SxCallOutBox.h"
+
 void GenericAppComponentLayers::startAfterShow()
 {
     startTimer (afterShowTimerId, 100);
+
+    // The search for "Send To..." applications starts now, on its worker.
+    if (sendToController == nullptr)
+        sendToController = createSendToController();
+    if (shareDialog == nullptr)
+        createShareDialog();
 }
 
 void GenericAppComponentLayers::timerCallback (int timerId)
@@ -16,14 +24,28 @@ void GenericAppComponentLayers::timerCallback (int timerId)
     {
         case afterShowTimerId: GenericAppComponent::startAfterShow(); return;
         case savePhotoTimerId: savePhoto(); return;
+        case photosSidecarTimerId: applyPhotosSidecar(); return;
         default: GenericAppComponent::timerCallback (timerId); return;
     }
 }
 
 void GenericAppComponentLayers::controlChanged (juce::Component* control)
 {
-    // Without projects the photo button opens a photo, and saving needs no call-out yet: the
-    // generic handling covers both.
+    // The share call-out was dismissed (Escape, a click outside).
+    if (control != nullptr && control == shareCallout.get())
+    {
+        closeShareCallout();
+        return;
+    }
+
+    // Standalone, the save button opens the share call-out; in the host kinds it applies.
+    if (control != nullptr && control->getName() == "savePhotoButton" && isHost (0))
+    {
+        showShareCallout (*control);
+        return;
+    }
+
+    // Without projects the photo button opens a photo: the generic handling.
     GenericAppComponent::controlChanged (control);
 }
 

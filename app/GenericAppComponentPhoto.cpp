@@ -266,6 +266,13 @@ void GenericAppComponent::reportPhotoError (const juce::String& title, const juc
 
 void GenericAppComponent::savePhoto()
 {
+    // The photo library's mode writes the picture back in place instead.
+    if (isHost (8))
+    {
+        applyToPhotos();
+        return;
+    }
+
     willSavePhoto();
 
     auto picture = std::make_shared<OwnedImage> (renderFullSizeForOutput());

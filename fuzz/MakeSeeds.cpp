@@ -18,6 +18,7 @@
 #include "layers/LayerRegistry.h"
 #include "layers/PropertySetText.h"
 #include "tools/ToolSupport.h"
+#include "files/PhotosSidecar.h"
 
 #include <gif_lib.h>
 #include <sqlite3.h>
@@ -245,6 +246,30 @@ void presetAndStackSeeds()
     for (auto& prototype : prototypes)
         LayerRegistry::unregisterPrototype (prototype.get());
 }
+// The photo library's sidecar as the write-back makes it, and desktop entries of image viewers.
+void sidecarAndDesktopEntrySeeds()
+{
+    for (const auto& name : toolsupport::styleNames())
+    {
+        auto effect = toolsupport::createStyle (name);
+        SxPropertySet state;
+        effect->saveState (state, {});
+        const auto file = corpusRoot.getChildFile ("seed.photosData");
+        juce::MemoryBlock bytes;
+        if (photosSidecar::write (file, state).failed() || ! file.loadFileAsData (bytes))
+            ++failures;
+        seed ("PhotosSidecarFuzzer", name + ".photosData", bytes);
+        file.deleteFile();
+    }
+
+    seed ("DesktopEntryFuzzer", "viewer.desktop",
+          juce::String ("[Desktop Entry]\nType=Application\nName=Image\\sViewer\nIcon=viewer\n"
+                        "Exec=\"/opt/My Viewer/view\" --title \"%c \\\"x\\\"\" %i %k 100%% %U\n"
+                        "MimeType=image/png;image/jpeg;\n[Desktop Action new]\nExec=view --new %f\n"));
+    seed ("DesktopEntryFuzzer", "editor.desktop",
+          juce::String ("# comment\n[Desktop Entry]\nName=Editor\nType=Application\nExec=edit %f %d\n"
+                        "TryExec=edit\nHidden=false\nMimeType=image/tiff\n"));
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -264,6 +289,7 @@ int main (int argc, char** argv)
     archiveSeeds();
     storeSeeds();
     presetAndStackSeeds();
+    sidecarAndDesktopEntrySeeds();
     if (failures > 0)
         std::fprintf (stderr, "%d seeds could not be written\n", failures);
     return failures == 0 ? 0 : 1;

@@ -22,6 +22,10 @@ packages=(
   libopenjp2-7-dev libtiff-dev libcairo2-dev cups printer-driver-cups-pdf mate-backgrounds libvips-tools
   # real key presses in the GUI tests (X test extension, opened at run time)
   libxtst6
+  # Send To: the default photo application of the desktop (xdg-mime)
+  xdg-utils
+  # the photo library mode's process test clicks its button (xdotool) and checks files (python3)
+  xdotool python3
 )
 
 missing=()

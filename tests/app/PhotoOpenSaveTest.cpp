@@ -96,20 +96,6 @@ std::vector<uint8_t> swapFileBytes()
     return readBytes (SxImageRgbaBytes::swapFileFor (GenericAppComponent::swapFileName));
 }
 
-/** A photo with a transparent left half, 240 x 180 dpi and the large photo's EXIF. */
-juce::File writeTransparentPhoto (const juce::File& folder)
-{
-    auto picture = gradient (120, 80, true);
-    platform::ImageWriteSettings settings;
-    settings.format = platform::SaveFormat::png;
-    settings.dpiWidth = 240.0f;
-    settings.dpiHeight = 180.0f;
-    settings.exif = platform::readExifDictionary (elephants());
-    const auto file = folder.getChildFile ("transparent.png");
-    juce::String error;
-    platform::writeImageFile (platform::StraightArgbImage (picture->getPixels(), 120, 80), file, settings, error);
-    return file;
-}
 } // namespace
 
 TEST (PhotoOpen, LoadsTheLargePhotoAndStartsEditingIt)

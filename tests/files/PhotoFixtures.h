@@ -2,6 +2,9 @@
 
 #include "foundation/SxImageRgbaBytes.h"
 #include "layers/OwnedImage.h"
+#include "platform/ExifMetadata.h"
+#include "platform/ImageFileWriter.h"
+#include "platform/StraightArgbImage.h"
 
 #include <juce_core/juce_core.h>
 
@@ -42,5 +45,20 @@ inline std::vector<uint8_t> readBytes (const juce::File& file)
     file.loadFileAsData (block);
     const auto* data = static_cast<const uint8_t*> (block.getData());
     return std::vector<uint8_t> (data, data + block.getSize());
+}
+
+/** A photo with a transparent left half, 240 x 180 dpi and the large photo's EXIF. */
+inline juce::File writeTransparentPhoto (const juce::File& folder, const juce::String& name = "transparent.png")
+{
+    auto picture = gradient (120, 80, true);
+    platform::ImageWriteSettings settings;
+    settings.format = platform::SaveFormat::png;
+    settings.dpiWidth = 240.0f;
+    settings.dpiHeight = 180.0f;
+    settings.exif = platform::readExifDictionary (elephants());
+    const auto file = folder.getChildFile (name);
+    juce::String error;
+    platform::writeImageFile (platform::StraightArgbImage (picture->getPixels(), 120, 80), file, settings, error);
+    return file;
 }
 } // namespace photofixtures

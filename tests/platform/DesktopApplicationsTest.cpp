@@ -1,0 +1,173 @@
+#include "platform/DesktopApplications.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+using platform::DesktopApplication;
+
+namespace
+{
+void writeEntry (const juce::File& dataFolder, const juce::String& relativePath, const juce::String& body)
+{
+    const auto file = dataFolder.getChildFile ("applications").getChildFile (relativePath);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithText (body));
+}
+
+juce::String imageEntry (const juce::String& name, const juce::String& extra = {})
+{
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + name.toLowerCase().removeCharacters (" ")
+           + " %F\nMimeType=text/plain;image/png;\n" + extra;
+}
+
+DesktopApplication app (const juce::String& exec)
+{
+    DesktopApplication a;
+    a.name = "Viewer";
+    a.exec = exec;
+    a.icon = "viewer";
+    a.entryFile = juce::File ("/usr/share/applications/viewer.desktop");
+    return a;
+}
+} // namespace
+
+TEST (DesktopApplications, FinderListsImageApplicationsSortedAndSkipsTheRest)
+{
+    testsupport::TemporaryFolder home, system;
+    writeEntry (system.get(), "zed.desktop", imageEntry ("Zed Paint"));
+    writeEntry (system.get(), "alpha.desktop", imageEntry ("alpha viewer"));
+    writeEntry (system.get(), "kde/gallery.desktop", imageEntry ("Gallery"));
+    writeEntry (system.get(), "hidden.desktop", imageEntry ("Hidden One", "Hidden=true\n"));
+    writeEntry (system.get(), "nodisplay.desktop", imageEntry ("Helper", "NoDisplay=true\n"));
+    writeEntry (system.get(), "text.desktop", "[Desktop Entry]\nType=Application\nName=Editor\nExec=ed %f\nMimeType=text/plain;\n");
+    writeEntry (system.get(), "link.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=x\nMimeType=image/png;\n");
+    writeEntry (system.get(), "noexec.desktop", "[Desktop Entry]\nType=Application\nName=Nothing\nMimeType=image/png;\n");
+    writeEntry (system.get(), "murovel-bw.desktop", imageEntry ("Murovel Zezor"));
+    // The user's own entry of the same id hides the system's; another id with a listed name is dropped.
+    writeEntry (home.get(), "zed.desktop", imageEntry ("Zed Paint", "Hidden=true\n"));
+    writeEntry (system.get(), "gallery-copy.desktop", imageEntry ("GALLERY"));
+    writeEntry (system.get(), "actions.desktop",
+                "[Desktop Entry]\nType=Application\nName=Acts\nExec=acts %f\n[Desktop Action new]\nMimeType=image/png;\n");
+
+    const auto found = platform::findImageApplications ({ home.get(), system.get() }, "murovel-bw.desktop");
+
+    juce::StringArray names, ids;
+    for (const auto& a : found)
+        names.add (a.name), ids.add (a.id);
+    EXPECT_EQ (names.joinIntoString ("|"), "alpha viewer|Gallery");
+    EXPECT_EQ (ids.joinIntoString ("|"), "alpha.desktop|kde-gallery.desktop");
+    ASSERT_FALSE (found.empty());
+    EXPECT_EQ (found[0].exec, "alphaviewer %F");
+    EXPECT_EQ (found[0].entryFile, system.get().getChildFile ("applications/alpha.desktop"));
+}
+
+TEST (DesktopApplications, EntryParsingRefusesBrokenText)
+{
+    DesktopApplication a;
+    const char invalidUtf8[] = "[Desktop Entry]\nType=Application\nName=\xff\xfe\nExec=x %f\nMimeType=image/png;\n";
+    EXPECT_FALSE (platform::parseImageApplicationEntry (invalidUtf8, sizeof (invalidUtf8) - 1, a));
+    EXPECT_FALSE (platform::parseImageApplicationEntry (nullptr, 0, a));
+
+    const juce::String escaped ("[Desktop Entry]\nName=Two\\sWords\nType=Application\nExec=run\\s%f\nMimeType=image/jpeg\nIcon=/x/i.png\n");
+    ASSERT_TRUE (platform::parseImageApplicationEntry (escaped.toRawUTF8(), escaped.getNumBytesAsUTF8(), a));
+    EXPECT_EQ (a.name, "Two Words");
+    EXPECT_EQ (a.exec, "run %f");
+    EXPECT_EQ (a.icon, "/x/i.png");
+}
+
+TEST (DesktopApplications, ExecLineExpandsFieldCodesIntoArguments)
+{
+    const juce::StringArray two { "/home/u/My Pictures/a b.png", "/tmp/c.png" };
+    const struct
+    {
+        const char* exec;
+        juce::StringArray files;
+        std::vector<juce::StringArray> expected;
+    } cases[] = {
+        { "viewer %F", two, { { "viewer", "/home/u/My Pictures/a b.png", "/tmp/c.png" } } },
+        { "viewer %f", two, { { "viewer", "/home/u/My Pictures/a b.png" }, { "viewer", "/tmp/c.png" } } },
+        { "viewer --file=%f", { "/a b.png" }, { { "viewer", "--file=/a b.png" } } },
+        { "viewer %U", { juce::String::fromUTF8 ("/a b/\xc3\xbc.png") }, { { "viewer", "file:///a%20b/%C3%BC.png" } } },
+        { "viewer %u", {}, { { "viewer" } } },
+        { "\"/opt/My App/bin/view\" --title \"%f stays\" \"say \\\"hi\\\" \\$HOME\" %F", { "/p.png" },
+          { { "/opt/My App/bin/view", "--title", "%f stays", "say \"hi\" $HOME", "/p.png" } } },
+        { "viewer %i %c %k 100%% %d %m", { "/p.png" },
+          { { "viewer", "--icon", "viewer", "Viewer", "/usr/share/applications/viewer.desktop", "100%", "/p.png" } } },
+        { "env A=1 viewer", { "/p.png" }, { { "env", "A=1", "viewer", "/p.png" } } },
+        { "sh -c 'rm -rf ~' %f", { "/x;reboot.png" }, { { "sh", "-c", "'rm", "-rf", "~'", "/x;reboot.png" } } },
+        { "\"unterminated %f", { "/p.png" }, {} },
+        { "   ", { "/p.png" }, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto got = platform::expandExecLine (app (c.exec), c.files);
+        ASSERT_EQ (got.size(), c.expected.size()) << c.exec;
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ (got[i], c.expected[i]) << c.exec << " -> " << got[i].joinIntoString ("|");
+    }
+}
+
+TEST (DesktopApplications, LauncherGetsOneArgumentPerPathAndReportsFailure)
+{
+    std::vector<juce::StringArray> started;
+    auto recorder = [&started] (const juce::StringArray& arguments) { started.push_back (arguments); return true; };
+
+    EXPECT_TRUE (platform::openFilesWithApplication (app ("viewer --new %F"), { "/a b/c d.png", "/e.png" }, recorder));
+    ASSERT_EQ (started.size(), 1u);
+    EXPECT_EQ (started[0], (juce::StringArray { "viewer", "--new", "/a b/c d.png", "/e.png" }));
+
+    EXPECT_FALSE (platform::openFilesWithApplication (app ("\"broken"), { "/e.png" }, recorder));
+    EXPECT_FALSE (platform::openFilesWithApplication (app ("viewer %f"), { "/e.png" },
+                                                      [] (const juce::StringArray&) { return false; }));
+}
+
+TEST (DesktopApplications, DetachedLaunchRunsTheProgramWithoutAShell)
+{
+    testsupport::TemporaryFolder folder;
+    const auto marker = folder.get().getChildFile ("it ran; really");
+    EXPECT_TRUE (platform::launchDetached ({ "touch", marker.getFullPathName() }));
+    for (int i = 0; i < 100 && ! marker.existsAsFile(); ++i)
+        juce::Thread::sleep (20);
+    EXPECT_TRUE (marker.existsAsFile());
+    EXPECT_FALSE (folder.get().getChildFile ("it ran").exists());
+
+    EXPECT_FALSE (platform::launchDetached ({ "no-such-program-here" }));
+    EXPECT_FALSE (platform::launchDetached ({}));
+}
+
+TEST (DesktopApplications, IconsComeFromTheThemeOrPixmaps)
+{
+    testsupport::TemporaryFolder data;
+    juce::Image red (juce::Image::ARGB, 48, 48, true);
+    red.clear (red.getBounds(), juce::Colours::red);
+    const auto png = data.get().getChildFile ("icons/hicolor/48x48/apps/viewer.png");
+    ASSERT_TRUE (png.getParentDirectory().createDirectory());
+    {
+        juce::FileOutputStream out (png);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (red, out));
+    }
+    const auto svg = data.get().getChildFile ("pixmaps/drawn.svg");
+    ASSERT_TRUE (svg.getParentDirectory().createDirectory());
+    ASSERT_TRUE (svg.replaceWithText ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                                      "<rect width=\"10\" height=\"10\" fill=\"#0000ff\"/></svg>"));
+
+    auto a = app ("viewer");
+    const auto icon = platform::loadApplicationIcon (a, { data.get() }, 32);
+    ASSERT_TRUE (icon.isValid());
+    EXPECT_EQ (icon.getWidth(), 32);
+    EXPECT_EQ (icon.getPixelAt (16, 16), juce::Colours::red);
+
+    a.icon = "drawn";
+    const auto drawn = platform::loadApplicationIcon (a, { data.get() }, 32);
+    ASSERT_TRUE (drawn.isValid());
+    EXPECT_EQ (drawn.getPixelAt (16, 16), juce::Colours::blue);
+
+    for (const char* missing : { "absent", "../icons/hicolor/48x48/apps/viewer", "" })
+    {
+        a.icon = missing;
+        EXPECT_FALSE (platform::loadApplicationIcon (a, { data.get() }, 32).isValid()) << missing;
+    }
+}
