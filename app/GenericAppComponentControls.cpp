@@ -145,6 +145,10 @@ void GenericAppComponent::timerCallback (int timerId)
                 hideArrow->setAlpha (1.0f);
             break;
 
+        case reloadHostImageTimerId:
+            reloadHostImage();
+            break;
+
         case documentFocusTimerId:
             if (auto* document = getDocument())
                 document->grabKeyboardFocus();
