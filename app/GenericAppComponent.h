@@ -6,6 +6,7 @@
 #include "layers/LayerHost.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerManagerCallback.h"
+#include "files/HostExchange.h"
 #include "files/ImageSavePanelModel.h"
 #include "files/PhotoPrinter.h"
 #include "files/RenderPresetImagePreviewsThread.h"
@@ -207,8 +208,8 @@ public:
     void setFullResolutionResult (OwnedImage picture) noexcept { fullResolutionResult = std::move (picture); }
     void setRenderResult (SxImageRgbaBytes* picture) noexcept { renderResult = picture; }
 
-    /** Stand-in of the project saver that the activity jobs call. */
-    virtual void saveProject (const juce::File& /*file*/) {}
+    /** Writes the project file (the activity job's worker calls it); false when it failed. */
+    virtual bool saveProject (const juce::File& file);
 
     // Undo and redo ---------------------------------------------------------------------------
     /** Records a snapshot of the current effect settings (nothing without a photo). */
@@ -443,6 +444,9 @@ protected:
     void writeSavedPhoto (const ImageSavePanelModel& model, const juce::File& file, SxImageRgbaBytes& picture);
 
 private:
+    /** Lets go of the photo being edited, its working copy and crop source, once nothing
+        rendering still reads them. */
+    void releasePhotoForLoad();
     void writeLoadSettings (const juce::File& file);
     PhotoWriteQueue& getPhotoWrites();
 
@@ -506,7 +510,7 @@ public:
     virtual void endExclusiveMode();
     virtual void requestApplicationQuit();
     virtual void detectPhotosPluginFiles (const juce::StringArray& paths);
-    virtual void openProject (const juce::File& /*file*/) {}
+    virtual void openProject (const juce::File& file);
     virtual void showInfoPage();
     virtual void showProductsPage();
     virtual void showProductTips() {}
@@ -806,4 +810,97 @@ public:
 
 private:
     juce::Component::SafePointer<juce::Component> layersPanel;
+    // Projects: open and save ---------------------------------------------------------------
+public:
+    /** "ORIG_IMAGE" becomes the source photo, the resolutions (72 when missing) the DPI. */
+    virtual void readDocumentProperties (const SxPropertySet& set);
+
+    /** Adds the source photo and its resolution to the set; false without a photo to keep. */
+    virtual bool writeDocumentProperties (SxPropertySet& set);
+
+    virtual void projectWillOpen() {}
+
+    /** Saves the project in place when "ImagePath" is one, else asks where; afterwards, with
+        the flag, opens the file left in "NeedsToLoadImagePath". */
+    virtual void showSaveProjectDialog (bool openPendingAfter);
+
+    /** The colour history's share of a project; the colour history fills these in. */
+    virtual void writeColorHistory (SxPropertySet& /*set*/) {}
+    virtual void readColorHistory (const SxPropertySet& /*set*/) {}
+
+protected:
+    /** "Save Image?" with Yes (1), No (2) and Cancel (0). */
+    virtual int askToSaveChanges();
+
+    /** The save panel for a project; a default file when cancelled. */
+    virtual juce::File chooseProjectSaveFile();
+
+    /** Runs the project save on its activity job. */
+    virtual void runProjectSave (const juce::File& file);
+
+private:
+    void makeWorkingHostMask();
+    void markProjectSaved();
+
+    // Plug-in host exchange ------------------------------------------------------------------
+public:
+    /** Start-up of the exchange (only with detectsHostFromParentProcess): the host named by
+        the command line, the exchange paths, and the header check that ends the process with
+        exit code 174 when the host's files cannot be opened. */
+    virtual void startHostExchange (const juce::String& commandLine);
+    virtual void detectHost (const juce::String& commandLine);
+    virtual void setupExchangePaths();
+    virtual void readHostHeader();
+
+    /** After the window is shown: the header read and the host's category, then timer 8300. */
+    virtual void startHostExchangeAfterShow();
+
+    /** Timer 8300: the full read of the Img file. */
+    virtual void reloadHostImage();
+
+    /** Reads the Img file (or only its header) and, in full, takes its picture for editing;
+        false when the file cannot be opened or read. */
+    virtual bool readHostImageFile (const juce::String& path, bool headerOnly);
+    virtual void hostProfileToSRGB (OwnedImage& image);
+    virtual void sRGBToHostProfile (OwnedImage& image);
+    virtual void applyHostActionData();
+
+    /** Packs the finished full-size picture in the host's layout. */
+    virtual void writeResultToHostBuffer (OwnedImage& result);
+    virtual void compositeWithHostMask (SxImageRgbaBytes& result, const SxImageRgbaBytes& source,
+                                        const SxImageAlphaByte& mask);
+
+    /** Renders at full size, writes the picture back to the host and quits (kinds 2, 9, 10). */
+    virtual void writeBackToHost();
+
+    /** The Img, Flag, Data and ActionData paths (empty until set up). */
+    juce::StringArray getExchangePaths() const { return { imgPath, flagPath, dataPath, actionDataPath }; }
+    void setExchangeBaseFolder (const juce::String& base);
+    const juce::String& getHostCategoryName() const noexcept { return hostCategoryName; }
+    int getActionDataLength() const noexcept { return actionDataLength; }
+    const juce::MemoryBlock& getPackedResult() const noexcept { return packedResult; }
+    bool usesExchangeFiles() const { return isHost (2) || isHost (9) || isHost (10); }
+
+    static constexpr int reloadHostImageTimerId = 8300;
+
+protected:
+    /** Ends the process at once: nothing is open yet that could be saved. */
+    virtual void exitProcess (int code);
+    virtual int getProcessArgumentCount() const;
+    virtual juce::String getActionDataXml();
+
+    /** A write-back ends the run. */
+    virtual void endHostRun() { juce::JUCEApplicationBase::quit(); }
+
+private:
+    void exitUnlessImgOpens();
+
+    juce::String imgPath, flagPath, dataPath, actionDataPath;
+    juce::String hostCategoryName;
+    int actionDataLength = 0;
+    hostExchange::HostPictureRecord hostRecord;
+    juce::MemoryBlock hostProfile;
+    juce::MemoryBlock packedResult;
+    /** Re-applying a host's settings renders once, at full size, and ends the run. */
+    bool fullSizeRenderEndsRun = false;
 };

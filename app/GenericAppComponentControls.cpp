@@ -261,6 +261,10 @@ void GenericAppComponent::timerCallback (int timerId)
                                                     "The next time you open an image these settings will be applied automatically");
             break;
 
+        case reloadHostImageTimerId:
+            reloadHostImage();
+            break;
+
         case documentFocusTimerId:
             if (auto* document = getDocument())
                 document->grabKeyboardFocus();

@@ -42,7 +42,7 @@ OwnedImage GenericAppComponent::renderHiRes()
     base->setSourceImage (full);
     layerManager->willRenderAtSize (workingImage.get(), full);
 
-    const bool rerenderPreview = rendersHiResInBackground() || isLayersMode();
+    const bool rerenderPreview = (rendersHiResInBackground() || isLayersMode()) && ! fullSizeRenderEndsRun;
     OwnedImage result;
     {
         RenderHiResActivityThread job (*this, *layerManager, rerenderPreview);

@@ -70,18 +70,7 @@ bool GenericAppComponent::loadImageFile (const juce::File& file, bool fitAfterLo
     }
     lastPhotoError = {};
 
-    // A preview still rendering on its thread reads the pictures about to be replaced.
-    if (isPreviewRendering())
-        waitForPreviewRender();
-    stopPresetPreviewsForLoad();
-    forgetCropForLoad();
-
-    // The base layer and the document view point at the working image until it is replaced.
-    if (auto* base = dynamic_cast<StaticImageLayer*> (layerManager->getLayer (0)))
-        base->setSourceImage (nullptr);
-    cropSource.reset();
-    workingImage.reset();
-    sourceImage.reset();
+    releasePhotoForLoad();
 
     writeLoadSettings (file);
     currentFile = file;
@@ -110,6 +99,22 @@ bool GenericAppComponent::loadImageFile (const juce::File& file, bool fitAfterLo
     if (fitAfterLoad)
         startTimer (fitAfterLoadTimerId, 1500);
     return true;
+}
+
+void GenericAppComponent::releasePhotoForLoad()
+{
+    // A preview still rendering on its thread reads the pictures about to be replaced.
+    if (isPreviewRendering())
+        waitForPreviewRender();
+    stopPresetPreviewsForLoad();
+    forgetCropForLoad();
+
+    // The base layer and the document view point at the working image until it is replaced.
+    if (auto* base = dynamic_cast<StaticImageLayer*> (layerManager->getLayer (0)))
+        base->setSourceImage (nullptr);
+    cropSource.reset();
+    workingImage.reset();
+    sourceImage.reset();
 }
 
 void GenericAppComponent::writeLoadSettings (const juce::File& file)
@@ -144,14 +149,7 @@ void GenericAppComponent::setupLoadedImage (bool reset)
         applyGaussianSharpen (*workingImage, *unsharpened, 0.65, 0.65);
     }
 
-    workingHostMask.reset();
-    if (isHost (1) && hostMask != nullptr && ! hostMask->isEmpty())
-    {
-        workingHostMask.reset (new SxImageAlphaByte (workingImage->getWidth(), workingImage->getHeight()));
-        auto from = PixelRegion::ofImage (hostMask->getWidth(), hostMask->getHeight());
-        auto to = PixelRegion::ofImage (workingImage->getWidth(), workingImage->getHeight());
-        copyAlphaRegion (*workingHostMask, *hostMask, from, to, 1);
-    }
+    makeWorkingHostMask();
 
     auto* working = workingImage.get();
     if (! isLayersMode())
@@ -270,6 +268,13 @@ void GenericAppComponent::savePhoto()
     if (isHost (8))
     {
         applyToPhotos();
+        return;
+    }
+
+    // The host's exchange files take the picture back instead of a saved file.
+    if (usesExchangeFiles())
+    {
+        writeBackToHost();
         return;
     }
 

@@ -55,6 +55,9 @@ void GenericAppComponent::initialise()
     if (auto* document = getDocument())
         document->currentTool = currentTool;
 
+    if (auto* app = GenericApplication::getInstance())
+        startHostExchange (app->getKeptCommandLine());
+
     if (getSupportFolderResetVersion() != -1 && lastVersionNumber < getSupportFolderResetVersion())
         clearSupportFolder();
 
@@ -149,6 +152,8 @@ void GenericAppComponent::startAfterShow()
         runAutomaticApply();
         juce::JUCEApplicationBase::quit();
     }
+
+    startHostExchangeAfterShow();
 
     if (settingsFile != nullptr)
         lastNotifyValue = settingsFile->getIntValue ("lastNotifyValue", 0);

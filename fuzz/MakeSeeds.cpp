@@ -4,6 +4,8 @@
 //
 // Each harness gets a folder of its name holding small, valid inputs of its format.
 
+#include "files/HostExchange.h"
+#include "files/ProjectFile.h"
 #include "foundation/JPEGFileFormat.h"
 #include "foundation/MemoryBlockText.h"
 #include "foundation/PNGFileFormat.h"
@@ -269,6 +271,61 @@ void sidecarAndDesktopEntrySeeds()
     seed ("DesktopEntryFuzzer", "editor.desktop",
           juce::String ("# comment\n[Desktop Entry]\nName=Editor\nType=Application\nExec=edit %f %d\n"
                         "TryExec=edit\nHidden=false\nMimeType=image/tiff\n"));
+
+void projectAndHostSeeds()
+{
+    // Projects as the program saves them, and the oldest form (no writer left) built by hand.
+    SxPropertySet stack;
+    stack.setIntValue ("LayerCount", 1);
+    stack.setStringValue ("ClassName1", "BlackWhite");
+    SxImageRgbaBytes photo (picture (5, 3, true));
+    const auto project = corpusRoot.getChildFile ("project.tmp");
+    if (projectFile::write (project, stack, photo, 300.0f, 300.0f, &photo))
+    {
+        juce::MemoryBlock bytes;
+        project.loadFileAsData (bytes);
+        seed ("ProjectFileFuzzer", "ver3.jhp", bytes);
+    }
+    project.deleteFile();
+
+    SxPropertySet holder;
+    photo.writeToPropertySet (holder, "p", false);
+    juce::MemoryBlock compressed;
+    memoryBlockText::decode (holder.getValue ("p_data"), compressed);
+    juce::MemoryOutputStream legacy;
+    legacy.writeInt (0);
+    legacy << stack.createXml()->toString();
+    legacy.writeByte (0);
+    legacy.write ("IMAG", 4);
+    legacy.writeInt ((int) compressed.getSize());
+    legacy << compressed;
+    seed ("ProjectFileFuzzer", "legacy.jhp", legacy.getMemoryBlock());
+
+    // The host's Img file: name, action data, picture record, profile, pixels, mask; one seed
+    // per pixel layout, with a mask on the last.
+    const int layouts[][3] = { { 0, 1, 1 }, { 1, 1, 2 }, { 0, 10, 2 }, { 2, 3, 3 }, { 3, 3, 4 },
+                               { 4, 3, 5 }, { 2, 11, 6 }, { 3, 11, 8 }, { 4, 11, 10 } };
+    for (const auto& layout : layouts)
+    {
+        const int width = 3, height = 2, rowBytes = width * layout[2] + 1;
+        const bool masked = layout[1] == 11 && layout[0] == 4;
+        juce::MemoryOutputStream img;
+        img.writeInt (8);
+        img.write ("Murovel", 8);
+        img.writeInt (2);
+        img.write ("ab", 2);
+        for (int v : { layout[0], 0, 0, 0, width, height, layout[1], rowBytes, masked ? 1 : 0, 0, 0, width, height, width })
+            img.writeInt (v);
+        img.writeInt (0);
+        img.writeInt (rowBytes * height);
+        for (int i = 0; i < rowBytes * height; ++i)
+            img.writeByte ((char) (i * 37));
+        img.writeInt (masked ? width * height : 0);
+        for (int i = 0; masked && i < width * height; ++i)
+            img.writeByte ((char) (i * 90));
+        seed ("HostExchangeFuzzer", "layout-" + juce::String (layout[0]) + "-" + juce::String (layout[1]),
+              img.getMemoryBlock());
+    }
 }
 } // namespace
 
@@ -290,6 +347,7 @@ int main (int argc, char** argv)
     storeSeeds();
     presetAndStackSeeds();
     sidecarAndDesktopEntrySeeds();
+    projectAndHostSeeds();
     if (failures > 0)
         std::fprintf (stderr, "%d seeds could not be written\n", failures);
     return failures == 0 ? 0 : 1;

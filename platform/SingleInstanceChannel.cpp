@@ -192,6 +192,11 @@ juce::File SingleInstanceChannel::defaultRuntimeFolder (const juce::String& name
     return isOwnerOnlyFolder (fallback) ? fallback : juce::File();
 }
 
+bool SingleInstanceChannel::isPrivateFolder (const juce::File& folder)
+{
+    return isOwnerOnlyFolder (folder);
+}
+
 SingleInstanceChannel::Role SingleInstanceChannel::start (const juce::String& commandLine, Receiver receiver,
                                                           int handOverTimeoutMs)
 {

@@ -57,6 +57,9 @@ public:
         otherwise <temp>/<name>-<uid>, created owner-only. */
     static juce::File defaultRuntimeFolder (const juce::String& name);
 
+    /** Whether the path is a real folder (no link) that only this user can enter. */
+    static bool isPrivateFolder (const juce::File& folder);
+
 private:
     struct Listener;
 

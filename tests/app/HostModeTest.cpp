@@ -1,0 +1,179 @@
+#include "AppTestSupport.h"
+
+#include "../files/HostExchangeFixtures.h"
+#include "files/HostExchange.h"
+
+#include <gtest/gtest.h>
+
+using namespace apptest;
+using hostfixtures::ImgBuilder;
+
+namespace
+{
+/** The product component as a host's plug-in starts it: exchange kind 2 with the exchange
+    folder in the test's own folder, the end of the run recorded instead of quitting. */
+struct HostApp : TestApp
+{
+    HostApp()
+    {
+        setHostKind (2);
+        base = folder.get().getChildFile ("TovanelCommon");
+        base.createDirectory();
+        setExchangeBaseFolder (base.getFullPathName() + "/");
+    }
+
+    bool detectsHostFromParentProcess() const override { return true; }
+    void exitProcess (int code) override { exitCodes.add (code); }
+    void endHostRun() override { ++runsEnded; }
+
+    juce::File file (const char* name) const { return base.getChildFile (name); }
+    void write (const char* name, const juce::MemoryBlock& bytes) { file (name).replaceWithData (bytes.getData(), bytes.getSize()); }
+    void settle() { EXPECT_TRUE (pumpUntil ([this] { return ! isPreviewRendering() && ! isRenderBusy(); })); }
+
+    juce::File base;
+    juce::Array<int> exitCodes;
+    int runsEnded = 0;
+};
+
+/** The written-back Img file: application name, action-data text and the pixel block. */
+struct WrittenBack
+{
+    static juce::MemoryBlock readBlock (juce::InputStream& in)
+    {
+        juce::MemoryBlock block ((size_t) juce::jlimit (0, 1 << 20, in.readInt()));
+        in.read (block.getData(), (int) block.getSize());
+        return block;
+    }
+    static juce::String textOf (const juce::MemoryBlock& block)
+    {
+        return juce::String::fromUTF8 (static_cast<const char*> (block.getData()), juce::jmax (0, (int) block.getSize() - 1));
+    }
+
+    explicit WrittenBack (const juce::File& file)
+    {
+        juce::FileInputStream in (file);
+        name = textOf (readBlock (in));
+        actionData = textOf (readBlock (in));
+        pixels = readBlock (in);
+    }
+
+    juce::String name, actionData;
+    juce::MemoryBlock pixels;
+};
+} // namespace
+
+TEST (HostMode, PictureComesInForEditingAndGoesBackWithTheMaskedSourceKept)
+{
+    HostApp app;
+    ImgBuilder img;
+    img.record[8] = 1; // a selection: the first pixel selected, the second not
+    img.record[13] = 2;
+    img.mask = juce::MemoryBlock ("\xff\x00", 2);
+    ASSERT_TRUE (app.file (hostExchange::flagFileName).create());
+    app.write (hostExchange::imgFileName, img.bytes());
+
+    app.readHostHeader();
+    EXPECT_TRUE (app.exitCodes.isEmpty());
+    EXPECT_EQ (app.getHostCategoryName(), "Murovel");
+
+    ASSERT_TRUE (app.readHostImageFile (app.file (hostExchange::imgFileName).getFullPathName(), false));
+    app.settle();
+    EXPECT_FALSE (app.file (hostExchange::imgFileName).exists());
+    ASSERT_NE (app.getSourceImage(), nullptr);
+    EXPECT_EQ (app.getSourceImage()->getPixel (1, 0), argb::pack (255, 0x40, 0x50, 0x60));
+    EXPECT_EQ (app.getWorkingImage(), app.baseLayer()->getSourceImage());
+
+    app.write (hostExchange::dataFileName, juce::MemoryBlock ("old", 3));
+    app.savePhoto();
+    EXPECT_EQ (app.runsEnded, 1);
+
+    const WrittenBack back (app.file (hostExchange::imgFileName));
+    EXPECT_EQ (back.name, app.getProductName());
+    EXPECT_TRUE (back.actionData.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_TRUE (back.actionData.contains ("EffectName"));
+    ASSERT_EQ (back.pixels.getSize(), 6u);
+    // Outside the selection the source comes back unchanged.
+    EXPECT_EQ (juce::MemoryBlock (static_cast<const char*> (back.pixels.getData()) + 3, 3),
+               juce::MemoryBlock ("\x40\x50\x60", 3));
+    juce::MemoryBlock done;
+    app.file (hostExchange::dataFileName).loadFileAsData (done);
+    EXPECT_EQ (done, juce::MemoryBlock ("\x20\x00\x00\x00", 4));
+}
+
+TEST (HostMode, EarlierSettingsAreReappliedAndWrittenBackAtOnce)
+{
+    HostApp app;
+    SxPropertySet settings;
+    app.effectSelected (1);
+    app.effect()->randomize();
+    app.effect()->saveState (settings, {});
+    const auto chosen = app.effect()->getTypeName();
+    settings.setStringValue ("EffectName", chosen);
+    app.file (hostExchange::actionDataFileName).replaceWithText (settings.createXml()->toString());
+    app.effectSelected (0);
+    app.settle();
+
+    ImgBuilder img;
+    img.actionData = juce::MemoryBlock ("1234", 4);
+    app.write (hostExchange::imgFileName, img.bytes());
+    app.log.clear();
+    ASSERT_TRUE (app.readHostImageFile (app.file (hostExchange::imgFileName).getFullPathName(), false));
+    EXPECT_EQ (app.getActionDataLength(), 4);
+    EXPECT_EQ (app.effect()->getTypeName(), chosen);
+    EXPECT_EQ (app.runsEnded, 1);
+    // One render, at full size: no preview for editing before or after it.
+    EXPECT_EQ (app.log.size(), 1) << app.log.joinIntoString ("\n");
+    const WrittenBack back (app.file (hostExchange::imgFileName));
+    EXPECT_EQ (back.pixels.getSize(), 6u);
+}
+
+TEST (HostMode, UnopenableOrInvalidFilesEndTheRunWithTheExchangeCode)
+{
+    HostApp app;
+    app.readHostHeader();
+    EXPECT_EQ (app.exitCodes, juce::Array<int> ({ 174 }));
+
+    ImgBuilder img;
+    img.record[6] = 2; // no such layout
+    ASSERT_TRUE (app.file (hostExchange::flagFileName).create());
+    app.write (hostExchange::imgFileName, img.bytes());
+    app.reloadHostImage();
+    EXPECT_EQ (app.exitCodes, juce::Array<int> ({ 174, 174 }));
+    EXPECT_EQ (app.getSourceImage(), nullptr);
+}
+
+TEST (HostMode, ExitCodeSeenFromARealProcess)
+{
+    testsupport::TemporaryFolder folder;
+    const auto previous = juce::String (std::getenv ("XDG_DATA_HOME"));
+    setenv ("XDG_DATA_HOME", folder.get().getFullPathName().toRawUTF8(), 1);
+    const auto base = folder.get().getChildFile ("TovanelCommon");
+
+    auto run = [] (const juce::String& arguments, juce::String& output) {
+        juce::ChildProcess probe;
+        if (! probe.start (juce::String (HOST_EXCHANGE_PROBE) + " " + arguments))
+            return -1;
+        output = probe.readAllProcessOutput();
+        probe.waitForProcessToFinish (30000);
+        return (int) probe.getExitCode();
+    };
+
+    juce::String output;
+    EXPECT_EQ (run ("Photoshop", output), 174);
+
+    ASSERT_TRUE (base.createDirectory());
+    ASSERT_TRUE (base.getChildFile (hostExchange::flagFileName).create());
+    const auto bytes = ImgBuilder().bytes();
+    ASSERT_TRUE (base.getChildFile (hostExchange::imgFileName).replaceWithData (bytes.getData(), bytes.getSize()));
+    EXPECT_EQ (run ("Photoshop", output), 0);
+    EXPECT_TRUE (output.contains ("kind 2 category Murovel")) << output;
+
+    // Not started by a host: nothing is read, whatever the files say.
+    EXPECT_EQ (run ("photo.jpg", output), 0);
+    EXPECT_TRUE (output.contains ("kind 0 category")) << output;
+
+    ASSERT_TRUE (base.getChildFile (hostExchange::imgFileName).replaceWithData ("\xff\xff\xff\x7f", 4));
+    EXPECT_EQ (run ("Photoshop", output), 174);
+
+    setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1);
+}
