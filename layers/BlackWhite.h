@@ -2,6 +2,7 @@
 
 #include "foundation/PackedArgb.h"
 #include "foundation/SxImageAlphaByte.h"
+#include "layers/GrainTextureCache.h"
 #include "layers/Layer.h"
 #include "layers/SpotlightEllipse.h"
 #include "layers/SxEllipseToolCallback.h"
@@ -191,7 +192,8 @@ private:
 
     SpotlightList privateList;
     bool privateSpotlights = false;
-    std::unique_ptr<SxImageAlphaByte, ReleaseImage> grainImage;
+    // Lent by the texture cache and shared with every other effect: read only.
+    GrainTextureCache::Texture grainImage;
     std::unique_ptr<SxImageAlphaByte, ReleaseImage> masks[2];
     SpotlightEllipse singleSpotlightMask;
 
