@@ -244,10 +244,20 @@ public:
     virtual void stopPresetPreviews();
 
     /** The preset strip follows the current category (title and tab rows). */
-    virtual void presetStripCategoryChanged (const juce::String& /*categoryName*/) {}
+    virtual void presetStripCategoryChanged (const juce::String& categoryName);
 
-    /** Layers mode's randomise: a random built-in preset. */
-    virtual void applyRandomBundledPreset() {}
+    /** Layers mode's randomise: a random preset of a random bundled group of the resource
+        archive replaces the stack (one undo step, one render). Nothing without groups. */
+    virtual void applyRandomBundledPreset();
+
+    /** The preset folder browser shows the folder of that name (only with preset categories). */
+    virtual void selectPresetFolderTab (const juce::String& /*folderName*/) {}
+
+    /** The layers panel rebuilds its rows and scrolls to the selected one; nothing without a panel. */
+    virtual void layersPanelRebuilt() {}
+
+    /** The layers panel enables its add-layer button against the layer limit; nothing without a panel. */
+    virtual void layersPanelLimitChanged() {}
 
     static constexpr int presetPreviewTimerId = 3005;
     static constexpr int pendingPresetFileTimerId = 300;
@@ -718,6 +728,10 @@ private:
 public:
     /** The naming dialog "PresetSaveDialog" titled "Save Preset", kept as the current one. */
     virtual void showSavePresetDialog();
+
+    /** The naming dialog "PresetLayersSaveDialog" titled "Save selected Layer(s) as Preset"
+        (layers mode), kept as the current one. */
+    virtual void showSaveLayerPresetDialog();
     void nameEntered (const juce::String& text, SxNamingDialog* dialog) override;
 
     /** Asks "Replace Preset?"; true when the user agrees. */

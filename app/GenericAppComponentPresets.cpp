@@ -6,6 +6,9 @@
 #include "files/PresetContainer.h"
 #include "files/PresetFileOrder.h"
 #include "files/RenderPresetImagePreviewsThread.h"
+#include "app/RenderHiResActivityThread.h"
+#include "foundation/Random.h"
+#include "foundation/ResourceArchive.h"
 #include "foundation/OutsideXml.h"
 #include "layers/Layer.h"
 #include "uikit/SxComponent.h"
@@ -21,6 +24,11 @@ int settingsCount (const SxPropertySet& set)
 void GenericAppComponent::showSavePresetDialog()
 {
     currentNamingDialog = new SxNamingDialog ("PresetSaveDialog", this, "Save Preset");
+}
+
+void GenericAppComponent::showSaveLayerPresetDialog()
+{
+    currentNamingDialog = new SxNamingDialog ("PresetLayersSaveDialog", this, "Save selected Layer(s) as Preset");
 }
 
 bool GenericAppComponent::confirmReplacePreset (const juce::String& name)
@@ -54,6 +62,14 @@ void GenericAppComponent::nameEntered (const juce::String& text, SxNamingDialog*
         return;
     }
 
+    if (isLayersMode())
+    {
+        // The whole stack is written: the worker saves while the message thread waits modally.
+        SavePresetActivityWindow job (this, text, layerPreset);
+        job.runThread (juce::Thread::Priority::normal);
+        job.stopJob();
+        return;
+    }
     savePreset (text, layerPreset);
 }
 
@@ -257,6 +273,17 @@ void GenericAppComponent::presetStripEffectSelected (const juce::String& effectT
         presetManager->selectEffectTabByName (effectTypeName);
 }
 
+void GenericAppComponent::presetStripCategoryChanged (const juce::String& categoryName)
+{
+    if (presetManager == nullptr)
+        return;
+    const int index = getCategoryNames().indexOf (categoryName);
+    if (presetManager->getCategoryTabs() != nullptr && index >= 0)
+        presetManager->selectCategoryTab (index);
+    else
+        presetManager->buildTabRows();
+}
+
 juce::Array<juce::File> GenericAppComponent::getSortedPresetFiles() const
 {
     if (auto* list = presetManager != nullptr ? presetManager->getImageList() : nullptr)
@@ -283,10 +310,68 @@ bool GenericAppComponent::presetTimerCallback (int timerId)
                 startPresetPreviews();
             return true;
         case reopenPresetDialogTimerId: showSavePresetDialog(); return true;
+        case reopenLayerPresetDialogTimerId: showSaveLayerPresetDialog(); return true;
         case presetStripRebuildTimerId:
             if (presetManager != nullptr)
                 presetManager->buildInterface();
             return true;
         default: return false;
     }
+}
+
+void GenericAppComponent::applyRandomBundledPreset()
+{
+    const auto pickFrom = [] (const juce::StringArray& names) {
+        return names[juce::jmin ((int) (randomFloat() * (float) names.size()), names.size() - 1)];
+    };
+
+    const auto groups = getBundledPresetGroups();
+    if (groups.isEmpty())
+        return;
+    const auto group = pickFrom (groups);
+
+    juce::StringArray presets;
+    for (const auto& name : ResourceArchive::getEntryNames (group, true))
+        if (name.contains (".pre"))
+            presets.add (name);
+    if (presets.isEmpty())
+        return;
+    const auto name = pickFrom (presets);
+
+    juce::MemoryBlock bytes;
+    if (! ResourceArchive::loadEntry (group, name, bytes))
+        return;
+    pendingPresetFile = ResourceArchive::getArchiveFile().getParentDirectory().getChildFile (name);
+    if (bytes.isEmpty())
+        return;
+
+    stopTimer (pendingEffectSelectionTimerId);
+    stopTimer (pendingPresetFileTimerId);
+    if (isPreviewRendering() || isRenderBusy())
+        return;
+
+    if (usesPresetCategories())
+        selectPresetFolderTab (group);
+    selectTool (nullptr);
+    for (int i = 1; i < layerManager->getNumLayers(); ++i)
+        if (auto* layer = layerManager->getLayer (i))
+            layer->closeControls();
+
+    SxPropertySet settings;
+    juce::MemoryInputStream stream (bytes, false);
+    if (presetContainer::readPresetStream (stream, settings, nullptr) != presetContainer::PresetForm::nothing
+        && settingsCount (settings) > 0)
+    {
+        // Rendered once, below: a render requested by the load itself would be followed by a
+        // second one for the same stack, since a request during a render is remembered.
+        layerManager->loadLayers (settings, this, {}, false);
+        if (hasLayerPanel())
+            layerManager->randomizeLayers();
+        layersPanelRebuilt();
+        if (auto* selected = layerManager->getSelectedLayer(); selected != nullptr && selected != layerManager->getLayer (0))
+            layerSelected (selected);
+        pushUndoSnapshot();
+        renderPreview();
+    }
+    layersPanelLimitChanged();
 }

@@ -80,13 +80,6 @@ bool samePath (const juce::File& a, const juce::File& b)
 }
 } // namespace
 
-void PresetImageListButton::mouseUp (const juce::MouseEvent& e)
-{
-    if (ownerList != nullptr && ownerList->suppressClick)
-        return;
-    SxScaleToFillImageButton::mouseUp (e);
-}
-
 PresetImageList::PresetImageList (const juce::String& name, bool grid) : listName (name), gridMode (grid)
 {
     if (auto* app = GenericAppComponent::getInstance())
@@ -97,6 +90,7 @@ PresetImageList::PresetImageList (const juce::String& name, bool grid) : listNam
 PresetImageList::~PresetImageList()
 {
     animator.cancelAllAnimations (false);
+    ownedFrame.reset();
     scroller.reset();
 }
 
@@ -141,6 +135,7 @@ bool PresetImageList::hasWorkingImage() const
 void PresetImageList::rebuild()
 {
     animator.cancelAllAnimations (false);
+    ownedFrame.reset();
     deleteBadges.clear();
     favouriteToggles.clear();
     buttons.clear();
@@ -164,9 +159,15 @@ void PresetImageList::rebuild()
         return;
 
     const int n = presetFiles.size();
-    thumbnailSize = (float) (getHeight() - labelHeight - 13);
+    thumbnailSize = gridMode ? (float) ((getWidth() - 12) / std::max (1, columns) - 5)
+                             : (float) (getHeight() - labelHeight - 13);
     auto* inside = new juce::Component ("insideComponent");
-    inside->setBounds (0, 0, (int) ((float) n * 5.0f + (float) n * thumbnailSize + 5.0f), getHeight());
+    // A grid wraps at the list's width; a strip is one row as wide as its thumbnails.
+    const int stripWidth = (int) ((float) n * 5.0f + (float) n * thumbnailSize + 5.0f);
+    if (gridMode)
+        inside->setBounds (0, 0, getWidth(), (int) (2.0f * (float) n * thumbnailSize));
+    else
+        inside->setBounds (0, 0, stripWidth, getHeight());
     insideComponent = inside;
 
     int x = 5, y = 5;
@@ -184,7 +185,15 @@ void PresetImageList::rebuild()
             if (favourites.contains (presetFiles[i].getFileNameWithoutExtension()) == (pass == 0))
                 place (i);
 
-    scroller->setScrollBarsShown (false, true);
+    if (gridMode)
+    {
+        scroller->setScrollBarsShown (true, false);
+        inside->setBounds (0, 0, scroller->getWidth(), y + (int) thumbnailSize + 5);
+    }
+    else
+    {
+        scroller->setScrollBarsShown (false, true);
+    }
     scroller->setScrollBarThickness (10);
     scroller->setViewedComponent (inside, true);
     inside->addMouseListener (scroller.get(), true);
@@ -250,7 +259,10 @@ void PresetImageList::createPresetButton (int index, int x, int y)
         frame->setBounds (x, y, t, t);
         frame->setInterceptsMouseClicks (false, false);
         frame->setAlpha (0.0f);
-        insideComponent->addChildComponent (frame);
+        if (addSelectionFrame)
+            insideComponent->addChildComponent (frame);
+        else
+            ownedFrame.reset (frame);
         selectionFrame = frame;
     }
 

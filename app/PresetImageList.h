@@ -2,6 +2,7 @@
 
 #include "uikit/SxScaleToFillImageButton.h"
 
+#include "uikit/SxColorComponent.h"
 #include "uikit/SxComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,19 +33,57 @@ public:
     juce::File file;
 };
 
-/** The thumbnail of one preset. It refuses to click after a hold or a drag (the owner list's
-    suppress-click flag) and refuses dropped files. */
-class PresetImageListButton : public SxScaleToFillImageButton
+class PresetImageListButton;
+class SxCallOutBox;
+
+/** The content of a thumbnail's name call-out: the preset's name over the thumbnail as it was
+    when the call-out opened, on a dark 300 x 300 panel. */
+class PresetImageButtonHoverOverComponent : public SxColorComponent
+{
+public:
+    PresetImageButtonHoverOverComponent (const juce::String& name, PresetImageListButton& button);
+    ~PresetImageButtonHoverOverComponent() override;
+
+    PresetImageListButton& button;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetImageButtonHoverOverComponent)
+};
+
+/** The thumbnail of one preset. While the pointer rests on it a call-out shows the preset's name
+    (one call-out in the whole program, closed after ten seconds at the latest). It refuses to
+    click after a hold or a drag (the owner list's suppress-click flag) and refuses dropped files.
+*/
+class PresetImageListButton : public SxScaleToFillImageButton,
+                              public juce::MultiTimer
 {
 public:
     explicit PresetImageListButton (const juce::String& name) : SxScaleToFillImageButton (name) {}
+    ~PresetImageListButton() override;
 
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent&) override {}
     void mouseUp (const juce::MouseEvent& e) override;
+    void timerCallback (int timerId) override;
+
+    /** The open hover call-out of any thumbnail, or nullptr. */
+    static SxCallOutBox* getOpenCallOut();
 
     PresetImageList* ownerList = nullptr;
     juce::Label* nameLabel = nullptr;
     juce::File presetFile;
+    PresetImageButtonHoverOverComponent* getHoverComponent() const noexcept { return hoverComponent.get(); }
+
+    static constexpr int closeTimerId = 1;
+    static constexpr int longestHoverMs = 10000;
+
+private:
+    void closeCallOut();
+
+    std::unique_ptr<PresetImageButtonHoverOverComponent> hoverComponent;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetImageListButton)
 };
 
 /** The thumbnail strip of the presets of one folder: sorted in natural order with the user's
@@ -99,6 +138,9 @@ public:
     bool favouritesChanged = false;
     bool swallowRelease = false;
     bool gridMode = false;
+    int columns = 1;
+    bool addSelectionFrame = true;
+    bool hoverCallOutsEnabled = true;
     float thumbnailSize = 0.0f;
     static constexpr int labelHeight = 39;
 
@@ -122,6 +164,8 @@ private:
     bool editModeOn = false;
     std::unique_ptr<SxScroller> scroller;
     juce::Component* insideComponent = nullptr;
+    // The selection frame while it is kept out of the thumbnails (add-selection-frame flag clear).
+    std::unique_ptr<juce::Component> ownedFrame;
     juce::OwnedArray<PresetRenderedCacheImage> renderedCache;
     juce::ComponentAnimator animator;
 

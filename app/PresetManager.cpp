@@ -10,13 +10,15 @@ namespace
 {
 const juce::Colour turquoise (81, 196, 212);
 
-juce::Image tabArt (bool selected, bool last)
+// With a category row above it, the effect-tab row has no top line of its own.
+juce::Image tabArt (bool selected, bool last, bool topLine)
 {
     juce::Image image (juce::Image::ARGB, 214, 56, true);
     juce::Graphics g (image);
     g.fillAll (selected ? turquoise : juce::Colour::greyLevel (230.0f / 255.0f));
     g.setColour (juce::Colour (195, 197, 198));
-    g.fillRect (0, 0, 214, 2);
+    if (topLine)
+        g.fillRect (0, 0, 214, 2);
     g.setColour (juce::Colour::greyLevel (179.0f / 255.0f));
     g.fillRect (0, 54, 214, 2);
     g.setColour (juce::Colour::greyLevel (204.0f / 255.0f));
@@ -26,13 +28,14 @@ juce::Image tabArt (bool selected, bool last)
     return image;
 }
 
-juce::Image rowBackgroundArt()
+juce::Image rowBackgroundArt (bool topLine)
 {
     juce::Image image (juce::Image::ARGB, 64, 56, true);
     juce::Graphics g (image);
     g.fillAll (juce::Colour::greyLevel (230.0f / 255.0f));
     g.setColour (juce::Colour (195, 197, 198));
-    g.fillRect (0, 0, 64, 2);
+    if (topLine)
+        g.fillRect (0, 0, 64, 2);
     g.setColour (juce::Colour::greyLevel (179.0f / 255.0f));
     g.fillRect (0, 54, 64, 2);
     return image;
@@ -67,22 +70,38 @@ juce::Image sideArrowArt (juce::Colour colour, bool left)
     return image;
 }
 
+// The category tabs: dark tabs, the chosen one light.
+juce::Image categoryTabArt (bool selected, bool last)
+{
+    juce::Image image (juce::Image::ARGB, 202, 60, true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colour::greyLevel ((selected ? 223.0f : 47.0f) / 255.0f));
+    g.setColour (juce::Colour::greyLevel (selected ? 0.6f : 0.3f));
+    g.fillRect (0, 0, 2, 60);
+    if (last)
+        g.fillRect (200, 0, 2, 60);
+    return image;
+}
+
 enum class Glyph { plus, minus, dice };
 
+// The round buttons sit 8 pixels above the strip's top edge, which clips them: the circle is
+// drawn in the image's lower part so that it shows whole.
 juce::Image circleArt (bool light, Glyph glyph)
 {
     juce::Image image (juce::Image::ARGB, 88, 88, true);
     juce::Graphics g (image);
+    const float cx = 44.0f, cy = 52.0f;
     g.setColour (juce::Colour::greyLevel ((light ? 230.0f : 65.0f) / 255.0f));
-    g.fillEllipse (8, 8, 72, 72);
+    g.fillEllipse (cx - 32.0f, cy - 32.0f, 64.0f, 64.0f);
     g.setColour (light ? juce::Colour::greyLevel (0.2f) : juce::Colour::greyLevel (0.9f));
     if (glyph != Glyph::dice)
-        g.fillRect (28, 41, 32, 6);
+        g.fillRect (cx - 14.0f, cy - 3.0f, 28.0f, 6.0f);
     if (glyph == Glyph::plus)
-        g.fillRect (41, 28, 6, 32);
+        g.fillRect (cx - 3.0f, cy - 14.0f, 6.0f, 28.0f);
     if (glyph == Glyph::dice)
-        for (auto [x, y] : { std::pair { 33, 33 }, { 55, 55 }, { 44, 44 }, { 33, 55 }, { 55, 33 } })
-            g.fillEllipse ((float) x - 4, (float) y - 4, 8, 8);
+        for (auto [dx, dy] : { std::pair { -10, -10 }, { 10, 10 }, { 0, 0 }, { -10, 10 }, { 10, -10 } })
+            g.fillEllipse (cx + (float) dx - 4.0f, cy + (float) dy - 4.0f, 8.0f, 8.0f);
     return image;
 }
 
@@ -107,8 +126,16 @@ PresetManager::~PresetManager()
     stopTimer (closedTimerId);
     stopTimer (openedTimerId);
     stopTimer (effectTabTimerId);
+    stopTimer (categoryTabTimerId);
     if (tabScroller != nullptr)
         tabScroller->callback = nullptr; // it reports its last move while it goes
+    if (categoryScroller != nullptr)
+    {
+        categoryScroller->callback = nullptr;
+        // A scroller deletes its content's children when it goes; the tab row deletes its own.
+        categoryScroller->setViewedComponent (nullptr);
+        categoryTabs = nullptr;
+    }
     if (upArrowButton != nullptr)
         upArrowButton->removeListener (this);
     ownedChildren.clear();
@@ -170,20 +197,34 @@ void PresetManager::buildInterface()
         return;
     }
 
+    auto* app = GenericAppComponent::getInstance();
+    const bool hostPanel = app != nullptr && app->isHost (7);
+    const bool categoryRow = showsCategoryRow();
+
     auto* background = own (new SxColorComponent());
-    background->color = argb::pack (255, 77, 77, 77);
+    background->color = hostPanel ? argb::pack (255, 52, 52, 52) : argb::pack (255, 77, 77, 77);
     addAndMakeVisible (background);
     sx::setBounds (*background, "0, 0, left + parent.width, top + parent.height");
+
+    if (categoryRow)
+    {
+        auto* rowBackground = own (new SxColorComponent());
+        rowBackground->color = argb::pack (255, 65, 65, 65);
+        background->addAndMakeVisible (rowBackground);
+        sx::setBounds (*rowBackground, "0, 0, left + parent.width, top + 30");
+    }
 
     insideComponent = ownedChildren.add (new SxComponent());
     insideComponent->setComponentID ("mainInsideComponent");
     addAndMakeVisible (insideComponent);
-    sx::setBounds (*insideComponent, "0, 0, left + parent.width, top + parent.height");
+    sx::setBounds (*insideComponent, categoryRow && ! hostPanel ? "0, 30, left + parent.width, top + parent.height"
+                                                                : "0, 0, left + parent.width, top + parent.height");
 
     scrollerParent = ownedChildren.add (new SxComponent());
     scrollerParent->setComponentID ("scrollerParent");
     insideComponent->addAndMakeVisible (scrollerParent);
-    sx::setBounds (*scrollerParent, "60, 0, left + parent.width-60-110, top + " + juce::String (tabRowHeight));
+    sx::setBounds (*scrollerParent, categoryRow ? "0, 0, left + parent.width, top + " + juce::String (tabRowHeight)
+                                                : "60, 0, left + parent.width-60-110, top + " + juce::String (tabRowHeight));
 
     tabScroller = own (new SxScroller ("PresetScroller"));
     tabScroller->setComponentID ("PresetScrollerComponent");
@@ -200,7 +241,7 @@ void PresetManager::buildInterface()
     tabRow->addMouseListener (tabScroller, true);
 
     auto* rowBackground = own (new juce::ImageComponent());
-    rowBackground->setImage (rowBackgroundArt(), juce::RectanglePlacement::stretchToFit);
+    rowBackground->setImage (rowBackgroundArt (! categoryRow), juce::RectanglePlacement::stretchToFit);
     insideComponent->addAndMakeVisible (rowBackground);
     sx::setBounds (*rowBackground, "0, 0, left + parent.width, top + " + juce::String (tabRowHeight));
     rowBackground->toBack();
@@ -221,16 +262,20 @@ void PresetManager::buildInterface()
 
     buildTabRows();
 
-    addImageButton (*this, "presetArrowDownButton", arrowArt (juce::Colour::greyLevel (77.0f / 255.0f), false),
-                    arrowArt (juce::Colour::greyLevel (77.0f / 255.0f), false), "0, -1, left + 41, top + 30",
+    const auto downArrow = arrowArt (categoryRow ? juce::Colours::white : juce::Colour::greyLevel (77.0f / 255.0f), false);
+    addImageButton (*this, "presetArrowDownButton", downArrow, downArrow,
+                    categoryRow ? "0, 0, left + 41, top + 30" : "0, -1, left + 41, top + 30",
                     "Click to hide the Style Browser.", true);
+
+    if (categoryRow)
+        buildCategoryRow (*background);
 
     auto* upArrow = new juce::ImageButton ("upArrowButton");
     setAllImages (*upArrow, arrowArt (juce::Colours::white, true), arrowArt (juce::Colours::white, true), true);
     upArrow->setTooltip ("Click to show the Style Browser.");
     upArrow->addListener (this);
     upArrowButton = upArrow;
-    if (auto* app = GenericAppComponent::getInstance())
+    if (app != nullptr)
     {
         app->addAndMakeVisible (upArrow, -1);
         sx::setBounds (*upArrow, "0, parent.height - 33, left + 41, top + 30");
@@ -240,23 +285,132 @@ void PresetManager::buildInterface()
         ownedChildren.add (upArrow);
     }
 
-    addImageButton (*this, "addPresetButton", circleArt (false, Glyph::plus), circleArt (true, Glyph::plus),
+    // Over the dark category row the round buttons are light, and dark while pressed.
+    const auto circle = [categoryRow] (bool down, Glyph glyph) { return circleArt (down != categoryRow, glyph); };
+    addImageButton (*this, "addPresetButton", circle (false, Glyph::plus), circle (true, Glyph::plus),
                     "parent.width - 103, -8, left + 44, top + 44",
                     "Save Preset. This saves the current settings to a file located in the 'Style Browser' and allows "
                     "you to apply the settings to future projects.",
                     false);
-    addImageButton (*this, "removePresetButton", circleArt (false, Glyph::minus), circleArt (true, Glyph::minus),
+    addImageButton (*this, "removePresetButton", circle (false, Glyph::minus), circle (true, Glyph::minus),
                     "parent.width - 55, -8, left + 44, top + 44",
                     "Blue delete icons will appear on the preset thumbnails in the 'Style Browser'- use them to delete. "
                     "If you delete a default preset (one that came with the app), go to the File menu in Preferences "
                     "and choose 'Rebuild Default Presets'.",
                     true);
-    auto* randomize = addImageButton (*this, "randomizeEffectButton", circleArt (false, Glyph::dice), circleArt (true, Glyph::dice),
+    auto* randomize = addImageButton (*this, "randomizeEffectButton", circle (false, Glyph::dice), circle (true, Glyph::dice),
                                       "parent.width - 150, -8, left + 44, top + 44",
                                       "Randomizes the settings. This feature keeps the chosen 'Style' and varies the adjust settings.",
                                       true);
     randomize->setAlwaysOnTop (true);
     randomize->setVisible (false);
+}
+
+bool PresetManager::showsCategoryRow() const
+{
+    auto* app = GenericAppComponent::getInstance();
+    if (app != nullptr && (app->isHost (7) || app->isHost (2) || app->isHost (9) || app->isHost (10)))
+        return false;
+    return callback != nullptr && callback->getCategoryNames().size() >= 2;
+}
+
+void PresetManager::buildCategoryRow (juce::Component& background)
+{
+    auto* rowParent = own (new SxColorComponent());
+    rowParent->color = argb::pack (255, 77, 77, 77);
+    rowParent->setComponentID ("appSelectionScrollerParent");
+    background.addAndMakeVisible (rowParent);
+    sx::setBounds (*rowParent, "60, 0, left + parent.width-60-110, top + 30");
+    categoryRowParent = rowParent;
+
+    categoryScroller = own (new SxScroller ("appSelectionScroller"));
+    categoryScroller->setComponentID ("appSelectionScroller");
+    rowParent->addAndMakeVisible (categoryScroller);
+    sx::setBounds (*categoryScroller, "0, 0, left + parent.width, top + 30");
+    categoryScroller->addMouseListener (this, true);
+    categoryScroller->setScrollBarsShown (false, false);
+    categoryScroller->setScrollBarThickness (0);
+    categoryScroller->callback = this;
+
+    const auto names = callback != nullptr ? callback->getCategoryNames() : juce::StringArray();
+    categoryTabs = new PresetSegmentController (false);
+    categoryTabs->setName ("appSelectionSegmentController");
+    categoryTabs->selectedLabelColour = argb::pack (255, 0, 0, 0);
+    categoryTabs->normalLabelColour = argb::pack (255, 255, 255, 255);
+    categoryTabs->callback = this;
+    categoryTabs->setSize (categoryTabArt (false, false).getWidth() / 2 * names.size(), 30);
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const bool last = i == names.size() - 1;
+        const auto normal = categoryTabArt (false, last);
+        categoryTabs->createTabButton (normal, normal, categoryTabArt (true, last), names[i]);
+    }
+    categoryTabs->build();
+    categoryScroller->setViewedComponent (categoryTabs, true); // the scroller owns it
+    categoryTabs->addMouseListener (categoryScroller, true);
+
+    categoryTabs->setAlwaysOnTop (true);
+    categoryScroller->setAlwaysOnTop (true);
+    rowParent->setAlwaysOnTop (true);
+    placeCategoryScroller();
+}
+
+void PresetManager::placeCategoryScroller()
+{
+    if (categoryTabs == nullptr || categoryScroller == nullptr || categoryRowParent == nullptr)
+        return;
+    const auto height = juce::String (categoryScroller->getHeight() > 0 ? categoryScroller->getHeight() : 30);
+    if (categoryTabs->getWidth() < categoryRowParent->getWidth())
+        sx::setBounds (*categoryScroller, "(parent.width / 2) - (width / 2), 0, left + " + juce::String (categoryTabs->getWidth())
+                                              + ", top + " + height);
+    else
+        sx::setBounds (*categoryScroller, "0, 0, left + parent.width, top + " + height);
+}
+
+void PresetManager::selectCategoryTab (int index)
+{
+    if (categoryTabs == nullptr || categoryScroller == nullptr)
+        return;
+    categoryTabs->setSelectedIndex (index);
+    if (callback != nullptr)
+        setTitleText (callback->getCategoryNames()[index]);
+    buildTabRows();
+
+    if (auto* tab = categoryTabs->getSelectedTab())
+    {
+        const auto targetX = (int) ((float) tab->getX() + (float) categoryTabs->getTabWidth() * 0.5f
+                                    - (float) categoryScroller->getViewWidth() * 0.5f);
+        categoryScroller->scrollToAnimated ({ targetX, 0 }, false, true);
+    }
+}
+
+void PresetManager::setTitleText (const juce::String& text)
+{
+    // The strip's background is a plain colour panel, which has no title to show.
+    title = text;
+}
+
+void PresetManager::showCategoryMenu (juce::Button& target)
+{
+    if (callback == nullptr)
+        return;
+    juce::PopupMenu menu;
+    const auto names = callback->getCategoryNames();
+    for (int i = 0; i < names.size(); ++i)
+        menu.addItem (i + 1, names[i], true, false);
+    if (auto* app = GenericAppComponent::getInstance())
+        menu.setLookAndFeel (&app->getLookAndFeel());
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
+                        juce::ModalCallbackFunction::create ([safe = juce::Component::SafePointer<PresetManager> (this)] (int result) {
+                            if (safe != nullptr)
+                                safe->categoryMenuFinished (result);
+                        }));
+}
+
+void PresetManager::categoryMenuFinished (int result)
+{
+    if (result != 0 && callback != nullptr)
+        callback->setCategory (result - 1, 0, true);
 }
 
 void PresetManager::buildTabRows()
@@ -273,7 +427,9 @@ void PresetManager::buildTabRows()
     effectTabs->callback = this;
 
     const auto names = getEffectTabNames();
-    const auto a = tabArt (false, false), b = tabArt (true, false), c = tabArt (false, true), d = tabArt (true, true);
+    const bool topLine = ! showsCategoryRow();
+    const auto a = tabArt (false, false, topLine), b = tabArt (true, false, topLine), c = tabArt (false, true, topLine),
+               d = tabArt (true, true, topLine);
     for (int i = 0; i < names.size(); ++i)
     {
         const bool last = i == names.size() - 1;
@@ -362,6 +518,8 @@ void PresetManager::openStrip()
     const auto target = getBounds().translated (0, -getHeight() - 1);
     animator.animateComponent (this, target, 150, false, 1, 1.0f, 0.5, 0.5);
     startTimer (openedTimerId, 150);
+    if (auto* app = GenericAppComponent::getInstance(); app != nullptr && app->isHost (7))
+        app->enterModalComponent (this, true);
     if (upArrowButton != nullptr)
     {
         upArrowButton->setAlpha (0.0f);
@@ -381,6 +539,8 @@ void PresetManager::closeStrip()
     const auto target = getBounds().translated (0, getHeight() + 1);
     animator.animateComponent (this, target, 150, false, 0, 1.0f, 0.5, 0.5);
     startTimer (closedTimerId, 150);
+    if (auto* app = GenericAppComponent::getInstance(); app != nullptr && app->isHost (7))
+        app->exitModalComponent (this);
 }
 
 void PresetManager::writeOpenedSetting (bool opened)
@@ -424,6 +584,11 @@ void PresetManager::timerCallback (int timerId)
                 callback->effectSelected (pendingEffectIndex);
             break;
 
+        case categoryTabTimerId:
+            if (callback != nullptr)
+                callback->setCategory (pendingCategoryIndex, 0, true);
+            break;
+
         default:
             break;
     }
@@ -432,7 +597,9 @@ void PresetManager::timerCallback (int timerId)
 void PresetManager::buttonClicked (juce::Button* button)
 {
     const auto name = button->getName();
-    if (name == "presetArrowDownButton")
+    if (name == "changeAppButton")
+        showCategoryMenu (*button);
+    else if (name == "presetArrowDownButton")
         closeStrip();
     else if (name == "upArrowButton")
         openStrip();
@@ -474,26 +641,47 @@ void PresetManager::setEnabled (bool shouldBeEnabled)
         if (child->getName() == "addPresetButton" || child->getName() == "removePresetButton"
             || child->getName() == "randomizeEffectButton")
             child->setEnabled (shouldBeEnabled);
+    if (categoryTabs != nullptr)
+        categoryTabs->setEnabled (shouldBeEnabled);
     enabledFlag = shouldBeEnabled;
 }
 
 void PresetManager::segmentClicked (int index, PresetSegmentController* controller, juce::Button* tab)
 {
-    if (! enabledFlag || controller != effectTabs || tabScroller == nullptr)
+    if (! enabledFlag || tab == nullptr)
         return;
 
-    const auto targetX = (int) ((float) tab->getX() + (float) effectTabs->getTabWidth() * 0.5f
-                                - (float) tabScroller->getViewWidth() * 0.5f);
-    const bool moved = tabScroller->scrollToAnimated ({ targetX, 0 }, false, true);
+    const bool effectRow = controller == effectTabs && effectTabs != nullptr;
+    const bool categoryRow = controller == categoryTabs && categoryTabs != nullptr;
+    auto* scroller = effectRow ? tabScroller : categoryRow ? categoryScroller : nullptr;
+    if (scroller == nullptr)
+        return;
+
+    const auto targetX = (int) ((float) tab->getX() + (float) controller->getTabWidth() * 0.5f
+                                - (float) scroller->getViewWidth() * 0.5f);
+    const bool moved = scroller->scrollToAnimated ({ targetX, 0 }, false, true);
     stopTimer (effectTabTimerId);
+    if (effectRow)
+    {
+        if (! moved)
+        {
+            if (callback != nullptr)
+                callback->effectSelected (index);
+            return;
+        }
+        pendingEffectIndex = index;
+        startTimer (effectTabTimerId, 400);
+        return;
+    }
+
     if (! moved)
     {
         if (callback != nullptr)
-            callback->effectSelected (index);
+            callback->setCategory (index, 0, true);
         return;
     }
-    pendingEffectIndex = index;
-    startTimer (effectTabTimerId, 400);
+    pendingCategoryIndex = index;
+    startTimer (categoryTabTimerId, 400);
 }
 
 void PresetManager::scrollerMoved (SxScroller* scroller, const juce::Rectangle<int>& visibleArea)
@@ -507,6 +695,7 @@ void PresetManager::scrollerMoved (SxScroller* scroller, const juce::Rectangle<i
 void PresetManager::resized()
 {
     placeTabScroller();
+    placeCategoryScroller();
 }
 
 void PresetManager::presetChosen (const juce::File& file)

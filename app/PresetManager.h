@@ -19,6 +19,8 @@ public:
     virtual void presetsChanged (const juce::File& deletedFile) = 0;
     virtual void randomizeCurrentEffect() = 0;
     virtual void effectSelected (int effectIndex) = 0;
+    virtual juce::StringArray getCategoryNames() const { return {}; }
+    virtual void setCategory (int /*categoryIndex*/, int /*effectIndex*/, bool /*flag*/) {}
 
 protected:
     ~PresetManagerCallback() = default;
@@ -45,6 +47,19 @@ public:
     void buildTabRows();
     void selectEffectTab (int index);
     void selectEffectTabByName (const juce::String& name);
+
+    /** Marks a category tab, rebuilds the effect tabs for it and centres the tab. */
+    void selectCategoryTab (int index);
+    void setTitleText (const juce::String& text);
+    const juce::String& getTitleText() const noexcept { return title; }
+
+    /** A row of category tabs shows above the effect tabs when there are two categories or more
+        (never in a host panel or a plug-in host kind that exchanges files). */
+    bool showsCategoryRow() const;
+
+    /** The pop-up of categories ("changeAppButton"), reporting to categoryMenuFinished. */
+    void showCategoryMenu (juce::Button& target);
+    void categoryMenuFinished (int result);
     juce::StringArray getEffectTabNames() const;
 
     juce::File getEffectPresetsRoot() const;
@@ -73,15 +88,19 @@ public:
     PresetImageList* getImageList() const noexcept { return imageList; }
     PresetSegmentController* getEffectTabs() const noexcept { return effectTabs; }
     SxScroller* getTabScroller() const noexcept { return tabScroller; }
+    PresetSegmentController* getCategoryTabs() const noexcept { return categoryTabs; }
+    SxScroller* getCategoryScroller() const noexcept { return categoryScroller; }
     juce::Component* getTabRow() const noexcept { return tabRow; }
     juce::ImageButton* getUpArrowButton() const noexcept { return upArrowButton.getComponent(); }
     juce::ImageButton* leftArrow = nullptr;
     juce::ImageButton* rightArrow = nullptr;
     int pendingEffectIndex = 0;
+    int pendingCategoryIndex = 0;
 
     static constexpr int closedTimerId = 200;
     static constexpr int openedTimerId = 201;
     static constexpr int effectTabTimerId = 350;
+    static constexpr int categoryTabTimerId = 351;
     static constexpr int tabRowHeight = 28;
 
 private:
@@ -93,6 +112,8 @@ private:
     }
 
     void placeTabScroller();
+    void placeCategoryScroller();
+    void buildCategoryRow (juce::Component& background);
     void writeOpenedSetting (bool opened);
     juce::ImageButton* addImageButton (juce::Component& parent, const juce::String& name, const juce::Image& normal,
                                        const juce::Image& down, const juce::String& bounds, const juce::String& tip,
@@ -104,6 +125,10 @@ private:
     juce::Component* tabRow = nullptr;
     PresetSegmentController* effectTabs = nullptr;
     PresetImageList* imageList = nullptr;
+    juce::Component* categoryRowParent = nullptr;
+    SxScroller* categoryScroller = nullptr;
+    PresetSegmentController* categoryTabs = nullptr; // owned by its scroller
+    juce::String title;
     // A child of the main component, which deletes it with its other children.
     juce::Component::SafePointer<juce::ImageButton> upArrowButton;
     juce::OwnedArray<juce::Component> ownedChildren;

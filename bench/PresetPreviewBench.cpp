@@ -3,6 +3,7 @@
 #include "files/PresetFileOrder.h"
 #include "foundation/ProductServices.h"
 #include "layers/BlackWhite.h"
+#include "layers/GrainTextureCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,11 +25,11 @@ const juce::Array<juce::File>& builtInPresets (const Layer& effect)
     }();
     return files;
 }
-} // namespace
 
-// Every preset of one style rendered from a 1301 x 867 photo, one after the other, as the
-// preview worker does.
-static void BM_PresetPreviewsOfOneStyle (benchmark::State& state)
+/** Every preset of one style rendered from a 1301 x 867 photo, one after the other, as the
+    preview worker does; with decodeTextures the texture cache is cleared before each preset,
+    which is what every fresh effect paid before decoded textures were kept. */
+void renderAllPresets (benchmark::State& state, bool decodeTextures)
 {
     auto photo = photoLikePicture (1301, 867);
     BlackWhite effect;
@@ -36,10 +37,20 @@ static void BM_PresetPreviewsOfOneStyle (benchmark::State& state)
     const auto square = RenderPresetImagePreviewsThread::makePreviewSquare (photo);
     for (auto _ : state)
         for (const auto& file : files)
+        {
+            if (decodeTextures)
+                GrainTextureCache::clear();
             benchmark::DoNotOptimize (RenderPresetImagePreviewsThread::renderPreset (*square, effect, file));
+        }
     state.counters["presets"] = (double) files.size();
 }
+} // namespace
+
+static void BM_PresetPreviewsOfOneStyle (benchmark::State& state) { renderAllPresets (state, false); }
 BENCHMARK (BM_PresetPreviewsOfOneStyle)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+static void BM_PresetPreviewsOfOneStyleDecodingTextures (benchmark::State& state) { renderAllPresets (state, true); }
+BENCHMARK (BM_PresetPreviewsOfOneStyleDecodingTextures)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 // What the message thread does per finished preview: the copy into a framework image.
 static void BM_PresetPreviewHandOver (benchmark::State& state)

@@ -104,12 +104,8 @@ Form readSettings (juce::InputStream& stream, SxPropertySet& settings)
     return Form::other;
 }
 
-PresetForm readPresetFile (const juce::File& file, SxPropertySet& settings, juce::StringArray& lines)
+PresetForm readPresetStream (juce::InputStream& stream, SxPropertySet& settings, juce::StringArray* lines)
 {
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-        return PresetForm::nothing;
-
     if (readSettings (stream, settings) != Form::other)
         return PresetForm::binary;
 
@@ -125,15 +121,24 @@ PresetForm readPresetFile (const juce::File& file, SxPropertySet& settings, juce
         return PresetForm::xml;
     }
 
-    if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()))
+    if (lines == nullptr
+        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()))
         return PresetForm::nothing;
 
     const auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
     if (text.isEmpty())
         return PresetForm::nothing;
 
-    lines.addLines (text);
+    lines->addLines (text);
     return PresetForm::text;
+}
+
+PresetForm readPresetFile (const juce::File& file, SxPropertySet& settings, juce::StringArray& lines)
+{
+    juce::FileInputStream stream (file);
+    if (! stream.openedOk())
+        return PresetForm::nothing;
+    return readPresetStream (stream, settings, &lines);
 }
 
 juce::Image readThumbnail (const juce::File& file)

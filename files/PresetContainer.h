@@ -67,6 +67,11 @@ enum class PresetForm
 */
 PresetForm readPresetFile (const juce::File& file, SxPropertySet& settings, juce::StringArray& lines);
 
+/** The same for a stream positioned at the preset's start (a preset held in memory). Without
+    lines the plain text form is not accepted and reads as nothing.
+*/
+PresetForm readPresetStream (juce::InputStream& stream, SxPropertySet& settings, juce::StringArray* lines);
+
 /** The embedded thumbnail of a "VER3" file; a null image for other files and for a header whose
     offset or length does not lie inside the file (12 <= offset, offset + length <= size).
     Exactly length bytes are decoded.

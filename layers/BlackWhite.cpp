@@ -573,7 +573,7 @@ void BlackWhite::ensureGrainLoaded()
     if (parameters.grainFileName.isEmpty() || grainImage != nullptr)
         return;
 
-    grainImage = ResourceArchive::loadGrayImage (grainGroup, parameters.grainFileName);
+    grainImage = GrainTextureCache::get (grainGroup, parameters.grainFileName);
     if (grainImage == nullptr)
         parameters.grainFileName = {};
 }
@@ -585,9 +585,11 @@ void BlackWhite::applyGrainOverlay (RenderParameters& renderParameters)
         return;
 
     auto& out = *outputBuffer;
-    auto* const fitted = &clearedMask (0, out);
-    PixelRegion sourceRegion { 0.0f, 0.0f, (float) grainImage->getWidth(), (float) grainImage->getHeight() };
-    PixelRegion destinationRegion { 0.0f, 0.0f, (float) out.getWidth(), (float) out.getHeight() };
-    copyAlphaRegion (*fitted, *grainImage, sourceRegion, destinationRegion, renderParameters.finalRender ? 1 : 3);
+    // Every render of the same size stretches the same texture: the cache keeps the fitted one.
+    const auto fittedTexture = GrainTextureCache::getFitted (grainGroup, parameters.grainFileName, out.getWidth(),
+                                                             out.getHeight(), renderParameters.finalRender ? 1 : 3);
+    if (fittedTexture == nullptr)
+        return;
+    const auto* const fitted = fittedTexture.get();
     applyGrain (out, fitted, 0, nullptr, 6.0f, renderParameters.renderScale, 0.75f * parameters.grainStrength);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/PackedArgb.h"
 #include "foundation/SxImageAlphaByte.h"
+#include "layers/GrainTextureCache.h"
 #include "layers/Layer.h"
 #include "layers/SpotlightEllipse.h"
 #include "layers/SxEllipseToolCallback.h"
@@ -230,7 +231,8 @@ private:
 
     SpotlightList privateList;
     bool privateSpotlights = false;
-    OwnedAlphaImage grainImage;
+    // Lent by the texture cache and shared with every other effect: read only.
+    GrainTextureCache::Texture grainImage;
     OwnedAlphaImage masks[2];
     SpotlightEllipse singleSpotlightMask;
 

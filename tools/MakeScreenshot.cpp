@@ -7,6 +7,7 @@
 // picture has rendered. Run it on a display (scripts/make-screenshot.sh uses Xvfb).
 
 #include "app/GenericAppComponent.h"
+#include "app/PresetManager.h"
 #include "app/MurovelBWApp.h"
 #include "app/TovaMainWindow.h"
 #include "foundation/Random.h"
@@ -32,6 +33,9 @@ bool serveUntil (Condition condition, int timeoutMs)
 
 int makeScreenshot (const juce::File& photo, const juce::File& output)
 {
+    // A pointer resting on a thumbnail would show its name call-out in the picture.
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition ({ 1.0f, 1.0f });
+
     MurovelBWApp app;
     app.createMainWindow();
     auto* window = app.getMainWindow();
@@ -61,6 +65,10 @@ int makeScreenshot (const juce::File& photo, const juce::File& output)
     serveUntil ([&] { return renders.size() > before && ! component->isRenderBusy(); }, 30000);
     if (auto* document = component->getDocument())
         document->fitToView (false);
+    // The strip shows the presets rendered from this photo once the preview worker is through.
+    if (auto* strip = component->getPresetManager())
+        if (auto* list = strip->getImageList())
+            serveUntil ([list] { return list->getRenderedFiles().size() >= list->buttons.size(); }, 30000);
     serveUntil ([] { return false; }, 1500); // the panel's slide and the last repaints
 
     const auto snapshot = window->createComponentSnapshot (window->getLocalBounds());

@@ -2,6 +2,8 @@
 #include "app/PresetManager.h"
 #include "app/TovaMainWindow.h"
 #include "files/PresetSegmentController.h"
+#include "uikit/SxCallOutBox.h"
+#include "uikit/SxScroller.h"
 #include "layers/Layer.h"
 #include "AppTestSupport.h"
 
@@ -31,6 +33,26 @@ void click (juce::Component& component, juce::Point<int> local, int holdMs = 20)
     pump (holdMs);
     send (false);
     pump (5);
+}
+
+/** Moves the pointer, no button held, to a point of a component through its window's peer. */
+void moveTo (juce::Component& component, juce::Point<int> local)
+{
+    auto* peer = component.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto where = peer->getComponent().getLocalPoint (&component, local).toFloat();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, juce::ModifierKeys(),
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            juce::Time::currentTimeMillis());
+    pump (10);
+}
+
+int callOutsShown (juce::Component& parent)
+{
+    int count = 0;
+    for (auto* child : parent.getChildren())
+        count += dynamic_cast<SxCallOutBox*> (child) != nullptr && child->isVisible() ? 1 : 0;
+    return count;
 }
 
 /** The product's window with its preset strip. */
@@ -133,6 +155,8 @@ TEST_F (StripFixture, StripSlidesOpenAndClosedAndRecordsItsState)
     EXPECT_EQ (strip->getEffectTabs()->getTabNames(), juce::StringArray ({ "Zezor & Vurud", "Murovel B&W", "Infrared" }));
     EXPECT_FALSE (strip->leftArrow->isVisible());
     EXPECT_FALSE (strip->rightArrow->isVisible());
+    EXPECT_FALSE (strip->showsCategoryRow()); // one category
+    EXPECT_EQ (strip->getCategoryTabs(), nullptr);
     auto* settings = component->getUserSettings();
 
     openAndSettle();
@@ -246,4 +270,162 @@ TEST_F (StripFixture, HoldEntersEditModeAndADeleteBadgeRemovesThePreset)
     // A plain click on the list leaves it.
     strip->getImageList()->toggleEditMode();
     EXPECT_FALSE (list->isEditMode());
+}
+
+TEST_F (StripFixture, HoveringAThumbnailShowsOneNameCallOutAtATime)
+{
+    loadPhoto();
+    openAndSettle();
+    auto* list = strip->getImageList();
+    ASSERT_GE (list->buttons.size(), 2);
+    list->getScroller()->setViewPosition (0, 0);
+    auto* first = list->buttons[0];
+    auto* second = list->buttons[1];
+
+    moveTo (*first, { 30, 30 });
+    auto* box = PresetImageListButton::getOpenCallOut();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getParentComponent(), component);
+    EXPECT_TRUE (first->isTimerRunning (PresetImageListButton::closeTimerId));
+    EXPECT_EQ (first->getState(), juce::Button::buttonNormal); // hovering alone changes nothing
+    const auto thumbnailArea = component->getLocalArea (first->getParentComponent(), first->getBounds());
+    EXPECT_EQ (box->getArrowPoint(), juce::Point<int> (thumbnailArea.getCentreX(), thumbnailArea.getY()).toFloat()); // above it
+    EXPECT_LT (box->getY() + box->getHeight() / 2, thumbnailArea.getY());
+
+    // The content: the name over the top of a 300 x 300 dark panel, the thumbnail below 22 px.
+    auto* hover = first->getHoverComponent();
+    ASSERT_NE (hover, nullptr);
+    EXPECT_EQ (hover->getParentComponent(), box);
+    EXPECT_EQ (hover->getBounds().getWidth(), 300);
+    EXPECT_EQ (hover->getBounds().getHeight(), 300);
+    juce::Label* label = nullptr;
+    for (auto* child : hover->getChildren())
+        if (child->getName() == "presetHoverOverLabel")
+            label = dynamic_cast<juce::Label*> (child);
+    ASSERT_NE (label, nullptr);
+    EXPECT_EQ (label->getText(), first->nameLabel->getText());
+    EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (25, 3, 250, 45));
+    auto* picture = dynamic_cast<juce::ImageComponent*> (hover->getChildComponent (1));
+    ASSERT_NE (picture, nullptr);
+    EXPECT_EQ (picture->getBounds(), juce::Rectangle<int> (0, 22, 300, 278));
+    EXPECT_EQ (picture->getImage(), first->getNormalImage());
+
+    // Straight on to the next thumbnail: its own call-out replaces the first, never two at once.
+    moveTo (*second, { 30, 30 });
+    EXPECT_EQ (callOutsShown (*component), 1);
+    EXPECT_EQ (first->getHoverComponent(), nullptr);
+    ASSERT_NE (second->getHoverComponent(), nullptr);
+    EXPECT_EQ (second->getHoverComponent()->getParentComponent(), PresetImageListButton::getOpenCallOut());
+
+    // Ten seconds on one thumbnail close it; it does not come back while the pointer stays.
+    second->timerCallback (PresetImageListButton::closeTimerId);
+    EXPECT_EQ (PresetImageListButton::getOpenCallOut(), nullptr);
+    moveTo (*second, { 31, 31 });
+    EXPECT_EQ (callOutsShown (*component), 0);
+
+    // Leaving, and a rebuild of the list, close it.
+    moveTo (*first, { 30, 30 });
+    EXPECT_EQ (callOutsShown (*component), 1);
+    moveTo (*component, { 5, 5 });
+    EXPECT_EQ (callOutsShown (*component), 0);
+    moveTo (*first, { 30, 30 });
+    ASSERT_NE (PresetImageListButton::getOpenCallOut(), nullptr);
+    list->rebuild();
+    EXPECT_EQ (PresetImageListButton::getOpenCallOut(), nullptr);
+    EXPECT_EQ (callOutsShown (*component), 0);
+}
+
+TEST_F (StripFixture, GridModeWrapsThumbnailsIntoColumnsAndScrollsVertically)
+{
+    loadPhoto();
+    PresetImageList grid (strip->getImageList()->listName, true);
+    grid.columns = 3;
+    grid.setSize (300, 250);
+    grid.rebuild();
+    ASSERT_EQ (grid.buttons.size(), 20);
+
+    const int t = (300 - 12) / 3 - 5;
+    EXPECT_EQ (grid.thumbnailSize, (float) t);
+    for (int i = 0; i < grid.buttons.size(); ++i)
+    {
+        EXPECT_EQ (grid.buttons[i]->getBounds(), juce::Rectangle<int> (5 + (i % 3) * (t + 5), 5 + (i / 3) * (t + 5), t, t)) << i;
+        EXPECT_EQ (grid.buttons[i]->nameLabel, nullptr); // no names under grid thumbnails
+    }
+
+    auto* inside = grid.buttons[0]->getParentComponent();
+    EXPECT_EQ (inside->getWidth(), grid.getScroller()->getWidth());
+    EXPECT_EQ (inside->getHeight(), 5 + 6 * (t + 5) + t + 5); // the last row's top plus one thumbnail
+    EXPECT_FALSE (grid.getScroller()->horizontal);
+    EXPECT_TRUE (grid.getScroller()->isVerticalScrollBarShown());
+    EXPECT_FALSE (grid.getScroller()->isHorizontalScrollBarShown());
+}
+
+TEST_F (StripFixture, TwoCategoriesShowARowAndAPopUpThatChooseTheCategory)
+{
+    struct CategoryRecorder : PresetManagerCallback
+    {
+        void applyPresetFile (const juce::File&) override {}
+        void presetsChanged (const juce::File&) override {}
+        void randomizeCurrentEffect() override {}
+        void effectSelected (int) override {}
+        juce::StringArray getCategoryNames() const override { return { "Black & White", "Colour" }; }
+        void setCategory (int index, int effectIndex, bool flag) override
+        {
+            chosen.add (index);
+            EXPECT_EQ (effectIndex, 0);
+            EXPECT_TRUE (flag);
+        }
+        juce::Array<int> chosen;
+    } recorder;
+
+    auto owned = std::make_unique<PresetManager>();
+    auto* twoRows = owned.get();
+    component->addAndMakeVisible (twoRows);
+    twoRows->setBounds (0, 0, component->getWidth(), 185);
+    twoRows->callback = &recorder;
+    ASSERT_TRUE (twoRows->showsCategoryRow());
+    twoRows->buildInterface();
+
+    auto* tabs = twoRows->getCategoryTabs();
+    ASSERT_NE (tabs, nullptr);
+    EXPECT_EQ (tabs->getTabNames(), juce::StringArray ({ "Black & White", "Colour" }));
+    EXPECT_EQ (tabs->getTabWidth(), 101);
+    auto* scroller = twoRows->getCategoryScroller();
+    EXPECT_EQ (scroller->getWidth(), 202); // narrower than its frame, so centred in it
+    EXPECT_EQ (scroller->getX(), (scroller->getParentComponent()->getWidth() - 202) / 2);
+    EXPECT_EQ (twoRows->getImageList()->getParentComponent()->getY(), 30); // the rows below the category row
+    EXPECT_EQ (twoRows->getImageList()->getY(), PresetManager::tabRowHeight);
+
+    // A tab click that needs no scrolling chooses at once, and cancels a pending effect tab.
+    twoRows->startTimer (PresetManager::effectTabTimerId, 400);
+    tabs->getTab (1)->triggerClick();
+    pump (20);
+    EXPECT_EQ (recorder.chosen, juce::Array<int> ({ 1 }));
+    EXPECT_FALSE (twoRows->isTimerRunning (PresetManager::effectTabTimerId));
+
+    // Marking a tab from the program sets the title and tells nobody.
+    twoRows->selectCategoryTab (0);
+    EXPECT_EQ (tabs->getSelectedIndex(), 0);
+    EXPECT_EQ (twoRows->getTitleText(), "Black & White");
+    EXPECT_EQ (recorder.chosen.size(), 1);
+
+    // The pop-up: dismissed chooses nothing, an item its category.
+    juce::TextButton changeApp ("changeAppButton");
+    component->addAndMakeVisible (changeApp);
+    changeApp.setBounds (10, 10, 40, 20);
+    twoRows->buttonClicked (&changeApp);
+    pump (50);
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    pump (50);
+    EXPECT_EQ (recorder.chosen.size(), 1);
+    twoRows->categoryMenuFinished (2);
+    EXPECT_EQ (recorder.chosen, juce::Array<int> ({ 1, 1 }));
+
+    // A strip deleted while its pop-up shows hears nothing of it.
+    twoRows->buttonClicked (&changeApp);
+    pump (50);
+    owned.reset();
+    juce::PopupMenu::dismissAllActiveMenus();
+    pump (50);
+    EXPECT_EQ (recorder.chosen.size(), 2);
 }

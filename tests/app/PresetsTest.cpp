@@ -3,6 +3,8 @@
 #include "files/PresetContainer.h"
 #include "files/PresetFileOrder.h"
 #include "files/RenderPresetImagePreviewsThread.h"
+#include "foundation/ResourceArchive.h"
+#include "foundation/ResourceArchiveWriter.h"
 #include "layers/BlackWhite.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,16 @@ struct PresetApp : TestApp
     bool replaceAnswer = true;
     juce::StringArray replaceQuestions;
 };
+
+/** Deletes the naming dialogs left on the main component and the timers a save started. */
+void closeDialogs (PresetApp& app)
+{
+    app.stopTimer (GenericAppComponent::presetStripRebuildTimerId);
+    app.stopTimer (GenericAppComponent::presetPreviewTimerId);
+    for (int i = app.getNumChildComponents(); --i >= 0;)
+        if (dynamic_cast<SxNamingDialog*> (app.getChildComponent (i)) != nullptr)
+            delete app.getChildComponent (i);
+}
 
 /** The keys whose values differ, for failure messages. */
 juce::String differences (const juce::StringPairArray& a, const juce::StringPairArray& b)
@@ -156,12 +168,86 @@ TEST (Presets, NamingDialogAsksBeforeReplacingAndReopensAfterARefusal)
     EXPECT_EQ (app.replaceQuestions.size(), 3);
     EXPECT_TRUE (folder.getChildFile ("Layered.pre").existsAsFile());
     EXPECT_FALSE (folder.getChildFile ("Layered.prel").exists());
+    closeDialogs (app);
+}
 
-    app.stopTimer (GenericAppComponent::presetStripRebuildTimerId);
-    app.stopTimer (GenericAppComponent::presetPreviewTimerId);
-    for (int i = app.getNumChildComponents(); --i >= 0;)
-        if (dynamic_cast<SxNamingDialog*> (app.getChildComponent (i)) != nullptr)
-            delete app.getChildComponent (i);
+TEST (Presets, LayerPresetDialogSavesTheSelectedLayersAndReopensOnItsOwnTimer)
+{
+    PresetApp app;
+    const auto folder = app.getCurrentPresetFolder();
+    app.showSaveLayerPresetDialog();
+    auto* dialog = app.getCurrentNamingDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getName(), "PresetLayersSaveDialog");
+
+    // An effect preset of the name is asked about, then replaced by the layer preset.
+    folder.getChildFile ("Stack.pre").create();
+    app.nameEntered ("Stack", dialog);
+    EXPECT_EQ (app.replaceQuestions, juce::StringArray ("Stack"));
+    EXPECT_FALSE (folder.getChildFile ("Stack.pre").exists());
+    const auto saved = folder.getChildFile ("Stack.prel");
+    SxPropertySet back, expected;
+    juce::StringArray lines;
+    ASSERT_EQ (presetContainer::readPresetFile (saved, back, lines), presetContainer::PresetForm::binary);
+    app.getLayerManager().saveSelectedLayers (expected);
+    EXPECT_GT (expected.getAllProperties().size(), 0);
+    EXPECT_EQ (back.getAllProperties(), expected.getAllProperties());
+
+    // Refused: the layer dialog comes back on its own timer.
+    app.replaceAnswer = false;
+    app.nameEntered ("Stack", dialog);
+    EXPECT_TRUE (app.isTimerRunning (GenericAppComponent::reopenLayerPresetDialogTimerId));
+    EXPECT_FALSE (app.isTimerRunning (GenericAppComponent::reopenPresetDialogTimerId));
+    ASSERT_TRUE (pumpUntil ([&] { return app.getCurrentNamingDialog() != dialog && app.getCurrentNamingDialog() != nullptr; }, 2000));
+    EXPECT_EQ (app.getCurrentNamingDialog()->getName(), "PresetLayersSaveDialog");
+    closeDialogs (app);
+}
+
+TEST (Presets, RandomBundledPresetReplacesTheStackFromAnArchiveGroup)
+{
+    struct BundledApp : PresetApp
+    {
+        juce::StringArray getBundledPresetGroups() const override { return groups; }
+        juce::StringArray groups;
+    } app;
+
+    // The state shipped in the archive has no grain, so rendering it needs no texture.
+    auto& shipped = dynamic_cast<BlackWhite&> (*app.effect());
+    shipped.randomize();
+    shipped.getParameters().grainFileName = {};
+    SxPropertySet stack;
+    app.getLayerManager().saveLayers (stack, {});
+    const auto shippedState = app.effectState();
+    const auto presetFile = app.folder.get().getChildFile ("Soft.pre");
+    ASSERT_TRUE (presetContainer::write (presetFile, stack, nullptr));
+    juce::MemoryBlock presetBytes;
+    ASSERT_TRUE (presetFile.loadFileAsData (presetBytes));
+
+    ResourceArchiveWriter writer (ResourceArchive::currentVersion);
+    writer.addEntry ("Looks", "Looks/Soft.pre", presetBytes);
+    writer.addEntry ("Looks", "Looks/notes.txt", juce::MemoryBlock ("not a preset", 12));
+    const auto archive = app.folder.get().getChildFile ("bundle.bin");
+    ASSERT_TRUE (writer.writeToFile (archive));
+    ResourceArchive::setArchiveFile (archive);
+
+    shipped.randomize();
+    shipped.getParameters().grainFileName = {};
+    const auto before = app.effectState();
+    ASSERT_NE (before, shippedState);
+    const int undoBefore = app.getUndo().getIndex();
+    const int rendersBefore = app.log.size();
+
+    app.applyRandomBundledPreset(); // no groups: nothing
+    EXPECT_EQ (app.effectState(), before);
+
+    app.groups = { "Looks" };
+    app.applyRandomBundledPreset();
+    app.settle();
+    ResourceArchive::setArchiveFile ({});
+    EXPECT_EQ (app.effectState(), shippedState) << differences (app.effectState(), shippedState);
+    EXPECT_EQ (app.getPendingPresetFile().getFileName(), "Soft.pre");
+    EXPECT_EQ (app.getUndo().getIndex(), std::min (4, undoBefore + 1));
+    EXPECT_EQ (app.log.size(), rendersBefore + 1);
 }
 
 TEST (Presets, ApplyingEachFormLoadsTheEffectWithOneUndoStepAndOneRender)
