@@ -1,6 +1,8 @@
 #include "app/GenericAppComponent.h"
 
 #include "layers/StaticImageLayer.h"
+#include "app/SxAdvertisementClass.h"
+#include "app/SxEmailSignupDialog.h"
 
 #include <atomic>
 

@@ -33,6 +33,12 @@ class SxTabSegmentController;
 #include <memory>
 #include <vector>
 
+class HttpFetcher;
+class SxAdvertisementCallback;
+class SxAdvertisementClass;
+class SxEmailSignupDialog;
+class SubmitEmailThread;
+
 /** The main component: the one object that holds the application's state (the layer stack,
     the working images, the flags of the running session) and that every subsystem reaches
     through getInstance. The generic framework carries the behaviour; a product class answers
@@ -405,7 +411,7 @@ protected:
     // shows the new picture fitted, and the first effect is chosen when the stack has none.
     virtual void stopPresetPreviewsForLoad() { stopPresetPreviews(); }
     /** Shown at the end of a load once the user has saved often enough. */
-    virtual void showAdvertisement() {}
+    virtual void showAdvertisement();
     /** Layers mode: rebuilds the stack from the kept startup settings; false when there are none. */
     bool restoreStartupLayers();
     /** The layers panel rebuilds its rows after the stack was restored. */
@@ -645,4 +651,26 @@ private:
     juce::Component::SafePointer<SxNamingDialog> currentNamingDialog;
     std::unique_ptr<RenderPresetImagePreviewsThread> presetPreviewWorker;
     juce::Component::SafePointer<PresetManager> presetManager;
+
+    // In-app notifications and the newsletter sign-up ---------------------------------------
+public:
+    /** The maker's web service as "https://host[:port]": the setting "webHost", empty by
+        default, so nothing is ever requested or sent. */
+    virtual juce::String getWebServiceOrigin();
+    /** Every web request goes through this; null means the system's (libcurl). */
+    HttpFetcher* webFetcher = nullptr;
+    HttpFetcher& getWebFetcher();
+    /** Opens a notification's page; only http and https addresses reach the browser. */
+    std::function<void (const juce::String&)> openNotificationPage;
+    SxAdvertisementClass* getAdvertisement() const noexcept { return advertisement.get(); }
+    /** The newsletter sheet, slid down from the top edge. */
+    virtual SxEmailSignupDialog* showNewsletterSignup();
+    /** Why the last sign-up failed; empty while none did. */
+    juce::String lastNewsletterError;
+
+private:
+    std::unique_ptr<SubmitEmailThread> newsletterSubmission;
+    // Declared last so it goes first: its fetch thread ends before anything it reads.
+    std::unique_ptr<SxAdvertisementCallback> advertisementOwner;
+    std::unique_ptr<SxAdvertisementClass> advertisement;
 };

@@ -22,6 +22,8 @@ packages=(
   libopenjp2-7-dev libtiff-dev libcairo2-dev cups printer-driver-cups-pdf mate-backgrounds libvips-tools
   # real key presses in the GUI tests (X test extension, opened at run time)
   libxtst6
+  # the maker's web service: notifications and newsletter over https
+  libcurl4-gnutls-dev ca-certificates
 )
 
 missing=()
