@@ -662,7 +662,7 @@ public:
     HttpFetcher& getWebFetcher();
     /** Opens a notification's page; only http and https addresses reach the browser. */
     std::function<void (const juce::String&)> openNotificationPage;
-    SxAdvertisementClass* getAdvertisement() const noexcept { return advertisement.get(); }
+    SxAdvertisementClass* getAdvertisement() const;
     /** The newsletter sheet, slid down from the top edge. */
     virtual SxEmailSignupDialog* showNewsletterSignup();
     /** Why the last sign-up failed; empty while none did. */
@@ -670,7 +670,7 @@ public:
 
 private:
     std::unique_ptr<SubmitEmailThread> newsletterSubmission;
-    // Declared last so it goes first: its fetch thread ends before anything it reads.
     std::unique_ptr<SxAdvertisementCallback> advertisementOwner;
-    std::unique_ptr<SxAdvertisementClass> advertisement;
+    // A child like the others, deleted with them (its fetch thread ends first).
+    juce::Component::SafePointer<SxAdvertisementClass> advertisement;
 };

@@ -46,6 +46,11 @@ HttpFetcher& GenericAppComponent::getWebFetcher()
     return webFetcher != nullptr ? *webFetcher : CurlHttpFetcher::shared();
 }
 
+SxAdvertisementClass* GenericAppComponent::getAdvertisement() const
+{
+    return advertisement.getComponent();
+}
+
 void GenericAppComponent::showAdvertisement()
 {
     if (advertisement == nullptr)
@@ -56,8 +61,8 @@ void GenericAppComponent::showAdvertisement()
         environment.bundleIdentifier = getBundleIdentifier();
         environment.supportFolder = platform::applicationSupportFolder (getProductName());
         advertisementOwner = std::make_unique<MainComponentAdvertisementOwner> (*this);
-        advertisement = std::make_unique<SxAdvertisementClass> (*advertisementOwner, std::move (environment));
-        addChildComponent (*advertisement);
+        advertisement = new SxAdvertisementClass (*advertisementOwner, std::move (environment));
+        addChildComponent (advertisement.getComponent());
     }
     advertisement->startNotification();
 }

@@ -99,6 +99,8 @@ void SxAdvertisementClass::loadReminders()
         set.restoreFromXml (*xml);
         auto reminder = std::make_unique<SxTovaNotification> (&owner, this, juce::String());
         reminder->readFromPropertySet (set);
+        if (reminder->notificationID.isEmpty())
+            continue; // without a usable id it could never be recorded as seen
         reminders.push_back (std::move (reminder));
     }
 }
