@@ -113,6 +113,10 @@ SxEmailSignupDialog::SxEmailSignupDialog (std::function<void (const juce::String
     promptLabel->setReadOnly (true);
     promptLabel->setCaretVisible (false);
     promptLabel->setScrollbarsShown (false);
+    // As a label it needs no editing margins: four lines of 14 px fill its 55 px exactly.
+    promptLabel->setBorder (juce::BorderSize<int> (0));
+    promptLabel->setIndents (0, 0);
+    promptLabel->setInterceptsMouseClicks (false, false);
     promptLabel->setFont (juce::Font (14.0f));
     promptLabel->setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
     promptLabel->setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);

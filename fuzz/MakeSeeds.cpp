@@ -245,6 +245,25 @@ void presetAndStackSeeds()
     for (auto& prototype : prototypes)
         LayerRegistry::unregisterPrototype (prototype.get());
 }
+
+// In-app notifications: a feed record and a reminder file with its picture embedded.
+void notificationSeeds()
+{
+    SxPropertySet feed;
+    feed.setStringValue ("notificationID", "spring-2027");
+    feed.setStringValue ("imageURL", "https://example.com/notify/spring.png");
+    feed.setStringValue ("navigateToURL", "https://example.com/offer");
+    feed.setStringValue ("blacklist", "com.tovanel.other, com.tovanel.third");
+    seed ("NotificationRecordFuzzer", "feed.xml", feed.createXml()->toString());
+
+    juce::PNGImageFormat png;
+    const auto bytes = encoded (png, picture (5, 4, true));
+    SxPropertySet reminder (feed);
+    reminder.setStringValue ("image", memoryBlockText::encode (bytes.getData(), bytes.getSize()));
+    reminder.setStringValue ("notificationURL", "https://example.com/notify/MacOS.tovaNotification");
+    reminder.setStringValue ("productID", "murovelbw");
+    seed ("NotificationRecordFuzzer", "reminder.xml", reminder.createXml()->toString());
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -264,6 +283,7 @@ int main (int argc, char** argv)
     archiveSeeds();
     storeSeeds();
     presetAndStackSeeds();
+    notificationSeeds();
     if (failures > 0)
         std::fprintf (stderr, "%d seeds could not be written\n", failures);
     return failures == 0 ? 0 : 1;

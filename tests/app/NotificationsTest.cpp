@@ -1,11 +1,7 @@
-#include "app/MurovelBWAppComponent.h"
 #include "app/SxAdvertisementClass.h"
-#include "app/TovaMainWindow.h"
 #include "foundation/MemoryBlockText.h"
-#include "platform/HttpFetcher.h"
 #include "platform/SupportFolder.h"
-#include "support/LocalHttpServer.h"
-#include "AppTestSupport.h"
+#include "WebServiceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -45,36 +41,13 @@ juce::StringPairArray pairs (std::initializer_list<std::pair<const char*, juce::
     return result;
 }
 
-/** The product with the web service pointed at a server the test runs. */
-struct NotifyingApp : MurovelBWAppComponent
-{
-    juce::String origin;
-    juce::String getWebServiceOrigin() override { return origin; }
-    using GenericAppComponent::showAdvertisement;
-};
-
-struct NotificationFixture : ::testing::Test
+struct NotificationFixture : WebServiceFixture
 {
     void SetUp() override
     {
-        HttpFetcher::allowPlainHttpToLoopback = true;
-        previous = juce::String (std::getenv ("XDG_DATA_HOME"));
-        setenv ("XDG_DATA_HOME", folder.get().getFullPathName().toRawUTF8(), 1);
-        window = std::make_unique<TovaMainWindow> ([this] {
-            auto* app = new NotifyingApp();
-            app->origin = server.origin();
-            return app;
-        });
-        component = static_cast<NotifyingApp*> (window->getAppComponent());
+        WebServiceFixture::SetUp();
         component->openNotificationPage = [this] (const juce::String& url) { opened.add (url); };
         support = platform::applicationSupportFolder (component->getProductName());
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1);
-        HttpFetcher::allowPlainHttpToLoopback = false;
     }
 
     SxAdvertisementClass& start()
@@ -114,11 +87,6 @@ struct NotificationFixture : ::testing::Test
         folderFile.getChildFile (id + ".tovaNotification").replaceWithText (recordText (values));
     }
 
-    testsupport::TemporaryFolder folder;
-    testsupport::LocalHttpServer server;
-    juce::String previous;
-    std::unique_ptr<TovaMainWindow> window;
-    NotifyingApp* component = nullptr;
     juce::File support;
     juce::StringArray opened;
 };
@@ -219,12 +187,7 @@ TEST_F (NotificationFixture, FetchedNotificationShowsOnceAndItsClickOpensThePage
     EXPECT_EQ (ad.getContent()->getWidth(), 257);
     EXPECT_EQ (ad.getContent()->getHeight(), 513);
     pump (300);
-    {
-        juce::FileOutputStream out (juce::File ("/tmp/i21b_shots/notification.png"));
-        out.setPosition (0);
-        out.truncate();
-        juce::PNGImageFormat().writeImageToStream (component->createComponentSnapshot (component->getLocalBounds()), out);
-    }
+    saveSnapshot (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("notification.png").getFullPathName());
 
     clickPicture();
     EXPECT_EQ (opened, juce::StringArray ("https://example.com/offer"));
