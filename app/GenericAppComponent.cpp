@@ -4,6 +4,8 @@
 #include "layers/StaticImageLayer.h"
 #include "uikit/SxCallOutBox.h"
 #include "platform/DesktopOpener.h"
+#include "app/SxAdvertisementClass.h"
+#include "app/SxEmailSignupDialog.h"
 
 #include <atomic>
 

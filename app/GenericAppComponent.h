@@ -40,6 +40,12 @@ class SxTabSegmentController;
 #include <memory>
 #include <vector>
 
+class HttpFetcher;
+class SxAdvertisementCallback;
+class SxAdvertisementClass;
+class SxEmailSignupDialog;
+class SubmitEmailThread;
+
 /** The main component: the one object that holds the application's state (the layer stack,
     the working images, the flags of the running session) and that every subsystem reaches
     through getInstance. The generic framework carries the behaviour; a product class answers
@@ -423,7 +429,7 @@ protected:
     // shows the new picture fitted, and the first effect is chosen when the stack has none.
     virtual void stopPresetPreviewsForLoad() { stopPresetPreviews(); }
     /** Shown at the end of a load once the user has saved often enough. */
-    virtual void showAdvertisement() {}
+    virtual void showAdvertisement();
     /** Layers mode: rebuilds the stack from the kept startup settings; false when there are none. */
     bool restoreStartupLayers();
     /** The layers panel rebuilds its rows after the stack was restored. */
@@ -824,6 +830,7 @@ public:
 
 private:
     juce::Component::SafePointer<juce::Component> layersPanel;
+
     // Projects: open and save ---------------------------------------------------------------
 public:
     /** "ORIG_IMAGE" becomes the source photo, the resolutions (72 when missing) the DPI. */
@@ -917,4 +924,26 @@ private:
     juce::MemoryBlock packedResult;
     /** Re-applying a host's settings renders once, at full size, and ends the run. */
     bool fullSizeRenderEndsRun = false;
+
+    // In-app notifications and the newsletter sign-up ---------------------------------------
+public:
+    /** The maker's web service as "https://host[:port]": the setting "webHost", empty by
+        default, so nothing is ever requested or sent. */
+    virtual juce::String getWebServiceOrigin();
+    /** Every web request goes through this; null means the system's (libcurl). */
+    HttpFetcher* webFetcher = nullptr;
+    HttpFetcher& getWebFetcher();
+    /** Opens a notification's page; only http and https addresses reach the browser. */
+    std::function<void (const juce::String&)> openNotificationPage;
+    SxAdvertisementClass* getAdvertisement() const;
+    /** The newsletter sheet, slid down from the top edge. */
+    virtual SxEmailSignupDialog* showNewsletterSignup();
+    /** Why the last sign-up failed; empty while none did. */
+    juce::String lastNewsletterError;
+
+private:
+    std::unique_ptr<SubmitEmailThread> newsletterSubmission;
+    std::unique_ptr<SxAdvertisementCallback> advertisementOwner;
+    // A child like the others, deleted with them (its fetch thread ends first).
+    juce::Component::SafePointer<SxAdvertisementClass> advertisement;
 };

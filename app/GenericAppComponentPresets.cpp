@@ -2,6 +2,7 @@
 // preset file in every form the readers accept, and the preset-preview worker's start and stop.
 
 #include "app/GenericAppComponent.h"
+#include "app/PresetManagerCategory.h"
 
 #include "files/PresetContainer.h"
 #include "files/PresetFileOrder.h"
@@ -254,7 +255,18 @@ void GenericAppComponent::clearRenderedPresetPreviews()
 
 juce::Component* GenericAppComponent::createPresetStrip()
 {
-    auto* strip = new PresetManager();
+    PresetManager* strip = nullptr;
+    if (usesPresetCategories())
+    {
+        auto* browser = new PresetManagerCategory();
+        if (showsProjectsInBrowser())
+            browser->setPendingAction (true);
+        strip = browser;
+    }
+    else
+    {
+        strip = new PresetManager();
+    }
     strip->callback = this;
     addAndMakeVisible (strip);
     strip->setComponentID ("presetControlComponent");

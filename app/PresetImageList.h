@@ -100,8 +100,8 @@ public:
     PresetImageList (const juce::String& listName, bool gridMode);
     ~PresetImageList() override;
 
-    juce::File getPresetDirectory (const juce::String& sub = {}) const;
-    juce::Array<juce::File> findPresetFiles (const juce::String& sub = {}) const;
+    virtual juce::File getPresetDirectory (const juce::String& sub = {}) const;
+    virtual juce::Array<juce::File> findPresetFiles (const juce::String& sub = {}) const;
     juce::Array<juce::File> findThumbnailFiles (const juce::String& sub = {}) const;
 
     /** The preset files in display sort order; reads only the list name and the folder. */

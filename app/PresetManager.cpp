@@ -253,7 +253,7 @@ void PresetManager::buildInterface()
                                  "scrollerParent.right, 0, left + 30, top + " + juce::String (tabRowHeight), {}, true);
     leftArrow->setVisible (false);
 
-    imageList = own (new PresetImageList ("presetImageList", false));
+    imageList = own (createImageList());
     imageList->callback = this;
     imageList->setOpaque (true);
     insideComponent->addAndMakeVisible (imageList);

@@ -43,10 +43,10 @@ public:
     ~PresetManager() override;
 
     /** First call builds the children; later calls point the list at the selected tab's effect. */
-    void buildInterface();
+    virtual void buildInterface();
     void buildTabRows();
-    void selectEffectTab (int index);
-    void selectEffectTabByName (const juce::String& name);
+    virtual void selectEffectTab (int index);
+    virtual void selectEffectTabByName (const juce::String& name);
 
     /** Marks a category tab, rebuilds the effect tabs for it and centres the tab. */
     void selectCategoryTab (int index);
@@ -60,10 +60,10 @@ public:
     /** The pop-up of categories ("changeAppButton"), reporting to categoryMenuFinished. */
     void showCategoryMenu (juce::Button& target);
     void categoryMenuFinished (int result);
-    juce::StringArray getEffectTabNames() const;
+    virtual juce::StringArray getEffectTabNames() const;
 
     juce::File getEffectPresetsRoot() const;
-    juce::File getCurrentPresetFolder() const;
+    virtual juce::File getCurrentPresetFolder() const;
     juce::File getLayerPresetFolder() const;
 
     void setRenderedPreview (const juce::File& presetFile, SxImageRgbaBytes& image);
@@ -73,7 +73,7 @@ public:
     void closeStrip();
     bool isSliding() const;
 
-    void setEnabled (bool shouldBeEnabled);
+    virtual void setEnabled (bool shouldBeEnabled);
     void resized() override;
     void inputReleasedWhenModal() override { closeStrip(); }
 
@@ -102,6 +102,10 @@ public:
     static constexpr int effectTabTimerId = 350;
     static constexpr int categoryTabTimerId = 351;
     static constexpr int tabRowHeight = 28;
+
+protected:
+    /** The thumbnail list the first build makes; the folder browser makes its own kind. */
+    virtual PresetImageList* createImageList() { return new PresetImageList ("presetImageList", false); }
 
 private:
     template <typename ComponentType>

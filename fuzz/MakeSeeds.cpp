@@ -271,6 +271,7 @@ void sidecarAndDesktopEntrySeeds()
     seed ("DesktopEntryFuzzer", "editor.desktop",
           juce::String ("# comment\n[Desktop Entry]\nName=Editor\nType=Application\nExec=edit %f %d\n"
                         "TryExec=edit\nHidden=false\nMimeType=image/tiff\n"));
+}
 
 void projectAndHostSeeds()
 {
@@ -327,6 +328,25 @@ void projectAndHostSeeds()
               img.getMemoryBlock());
     }
 }
+
+// In-app notifications: a feed record and a reminder file with its picture embedded.
+void notificationSeeds()
+{
+    SxPropertySet feed;
+    feed.setStringValue ("notificationID", "spring-2027");
+    feed.setStringValue ("imageURL", "https://example.com/notify/spring.png");
+    feed.setStringValue ("navigateToURL", "https://example.com/offer");
+    feed.setStringValue ("blacklist", "com.tovanel.other, com.tovanel.third");
+    seed ("NotificationRecordFuzzer", "feed.xml", feed.createXml()->toString());
+
+    juce::PNGImageFormat png;
+    const auto bytes = encoded (png, picture (5, 4, true));
+    SxPropertySet reminder (feed);
+    reminder.setStringValue ("image", memoryBlockText::encode (bytes.getData(), bytes.getSize()));
+    reminder.setStringValue ("notificationURL", "https://example.com/notify/MacOS.tovaNotification");
+    reminder.setStringValue ("productID", "murovelbw");
+    seed ("NotificationRecordFuzzer", "reminder.xml", reminder.createXml()->toString());
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -348,6 +368,7 @@ int main (int argc, char** argv)
     presetAndStackSeeds();
     sidecarAndDesktopEntrySeeds();
     projectAndHostSeeds();
+    notificationSeeds();
     if (failures > 0)
         std::fprintf (stderr, "%d seeds could not be written\n", failures);
     return failures == 0 ? 0 : 1;

@@ -26,6 +26,8 @@ packages=(
   xdg-utils
   # the photo library mode's process test clicks its button (xdotool) and checks files (python3)
   xdotool python3
+  # the maker's web service: notifications and newsletter over https
+  libcurl4-gnutls-dev ca-certificates
 )
 
 missing=()
