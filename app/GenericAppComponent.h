@@ -737,7 +737,7 @@ public:
 
     /** The naming dialog "PresetLayersSaveDialog" titled "Save selected Layer(s) as Preset"
         (layers mode), kept as the current one. */
-    virtual void showSaveLayerPresetDialog();
+    void showSaveLayerPresetDialog() override;
     void nameEntered (const juce::String& text, SxNamingDialog* dialog) override;
 
     /** Asks "Replace Preset?"; true when the user agrees. */
@@ -824,9 +824,6 @@ public:
     /** Makes a layer of the first category's effect at that index and adds it above the
         selected layer (a row of the panel when there is one); it renders at once. */
     virtual void addLayerFromCategory (SxPopoverComboBox& box, int index);
-
-    /** The naming dialog "PresetLayersSaveDialog" for a preset of the selected layers. */
-    void showSaveLayerPresetDialog() override;
 
 private:
     juce::Component::SafePointer<juce::Component> layersPanel;

@@ -249,7 +249,7 @@ void GenericAppComponent::writeResultToHostBuffer (OwnedImage& result)
     if (result == nullptr || sourceImage == nullptr)
         return;
 
-    std::unique_ptr<SxImageAlphaByte, ReleaseImage> mask;
+    OwnedAlphaImage mask;
     if (hostMask != nullptr)
         mask.reset (new SxImageAlphaByte (*hostMask));
     hostExchange::resizeAlphaImageInPlace (mask, sourceImage->getWidth(), sourceImage->getHeight(), 1);

@@ -90,7 +90,3 @@ void GenericAppComponent::addLayerFromCategory (SxPopoverComboBox& box, int inde
         grabKeyboardFocus();
 }
 
-void GenericAppComponent::showSaveLayerPresetDialog()
-{
-    currentNamingDialog = new SxNamingDialog ("PresetLayersSaveDialog", this, "Save selected Layer(s) as Preset");
-}

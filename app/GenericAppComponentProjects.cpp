@@ -3,7 +3,7 @@
 #include "app/RenderHiResActivityThread.h"
 #include "files/PhotoLoader.h"
 #include "files/ProjectFile.h"
-#include "layers/AlphaRegionCopy.h"
+#include "foundation/AlphaRegionCopy.h"
 #include "layers/LayerRegistry.h"
 #include "layers/StaticImageLayer.h"
 

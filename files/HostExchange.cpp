@@ -1,7 +1,7 @@
 #include "files/HostExchange.h"
 
 #include "foundation/ImageFormats.h"
-#include "layers/AlphaRegionCopy.h"
+#include "foundation/AlphaRegionCopy.h"
 #include "foundation/SxImageRgbaBytes.h"
 
 #include <lcms2.h>
@@ -372,9 +372,9 @@ bool writeDoneFlag (const juce::String& path)
     return file.isOpen() && file.writeInt (doneFlag);
 }
 
-void resizeAlphaImageInPlace (std::unique_ptr<SxImageAlphaByte, ReleaseImage>& image, int width, int height, int mode)
+void resizeAlphaImageInPlace (OwnedAlphaImage& image, int width, int height, int mode)
 {
-    std::unique_ptr<SxImageAlphaByte, ReleaseImage> resized (new SxImageAlphaByte (width, height));
+    OwnedAlphaImage resized (new SxImageAlphaByte (width, height));
     if (image != nullptr && ! image->isEmpty() && ! resized->isEmpty() && mode != 50)
     {
         if (mode == 4)

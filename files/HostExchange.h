@@ -117,7 +117,7 @@ bool readHostImageFile (const juce::String& path, bool headerOnly, HostImageFile
 struct HostPicture
 {
     OwnedImage image;
-    std::unique_ptr<SxImageAlphaByte, ReleaseImage> mask;
+    OwnedAlphaImage mask;
 };
 
 /** Converts the host's pixels to A, R, G, B; 16-bit samples are scaled by 255 / 32768 and
@@ -143,5 +143,5 @@ bool convertWithProfile (SxImageRgbaBytes& image, const juce::MemoryBlock& profi
 
 /** Replaces the mask by a zero-filled one of the new size which, unless mode is 50, holds the
     whole old mask scaled into it (mode 4: 3 when growing, 1 when shrinking, 4 otherwise). */
-void resizeAlphaImageInPlace (std::unique_ptr<SxImageAlphaByte, ReleaseImage>& image, int width, int height, int mode);
+void resizeAlphaImageInPlace (OwnedAlphaImage& image, int width, int height, int mode);
 } // namespace hostExchange

@@ -1,7 +1,7 @@
 #include "layers/GrainTextureCache.h"
 
 #include "foundation/ResourceArchive.h"
-#include "layers/AlphaRegionCopy.h"
+#include "foundation/AlphaRegionCopy.h"
 
 #include <atomic>
 #include <deque>
@@ -39,11 +39,11 @@ Cache& cache()
 
 Texture decode (const juce::String& group, const juce::String& name)
 {
-    auto* image = ResourceArchive::loadGrayImage (group, name);
-    if (image == nullptr)
+    auto owned = std::make_shared<OwnedAlphaImage> (ResourceArchive::loadGrayImage (group, name));
+    if (*owned == nullptr)
         return {};
-    // The archive's loader hands over the first reference; the last holder drops it.
-    return Texture (image, [] (const SxImageAlphaByte* texture) { const_cast<SxImageAlphaByte*> (texture)->release(); });
+    // The texture shares the owner's life: the last holder drops the archive's reference.
+    return Texture (owned, owned->get());
 }
 } // namespace
 

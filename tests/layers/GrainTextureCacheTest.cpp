@@ -1,5 +1,5 @@
 #include "foundation/ResourceArchive.h"
-#include "layers/AlphaRegionCopy.h"
+#include "foundation/AlphaRegionCopy.h"
 #include "layers/BlackWhite.h"
 #include "layers/EffectStackRenderer.h"
 #include "layers/GrainTextureCache.h"
