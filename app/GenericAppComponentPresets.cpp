@@ -261,6 +261,7 @@ juce::Component* GenericAppComponent::createPresetStrip()
         auto* browser = new PresetManagerCategory();
         if (showsProjectsInBrowser())
             browser->setPendingAction (true);
+        browser->projectOpener = [this] (const juce::File& file) { openProject (file); };
         strip = browser;
     }
     else

@@ -18,7 +18,7 @@ struct FolderBrowsingApp : MurovelBWAppComponent
 {
     bool usesPresetCategories() const override { return true; }
     bool showsProjectsInBrowser() const override { return true; }
-    void saveProject (const juce::File& file) override { saved.add (file); file.replaceWithText ("project"); }
+    bool saveProject (const juce::File& file) override { saved.add (file); return file.replaceWithText ("project"); }
     void restartPresetPreviews() override { ++restarts; }
     juce::Array<juce::File> saved;
     int restarts = 0;

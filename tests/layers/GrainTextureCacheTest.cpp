@@ -43,8 +43,7 @@ TEST (GrainTextureCache, DecodesEachTextureOnceAndForgetsFailures)
     EXPECT_EQ (GrainTextureCache::getDecodeCount(), before + 1);
 
     // The same bytes the archive decodes.
-    std::unique_ptr<SxImageAlphaByte, void (*) (SxImageAlphaByte*)> direct (
-        ResourceArchive::loadGrayImage (BlackWhite::grainGroup, "Grain-05"), [] (SxImageAlphaByte* i) { i->release(); });
+    const auto direct = ResourceArchive::loadGrayImage (BlackWhite::grainGroup, "Grain-05");
     ASSERT_NE (direct, nullptr);
     ASSERT_EQ (direct->getWidth() * direct->getHeight(), first->getWidth() * first->getHeight());
     EXPECT_EQ (std::memcmp (direct->getPixels(), first->getPixels(), (size_t) first->getWidth() * (size_t) first->getHeight()), 0);
