@@ -543,6 +543,13 @@ public:
     virtual juce::String getWebHost() const;
     static constexpr const char* productsPagePath = "/products.html";
 
+    /** Opens a page of the maker's web host; nothing without a host. */
+    void openWebPage (const juce::String& path);
+
+    /** The maker's support address ("supportAddress" in the settings; empty by default, and then
+        no mail opens). */
+    virtual juce::String getSupportAddress() const;
+
     juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
 
     // Menus inside the window and the commands behind them
@@ -930,8 +937,6 @@ public:
     /** Every web request goes through this; null means the system's (libcurl). */
     HttpFetcher* webFetcher = nullptr;
     HttpFetcher& getWebFetcher();
-    /** Opens a notification's page; only http and https addresses reach the browser. */
-    std::function<void (const juce::String&)> openNotificationPage;
     SxAdvertisementClass* getAdvertisement() const;
     /** The newsletter sheet, slid down from the top edge. */
     virtual SxEmailSignupDialog* showNewsletterSignup();

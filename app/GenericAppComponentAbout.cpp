@@ -41,9 +41,21 @@ void GenericAppComponent::showInfoPage()
 
 void GenericAppComponent::showProductsPage()
 {
+    openWebPage (productsPagePath);
+}
+
+void GenericAppComponent::openWebPage (const juce::String& path)
+{
     const auto host = getWebHost();
     if (host.isNotEmpty())
-        openUrl (host + productsPagePath);
+        openUrl (host + path);
+}
+
+juce::String GenericAppComponent::getSupportAddress() const
+{
+    // Reading a setting changes nothing; the settings accessor is simply not const.
+    auto* settings = const_cast<GenericAppComponent*> (this)->getUserSettings();
+    return settings != nullptr ? settings->getValue ("supportAddress").trim() : juce::String();
 }
 
 void GenericAppComponent::openUrl (const juce::String& address)

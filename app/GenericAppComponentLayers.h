@@ -56,9 +56,9 @@ public:
     SxCallOutBox* getShareCallout() const noexcept { return shareCallout.get(); }
     SxProShareSendToAppController* getSendToController() const noexcept { return sendToController.get(); }
 
-    static constexpr const char* supportAddress = "support@tovanel.com";
-    static constexpr const char* followUsUrl = "https://www.tovanel.com/follow-us.html";
-    static constexpr const char* newsletterUrl = "https://www.tovanel.com/newsletter-signup.html";
+    // Pages of the maker's web host (GenericAppComponent::getWebHost).
+    static constexpr const char* followUsPagePath = "/follow-us.html";
+    static constexpr const char* newsletterPagePath = "/newsletter-signup.html";
 
     static constexpr int savePhotoTimerId = 1100;
     static constexpr int saveProjectDialogTimerId = 1101;

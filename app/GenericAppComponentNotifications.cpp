@@ -24,10 +24,7 @@ public:
         // The page comes from outside: nothing but a web page may be opened from it.
         if (! isWebAddress (url))
             return;
-        if (main.openNotificationPage)
-            main.openNotificationPage (url);
-        else
-            juce::URL (url).launchInDefaultBrowser();
+        main.openUrl (url);
     }
 
 private:
@@ -37,8 +34,7 @@ private:
 
 juce::String GenericAppComponent::getWebServiceOrigin()
 {
-    auto* settings = getUserSettings();
-    return settings != nullptr ? settings->getValue ("webHost") : juce::String();
+    return getWebHost();
 }
 
 HttpFetcher& GenericAppComponent::getWebFetcher()

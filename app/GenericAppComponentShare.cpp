@@ -3,7 +3,7 @@
 
 #include "app/GenericAppComponentLayers.h"
 
-#include "platform/HardwareModel.h"
+#include "platform/UIDeviceHardware.h"
 #include "uikit/KitControlsArt.h"
 #include "uikit/KitMainWindowArt.h"
 #include "uikit/SxCallOutBox.h"
@@ -152,12 +152,14 @@ void GenericAppComponentLayers::shareMenuAction (int commandId)
         case 3: shareActionDone(); break;
         case 4: showInfoPage(); break;
         case 5: showProductsPage(); break;
-        case 8: openUrl (followUsUrl); break;
-        case 9: openUrl (newsletterUrl); break;
+        case 8: openWebPage (followUsPagePath); break;
+        case 9: openWebPage (newsletterPagePath); break;
         case 10:
-            openUrl (supportMailUrl (supportAddress, getProductName(), juce::SystemStats::getOperatingSystemName(),
-                                     platform::hardwareModelName()));
+            if (const auto address = getSupportAddress(); address.isNotEmpty())
+                openUrl (supportMailUrl (address, getProductName(), juce::SystemStats::getOperatingSystemName(),
+                                         UIDeviceHardware().platform()));
             break;
+        case 11: showNewsletterSignup(); break;
         default: break;
     }
 }

@@ -185,10 +185,13 @@ TEST (ShareCallout, SendToSectionOnlyWithApplicationsAndTheListFitsTheWindow)
     EXPECT_NEAR (box->getArrowPoint().x + (float) box->getX(), (float) app.save.getBounds().getCentreX(), 2.0f);
     EXPECT_GE ((float) box->getY() + box->getArrowPoint().y, (float) app.save.getBottom() - 1.0f);
 
-    // A click on a row reports its id and closes the call-out.
+    // A click on a row reports its id and closes the call-out; the page is the maker's web host's.
     app.shareMenuAction (9);
     EXPECT_EQ (app.getShareCallout(), nullptr);
-    EXPECT_EQ (app.opened.joinIntoString (","), GenericAppComponentLayers::newsletterUrl);
+    EXPECT_TRUE (app.opened.isEmpty()) << "no web host is set";
+    app.getUserSettings()->setValue ("webHost", "https://maker.example");
+    app.shareMenuAction (9);
+    EXPECT_EQ (app.opened.joinIntoString (","), "https://maker.example/newsletter-signup.html");
 }
 
 TEST (ShareCallout, SupportMailIsPercentEncoded)
@@ -197,7 +200,11 @@ TEST (ShareCallout, SupportMailIsPercentEncoded)
                "mailto:support@tovanel.com?Subject=Request%20For%20Service%20%3A%20Murovel%20Zezor%20%26%20Vurud"
                "%20%20Platform%20%3A%20Linux%20ThinkPad%20%28X1%29&Body=%20");
 
+    // No support address set (the default): no mail opens.
     ShareApp app ({});
+    app.shareMenuAction (10);
+    EXPECT_TRUE (app.opened.isEmpty());
+    app.getUserSettings()->setValue ("supportAddress", "support@tovanel.com");
     app.shareMenuAction (10);
     ASSERT_EQ (app.opened.size(), 1);
     EXPECT_TRUE (app.opened[0].startsWith ("mailto:support@tovanel.com?Subject=Request%20For%20Service%20%3A%20Murovel%20Zezor%20%26%20Vurud"));
