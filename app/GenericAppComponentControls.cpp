@@ -171,6 +171,8 @@ void GenericAppComponent::slideEffectPanel (bool show)
         {
             showArrow->setAlpha (0.0f);
             showArrow->setEnabled (false);
+            // Hidden, not only transparent: it lies over the panel's title bar and its buttons.
+            showArrow->setVisible (false);
             sx::setBounds (*showArrow, showArrowBounds);
         }
     }
