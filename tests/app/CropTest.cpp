@@ -322,7 +322,6 @@ TEST_F (CropWindow, DraggedSquareIsAppliedReopenedAndEscapeOrALoadLeaveThePhoto)
     EXPECT_EQ (chosenAspect, 1);
     EXPECT_EQ (component->getCropController(), nullptr);
     EXPECT_EQ (component->getCropCallOut(), nullptr);
-    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 
     const auto original = unedited();
     ASSERT_EQ (original.getWidth(), 320) << "the unedited photo is never cut";
@@ -334,7 +333,9 @@ TEST_F (CropWindow, DraggedSquareIsAppliedReopenedAndEscapeOrALoadLeaveThePhoto)
     EXPECT_TRUE (sameRegion (photo(), original, x0, y0));
     EXPECT_EQ (component->getStoredCrop(), chosen);
     EXPECT_EQ (component->getStoredCropAspect(), 1);
+    // The render that follows holds the interface modal while it runs; then nothing is modal.
     waitForRender();
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_EQ (component->getDocument()->sourceImage->getWidth(), component->getWorkingImage()->getWidth());
     EXPECT_EQ (component->getUndo().getIndex(), 0) << "editing starts over as for a new photo";
     EXPECT_TRUE (component->areControlsEnabled());

@@ -181,6 +181,34 @@ TEST (SxTool, ClickingSelectsThroughTheMainComponentAndClickingAgainSelectsNone)
     EXPECT_FALSE (tool.isSelected());
 }
 
+TEST (SxTool, ALayerDeletingItsToolsClearsTheCurrentToolOnlyWhenItWasOne)
+{
+    TestApp app;
+    app.createDocumentView();
+    auto* document = app.getDocument();
+    SxTool outside ("outside");
+    auto* current = new SxTool ("current");
+    auto* other = new SxTool ("other");
+    const juce::Component::SafePointer<SxTool> watchedCurrent (current), watchedOther (other);
+    Layer layer;
+
+    layer.addTool (other);
+    app.selectTool (&outside);
+    layer.deleteTools();
+    EXPECT_EQ (watchedOther.getComponent(), nullptr);
+    EXPECT_EQ (app.getCurrentTool(), &outside) << "a tool of someone else stays current";
+    EXPECT_EQ (document->currentTool.getComponent(), &outside);
+
+    layer.addTool (current);
+    app.selectTool (current);
+    ASSERT_EQ (document->currentTool.getComponent(), current);
+    layer.deleteTools();
+    EXPECT_EQ (watchedCurrent.getComponent(), nullptr);
+    EXPECT_EQ (app.getCurrentTool(), nullptr);
+    EXPECT_EQ (document->currentTool.getComponent(), nullptr);
+    EXPECT_FALSE (layer.hasTools());
+}
+
 // Spotlight tool ------------------------------------------------------------------------------
 
 TEST (SpotlightEditing, AddStopsAtTheMaximumAndRemoveKeepsTheLastUnlessForced)
