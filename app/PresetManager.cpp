@@ -91,9 +91,9 @@ juce::Image circleArt (bool light, Glyph glyph)
 {
     juce::Image image (juce::Image::ARGB, 88, 88, true);
     juce::Graphics g (image);
-    const float cx = 44.0f, cy = 52.0f;
+    const float cx = 44.0f, cy = 50.0f;
     g.setColour (juce::Colour::greyLevel ((light ? 230.0f : 65.0f) / 255.0f));
-    g.fillEllipse (cx - 32.0f, cy - 32.0f, 64.0f, 64.0f);
+    g.fillEllipse (cx - 30.0f, cy - 30.0f, 60.0f, 60.0f);
     g.setColour (light ? juce::Colour::greyLevel (0.2f) : juce::Colour::greyLevel (0.9f));
     if (glyph != Glyph::dice)
         g.fillRect (cx - 14.0f, cy - 3.0f, 28.0f, 6.0f);
