@@ -16,6 +16,7 @@
 #include "uikit/SxAppContext.h"
 #include "uikit/SxControlChangedCallback.h"
 
+#include "app/ColorHistoryAddon.h"
 #include "app/EffectCategory.h"
 #include "app/GenericAppDocument.h"
 #include "app/SxPreferenceComponent.h"
@@ -42,7 +43,8 @@ class SxTabSegmentController;
 */
 class PhotoWriteQueue;
 
-class GenericAppComponent : public juce::ImageComponent,
+class GenericAppComponent : public ColorHistoryAddon,
+                            public juce::ImageComponent,
                             public LayerManagerCallback,
                             public LayerCallback,
                             public juce::MultiTimer,

@@ -50,6 +50,7 @@ void GenericAppComponent::initialise()
 
     registerEffectLayers();
     createDocumentView();
+    loadColorHistory();
     if (auto* document = getDocument())
         document->currentTool = currentTool;
 

@@ -4,6 +4,7 @@
 //
 // Each harness gets a folder of its name holding small, valid inputs of its format.
 
+#include "foundation/ColorHistoryFile.h"
 #include "foundation/JPEGFileFormat.h"
 #include "foundation/MemoryBlockText.h"
 #include "foundation/PNGFileFormat.h"
@@ -245,6 +246,15 @@ void presetAndStackSeeds()
     for (auto& prototype : prototypes)
         LayerRegistry::unregisterPrototype (prototype.get());
 }
+
+void colorHistorySeeds()
+{
+    std::vector<PackedArgb> colours;
+    for (int i = 0; i < 27; ++i)
+        colours.push_back (argb::pack ((uint8_t) (i * 9), (uint8_t) (255 - i), (uint8_t) (i * 3), (uint8_t) i));
+    seed ("ColorHistoryFuzzer", "history.plist", colorhistory::writeColours ({}, colours));
+    seed ("ColorHistoryFuzzer", "three.plist", colorhistory::writeColours ({ { "lastVersion", "1" } }, { colours[0], colours[1], colours[2] }));
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -264,6 +274,7 @@ int main (int argc, char** argv)
     archiveSeeds();
     storeSeeds();
     presetAndStackSeeds();
+    colorHistorySeeds();
     if (failures > 0)
         std::fprintf (stderr, "%d seeds could not be written\n", failures);
     return failures == 0 ? 0 : 1;
