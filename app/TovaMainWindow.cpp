@@ -3,6 +3,7 @@
 #include "app/GenericAppComponent.h"
 #include "app/GenericApplication.h"
 #include "app/SharedOpenGLContext.h"
+#include "uikit/SxMainWindowLookAndFeel.h"
 
 
 juce::Point<int> TovaMainWindow::contentSizeForDisplayWidth (int width) noexcept
@@ -32,7 +33,7 @@ TovaMainWindow::TovaMainWindow (const std::function<GenericAppComponent*()>& cre
     // content keeps the size the displays gave it.
     setUsingNativeTitleBar (true);
     setMenuBar (appComponent);
-    lookAndFeel = std::make_unique<juce::LookAndFeel_V2>();
+    lookAndFeel = std::make_unique<SxMainWindowLookAndFeel>();
     setLookAndFeel (lookAndFeel.get());
     setContentOwned (appComponent, true);
 
