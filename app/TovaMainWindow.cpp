@@ -61,6 +61,7 @@ TovaMainWindow::~TovaMainWindow()
     setMenuBar (nullptr);
     clearContentComponent();
     appComponent = nullptr;
+    stopTimer();
     sharedgl::detach();
     setLookAndFeel (nullptr);
 }
@@ -81,6 +82,25 @@ void TovaMainWindow::resized()
 {
     saveWindowState();
     juce::DocumentWindow::resized();
+
+    // Redrawing through OpenGL at every step of a live resize stutters: draw in software until
+    // the resizing stops.
+    if (sharedgl::context().isAttached())
+    {
+        sharedgl::detach();
+        openGLDetachedForResize = true;
+    }
+    if (openGLDetachedForResize)
+        startTimer (resizeEndMs);
+}
+
+void TovaMainWindow::timerCallback()
+{
+    stopTimer();
+    if (! openGLDetachedForResize)
+        return;
+    openGLDetachedForResize = false;
+    sharedgl::attachTo (*this);
 }
 
 void TovaMainWindow::moved()
