@@ -18,6 +18,7 @@
 #include "uikit/SxAppContext.h"
 #include "uikit/SxControlChangedCallback.h"
 
+#include "app/ColorHistoryAddon.h"
 #include "app/EffectCategory.h"
 #include "app/GenericAppDocument.h"
 #include "app/SxPreferenceComponent.h"
@@ -53,7 +54,8 @@ class SubmitEmailThread;
 */
 class PhotoWriteQueue;
 
-class GenericAppComponent : public juce::ImageComponent,
+class GenericAppComponent : public ColorHistoryAddon,
+                            public juce::ImageComponent,
                             public LayerManagerCallback,
                             public LayerCallback,
                             public juce::MultiTimer,

@@ -52,6 +52,7 @@ void GenericAppComponent::initialise()
     layerManager->setUsesPrototypesAsLayers (! isLayersMode());
     registerEffectLayers();
     createDocumentView();
+    loadColorHistory();
     if (auto* document = getDocument())
         document->currentTool = currentTool;
 

@@ -3,6 +3,7 @@
 #include "app/GenericAppComponent.h"
 #include "app/GenericApplication.h"
 #include "app/SharedOpenGLContext.h"
+#include "uikit/SxMainWindowLookAndFeel.h"
 
 
 juce::Point<int> TovaMainWindow::contentSizeForDisplayWidth (int width) noexcept
@@ -32,7 +33,7 @@ TovaMainWindow::TovaMainWindow (const std::function<GenericAppComponent*()>& cre
     // content keeps the size the displays gave it.
     setUsingNativeTitleBar (true);
     setMenuBar (appComponent);
-    lookAndFeel = std::make_unique<juce::LookAndFeel_V2>();
+    lookAndFeel = std::make_unique<SxMainWindowLookAndFeel>();
     setLookAndFeel (lookAndFeel.get());
     setContentOwned (appComponent, true);
 
@@ -60,6 +61,7 @@ TovaMainWindow::~TovaMainWindow()
     setMenuBar (nullptr);
     clearContentComponent();
     appComponent = nullptr;
+    stopTimer();
     sharedgl::detach();
     setLookAndFeel (nullptr);
 }
@@ -80,6 +82,25 @@ void TovaMainWindow::resized()
 {
     saveWindowState();
     juce::DocumentWindow::resized();
+
+    // Redrawing through OpenGL at every step of a live resize stutters: draw in software until
+    // the resizing stops.
+    if (sharedgl::context().isAttached())
+    {
+        sharedgl::detach();
+        openGLDetachedForResize = true;
+    }
+    if (openGLDetachedForResize)
+        startTimer (resizeEndMs);
+}
+
+void TovaMainWindow::timerCallback()
+{
+    stopTimer();
+    if (! openGLDetachedForResize)
+        return;
+    openGLDetachedForResize = false;
+    sharedgl::attachTo (*this);
 }
 
 void TovaMainWindow::moved()

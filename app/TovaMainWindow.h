@@ -9,7 +9,8 @@ class GenericAppComponent;
 
 /** The one main window: sized from the displays, titled, restored from the saved window state,
     with the main component as its content and its menu bar inside the window. */
-class TovaMainWindow : public juce::DocumentWindow
+class TovaMainWindow : public juce::DocumentWindow,
+                       private juce::Timer
 {
 public:
     /** Makes the main component with the factory, starts it, builds its interface, sizes and
@@ -39,8 +40,15 @@ public:
     /** Whether the window writes its state on moves and resizes (set once, after restoring). */
     bool isSavingWindowState() const noexcept { return savingWindowState; }
 
+    /** While the window is being resized the OpenGL context is detached; it comes back once no
+        resize has followed for this long (the desktop sends no end-of-resize notice). */
+    static constexpr int resizeEndMs = 300;
+    bool isWaitingForResizeEnd() const noexcept { return openGLDetachedForResize; }
+
 private:
     void saveWindowState();
+    void timerCallback() override;
+    bool openGLDetachedForResize = false;
 
     GenericAppComponent* appComponent = nullptr;
     std::unique_ptr<juce::LookAndFeel> lookAndFeel;

@@ -6,6 +6,7 @@
 
 #include "files/HostExchange.h"
 #include "files/ProjectFile.h"
+#include "foundation/ColorHistoryFile.h"
 #include "foundation/JPEGFileFormat.h"
 #include "foundation/MemoryBlockText.h"
 #include "foundation/PNGFileFormat.h"
@@ -347,6 +348,15 @@ void notificationSeeds()
     reminder.setStringValue ("productID", "murovelbw");
     seed ("NotificationRecordFuzzer", "reminder.xml", reminder.createXml()->toString());
 }
+
+void colorHistorySeeds()
+{
+    std::vector<PackedArgb> colours;
+    for (int i = 0; i < 27; ++i)
+        colours.push_back (argb::pack ((uint8_t) (i * 9), (uint8_t) (255 - i), (uint8_t) (i * 3), (uint8_t) i));
+    seed ("ColorHistoryFuzzer", "history.plist", colorhistory::writeColours ({}, colours));
+    seed ("ColorHistoryFuzzer", "three.plist", colorhistory::writeColours ({ { "lastVersion", "1" } }, { colours[0], colours[1], colours[2] }));
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -369,6 +379,7 @@ int main (int argc, char** argv)
     sidecarAndDesktopEntrySeeds();
     projectAndHostSeeds();
     notificationSeeds();
+    colorHistorySeeds();
     if (failures > 0)
         std::fprintf (stderr, "%d seeds could not be written\n", failures);
     return failures == 0 ? 0 : 1;

@@ -318,3 +318,28 @@ TEST (Application, OpenGLIsSwitchedOffByTheEnvironment)
     EXPECT_FALSE (sharedgl::context().isAttached());
     unsetenv ("MUROVEL_NO_OPENGL");
 }
+
+TEST (Application, OpenGLIsDetachedWhileTheWindowIsResizedAndAttachedAfterwards)
+{
+    FreshUserFolders folders;
+    unsetenv ("MUROVEL_NO_OPENGL");
+    {
+        RunningApp running;
+        auto& window = *running.window;
+        sharedgl::attachTo (window);
+        ASSERT_TRUE (sharedgl::context().isAttached());
+
+        // Steps of a live resize closer together than the end-of-resize wait keep it detached.
+        for (int step = 0; step < 4; ++step)
+        {
+            window.setSize (window.getWidth() + 10, window.getHeight() + 5);
+            EXPECT_FALSE (sharedgl::context().isAttached()) << step;
+            EXPECT_TRUE (window.isWaitingForResizeEnd());
+            apptest::pump (TovaMainWindow::resizeEndMs / 3);
+        }
+        EXPECT_FALSE (sharedgl::context().isAttached());
+        ASSERT_TRUE (apptest::pumpUntil ([&] { return sharedgl::context().isAttached(); }, 3000));
+        EXPECT_FALSE (window.isWaitingForResizeEnd());
+        sharedgl::detach();
+    }
+}
