@@ -226,7 +226,7 @@ std::vector<DesktopApplication> findImageApplications (const juce::Array<juce::F
     for (const auto& dataFolder : dataDirectories)
     {
         const auto folder = dataFolder.getChildFile ("applications");
-        for (const auto& entry : folder.findChildFiles (juce::File::findFiles, true, "*.desktop"))
+        for (const auto& entry : folder.findChildFiles (juce::File::findFiles, true, "*.desktop", juce::File::FollowSymlinks::noCycles))
         {
             // The desktop id: the path below "applications" with '/' turned into '-'.
             const auto id = entry.getRelativePathFrom (folder).replaceCharacter ('/', '-');

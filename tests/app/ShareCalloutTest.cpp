@@ -238,3 +238,40 @@ TEST (SendTo, PicturesGetFreeNamesAndOpenOnlyWhenWritten)
     ASSERT_TRUE (photoLoader::load (folder.getChildFile ("IMG_4711.png"), sent, error)) << error;
     EXPECT_EQ (sent.image->getWidth(), app.getSourceImage()->getWidth());
 }
+
+TEST (SendToThreads, ControllerGoesWhileTheSearchRuns)
+{
+    std::atomic<bool> searching { false };
+    bool told = false;
+    {
+        SxProShareSendToAppController controller (nullptr, [&searching] (const juce::Thread& worker) {
+            searching = true;
+            while (! worker.threadShouldExit())
+                juce::Thread::sleep (1);
+            SxProShareSendToAppController::Found found;
+            found.applications.push_back (desktopApp ("Late", "late %f"));
+            return found;
+        });
+        controller.onApplicationsFound = [&told] { told = true; };
+        ASSERT_TRUE (serveUntil ([&searching] { return searching.load(); }));
+        EXPECT_TRUE (controller.isSearching());
+    }
+    // Nothing found after the controller went reaches anyone.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_FALSE (told);
+
+    // A search that ends hands its list over on the message thread.
+    SxProShareSendToAppController controller (nullptr, [] (const juce::Thread&) {
+        SxProShareSendToAppController::Found found;
+        found.applications = { desktopApp ("B", "b"), desktopApp ("A", "a") };
+        found.icons.resize (2);
+        return found;
+    });
+    const auto messageThread = std::this_thread::get_id();
+    std::thread::id toldOn;
+    controller.onApplicationsFound = [&toldOn] { toldOn = std::this_thread::get_id(); };
+    ASSERT_TRUE (serveUntil ([&controller] { return ! controller.getApplications().empty(); }));
+    EXPECT_EQ (toldOn, messageThread);
+    EXPECT_EQ (controller.getApplications()[0].name, "B");
+    EXPECT_FALSE (controller.getIconForApplication (desktopApp ("Z", "z")).isValid());
+}

@@ -51,6 +51,10 @@ TEST (DesktopApplications, FinderListsImageApplicationsSortedAndSkipsTheRest)
     writeEntry (system.get(), "actions.desktop",
                 "[Desktop Entry]\nType=Application\nName=Acts\nExec=acts %f\n[Desktop Action new]\nMimeType=image/png;\n");
 
+    // A link back up the tree must not make the search loop.
+    const auto apps = system.get().getChildFile ("applications");
+    ASSERT_TRUE (apps.createSymbolicLink (apps.getChildFile ("kde/loop"), true));
+
     const auto found = platform::findImageApplications ({ home.get(), system.get() }, "murovel-bw.desktop");
 
     juce::StringArray names, ids;

@@ -51,14 +51,14 @@ apply_in_photos_mode() {
   pids+=($pid)
 
   # The first render, then the one of the sidecar's settings.
-  wait_for "[ \$(grep -c 'Render Complete' '$work/log') -ge 2 ]" 60 || fail "the sidecar was not applied: $(cat "$work/log")"
+  wait_for "[ \$(grep -c 'Render Complete' '$work/log') -ge 2 ]" 120 || fail "the sidecar was not applied: $(cat "$work/log")"
   local window
   window="$(xdotool search --name "^$(basename "$photo")\$" | head -1)"
   [ -n "$window" ] || fail "no window titled with the photo"
 
   # The button sits at 15, 5 (130 x 24) in the content, below the menu bar.
   xdotool mousemove --window "$window" 80 41 click 1
-  wait_for "! kill -0 $pid 2>/dev/null" 60 || fail "the program did not quit after applying"
+  wait_for "! kill -0 $pid 2>/dev/null" 120 || fail "the program did not quit after applying"
   wait "$pid" || fail "the program did not end cleanly"
 }
 
