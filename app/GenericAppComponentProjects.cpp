@@ -87,6 +87,9 @@ void GenericAppComponent::openProject (const juce::File& file)
     if (contents.settings.getAllProperties().size() > 0)
     {
         layerManager->loadLayers (contents.settings, this, LayerStateOptions {}, true);
+        // A stack of effects this program does not have: the picture still gets one to edit with.
+        if (! isLayersMode() && layerManager->getFirstEffectLayer() == nullptr)
+            selectFirstEffectForLoad();
         if (auto* selected = layerManager->getSelectedLayer())
             if (dynamic_cast<StaticImageLayer*> (selected) == nullptr)
                 layerSelected (selected);

@@ -132,3 +132,19 @@ TEST (Projects, UnsavedEditsAreSavedFirstOrTheOpeningIsCancelled)
     EXPECT_TRUE (app.settings->getBoolValue ("freshProject", false));
     EXPECT_TRUE (app.settings->getValue ("NeedsToLoadImagePath").isEmpty());
 }
+
+TEST (Projects, AStackOfUnknownEffectsStillGetsAnEffect)
+{
+    ProjectApp app;
+    SxPropertySet stack;
+    stack.setIntValue ("LayerCount", 1);
+    stack.setStringValue ("ClassName1", "NoSuchEffect");
+    auto photo = makePhoto (30, 20);
+    const auto file = app.folder.get().getChildFile ("unknown.jhp");
+    ASSERT_TRUE (projectFile::write (file, stack, *photo, 72.0f, 72.0f, nullptr));
+
+    app.openProject (file);
+    app.settle();
+    ASSERT_NE (app.effect(), nullptr);
+    EXPECT_EQ (app.effect()->getTypeName(), "Zezor & Vurud");
+}
