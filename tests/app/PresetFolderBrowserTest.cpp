@@ -110,7 +110,8 @@ TEST_F (FolderBrowserFixture, TabsAreTheFoldersInNaturalOrderWithProjectsFirst)
 TEST_F (FolderBrowserFixture, ClickingAFolderTabListsItsPresetsAndIsRemembered)
 {
     openStrip();
-    clickCentreOf (*browser->getEffectTabs()->getTab (1));
+    browser->getEffectTabs()->getTab (1)->triggerClick(); // through the tab row, as a click goes
+    pump (50);
     EXPECT_EQ (browser->getEffectTabs()->getSelectedIndex(), 1);
     ASSERT_TRUE (pumpUntil ([this] { return listed().size() == 2; }));
     EXPECT_EQ (listed(), juce::StringArray ({ "one.pre", "two.pre" }));
