@@ -271,7 +271,13 @@ juce::Component* GenericAppComponent::createPresetStrip()
     strip->callback = this;
     addAndMakeVisible (strip);
     strip->setComponentID ("presetControlComponent");
-    sx::setBounds (*strip, "0, parent.height, left + parent.width, top + 155");
+    // A second category row makes the strip taller, except in the plug-in host kinds.
+    const bool categoryRow = getCategories().size() > 1 && ! isHost (2) && ! isHost (9) && ! isHost (10);
+    const auto height = juce::String (categoryRow ? 185 : 155);
+    if (showsCategorySelector())
+        sx::setBounds (*strip, "0, parent.height, left + parent.width - 256, top + " + height);
+    else
+        sx::setBounds (*strip, "0, parent.height, left + parent.width, top + " + height);
     presetManager = strip;
     strip->buildInterface();
     if (auto* effect = layerManager->getFirstEffectLayer())

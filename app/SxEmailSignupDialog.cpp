@@ -3,7 +3,7 @@
 #include "platform/HttpFetcher.h"
 #include "uikit/SxAppContext.h"
 #include "uikit/SxComponent.h"
-#include "uikit/SxRoundRectangleButton.h"
+#include "uikit/SxSheetDialog.h"
 
 namespace
 {
@@ -133,23 +133,9 @@ SxEmailSignupDialog::SxEmailSignupDialog (std::function<void (const juce::String
     sx::setBounds (*addressBox, "parent.width / 2 - (width / 2), 100, left+150, top+25");
 
     const int buttonY = addressBox->getBottom() + 12;
-    okButton = new SxRoundRectangleButton ("savePresetDoneButton", "Ok", {}, 3, argb::pack (255, 79, 195, 212),
-                                           argb::pack (255, 79, 195, 212), argb::pack (255, 81, 196, 212),
-                                           argb::pack (255, 61, 176, 192));
-    okButton->addListener (this);
-    addAndMakeVisible (okButton);
-    okButton->setBounds (getWidth() / 2 + 5, buttonY, 71, 22);
+    std::tie (okButton, cancelButton) = sxsheet::addOkCancelButtons (*this, *this, buttonY);
 
-    cancelButton = new SxRoundRectangleButton ("cancelPresetDoneButton", "Cancel", {}, 3,
-                                               argb::pack (255, 75, 75, 75), argb::pack (255, 75, 75, 75),
-                                               argb::pack (255, 79, 195, 212), argb::pack (255, 59, 59, 59));
-    cancelButton->addListener (this);
-    addAndMakeVisible (cancelButton);
-    cancelButton->setBounds (getWidth() / 2 - 76, buttonY, 71, 22);
-
-    sx::removePositioner (*this);
-    animator.animateComponent (this, getBounds().withY (getY() + getHeight() - 24), 450, false, easeOutBack, 1.0f,
-                               0.0, 0.0);
+    sxsheet::slideIn (animator, *this);
     if (context != nullptr)
         context->enterModalComponent (this, true);
 
@@ -158,17 +144,7 @@ SxEmailSignupDialog::SxEmailSignupDialog (std::function<void (const juce::String
 
 bool SxEmailSignupDialog::keyPressed (const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress (juce::KeyPress::escapeKey))
-    {
-        buttonClicked (cancelButton);
-        return true;
-    }
-    if (key == juce::KeyPress (juce::KeyPress::returnKey))
-    {
-        buttonClicked (okButton);
-        return true;
-    }
-    return false;
+    return sxsheet::handleKey (key, *this, okButton, cancelButton);
 }
 
 void SxEmailSignupDialog::buttonClicked (juce::Button* button)
@@ -185,9 +161,7 @@ void SxEmailSignupDialog::buttonClicked (juce::Button* button)
         return;
     }
 
-    sx::removePositioner (*this);
-    animator.animateComponent (this, getBounds().withY (getY() - getHeight() - 47), 400, false, easeInBack, 1.0f,
-                               0.5, 0.5);
+    sxsheet::slideOut (animator, *this);
     juce::Component::unfocusAllComponents();
     clickedButton = button;
     animator.addChangeListener (this);

@@ -1,7 +1,7 @@
 #include "uikit/SxNamingDialog.h"
 
 #include "uikit/SxAppContext.h"
-#include "uikit/SxRoundRectangleButton.h"
+#include "uikit/SxSheetDialog.h"
 
 SxNamingDialog::SxNamingDialog (const juce::String& name, SxNamingDialogCallback* nameCallback,
                                 const juce::String& promptText)
@@ -39,23 +39,9 @@ SxNamingDialog::SxNamingDialog (const juce::String& name, SxNamingDialogCallback
     sx::setBounds (*nameBox, "parent.width / 2 - (width / 2), 60, left+150, top+25");
 
     const int buttonY = nameBox->getBottom() + 12;
-    okButton = new SxRoundRectangleButton ("savePresetDoneButton", "Ok", {}, 3, argb::pack (255, 79, 195, 212),
-                                           argb::pack (255, 79, 195, 212), argb::pack (255, 81, 196, 212),
-                                           argb::pack (255, 61, 176, 192));
-    okButton->addListener (this);
-    addAndMakeVisible (okButton);
-    okButton->setBounds (getWidth() / 2 + 5, buttonY, 71, 22);
+    std::tie (okButton, cancelButton) = sxsheet::addOkCancelButtons (*this, *this, buttonY);
 
-    cancelButton = new SxRoundRectangleButton ("cancelPresetDoneButton", "Cancel", {}, 3,
-                                               argb::pack (255, 75, 75, 75), argb::pack (255, 75, 75, 75),
-                                               argb::pack (255, 79, 195, 212), argb::pack (255, 59, 59, 59));
-    cancelButton->addListener (this);
-    addAndMakeVisible (cancelButton);
-    cancelButton->setBounds (getWidth() / 2 - 76, buttonY, 71, 22);
-
-    sx::removePositioner (*this);
-    animator.animateComponent (this, getBounds().withY (getY() + getHeight() - 24), 450, false, easeOutBack, 1.0f,
-                               0.0, 0.0);
+    sxsheet::slideIn (animator, *this);
     if (context != nullptr)
         context->enterModalComponent (this, true);
 
@@ -64,19 +50,7 @@ SxNamingDialog::SxNamingDialog (const juce::String& name, SxNamingDialogCallback
 
 bool SxNamingDialog::keyPressed (const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress (juce::KeyPress::escapeKey))
-    {
-        buttonClicked (cancelButton);
-        return true;
-    }
-
-    if (key == juce::KeyPress (juce::KeyPress::returnKey))
-    {
-        buttonClicked (okButton);
-        return true;
-    }
-
-    return false;
+    return sxsheet::handleKey (key, *this, okButton, cancelButton);
 }
 
 void SxNamingDialog::buttonClicked (juce::Button* button)
@@ -84,9 +58,7 @@ void SxNamingDialog::buttonClicked (juce::Button* button)
     if (animator.isAnimating (this))
         return;
 
-    sx::removePositioner (*this);
-    animator.animateComponent (this, getBounds().withY (getY() - getHeight() - 47), 400, false, easeInBack, 1.0f,
-                               0.5, 0.5);
+    sxsheet::slideOut (animator, *this);
     juce::Component::unfocusAllComponents();
     clickedButton = button;
     animator.addChangeListener (this);

@@ -102,6 +102,23 @@ inline void pump (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+/** Moves to, presses and releases the left button at the centre of a component, through its
+    window's peer. */
+inline void clickCentreOf (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto where = peer->getComponent().getLocalPoint (&component, component.getLocalBounds().getCentre()).toFloat();
+    for (bool down : { false, true, false })
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where,
+                                juce::ModifierKeys (down ? juce::ModifierKeys::leftButtonModifier : 0),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+        pump (20);
+    }
+}
+
 inline bool sameBytes (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
 {
     return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight()

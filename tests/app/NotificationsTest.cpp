@@ -67,17 +67,7 @@ struct NotificationFixture : WebServiceFixture
     {
         auto* button = component->getAdvertisement()->getCurrentNotification()->button.get();
         ASSERT_NE (button, nullptr);
-        auto* peer = button->getPeer();
-        ASSERT_NE (peer, nullptr);
-        const auto where = peer->getComponent().getLocalPoint (button, button->getLocalBounds().getCentre()).toFloat();
-        for (bool down : { false, true, false })
-        {
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where,
-                                    juce::ModifierKeys (down ? juce::ModifierKeys::leftButtonModifier : 0),
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    juce::Time::currentTimeMillis());
-            pump (20);
-        }
+        clickCentreOf (*button);
     }
 
     void writeReminder (const juce::String& id, const juce::StringPairArray& values)

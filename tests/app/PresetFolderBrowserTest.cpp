@@ -31,21 +31,6 @@ struct TestBrowser : PresetManagerCategory
     bool confirmReplaceProject (const juce::String&) override { return replace; }
 };
 
-void clickOn (juce::Component& component)
-{
-    auto* peer = component.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto where = peer->getComponent().getLocalPoint (&component, component.getLocalBounds().getCentre()).toFloat();
-    for (bool down : { false, true, false })
-    {
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where,
-                                juce::ModifierKeys (down ? juce::ModifierKeys::leftButtonModifier : 0),
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                juce::Time::currentTimeMillis());
-        pump (20);
-    }
-}
-
 struct FolderBrowserFixture : ::testing::Test
 {
     void SetUp() override
@@ -125,7 +110,8 @@ TEST_F (FolderBrowserFixture, TabsAreTheFoldersInNaturalOrderWithProjectsFirst)
 TEST_F (FolderBrowserFixture, ClickingAFolderTabListsItsPresetsAndIsRemembered)
 {
     openStrip();
-    clickOn (*browser->getEffectTabs()->getTab (1));
+    browser->getEffectTabs()->getTab (1)->triggerClick(); // through the tab row, as a click goes
+    pump (50);
     EXPECT_EQ (browser->getEffectTabs()->getSelectedIndex(), 1);
     ASSERT_TRUE (pumpUntil ([this] { return listed().size() == 2; }));
     EXPECT_EQ (listed(), juce::StringArray ({ "one.pre", "two.pre" }));

@@ -107,7 +107,8 @@ TEST (HttpFetcher, SlowOversizedAndAbortedAnswersFail)
     EXPECT_FALSE (response.ok);
     EXPECT_EQ (response.body.getSize(), 0u);
     oversized.maxBytes = 300000;
-    EXPECT_TRUE (fetcher.fetch (oversized).ok);
+    response = fetcher.fetch (oversized);
+    EXPECT_TRUE (response.ok) << response.error;
 
     HttpRequest aborted { server.origin() + "/slow" };
     aborted.shouldAbort = [] { return true; };

@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cerrno>
 #include <csignal>
+#include <sys/socket.h>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -125,7 +127,12 @@ private:
         for (size_t sent = 0; sent < answer.body.getSize() && ! threadShouldExit();)
         {
             const int chunk = (int) std::min<size_t> (65536, answer.body.getSize() - sent);
-            const int n = connection.write (bytes + sent, chunk);
+            const auto n = ::send (connection.getRawSocketHandle(), bytes + sent, (size_t) chunk, MSG_NOSIGNAL);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            {
+                connection.waitUntilReady (false, 100); // a busy reader: wait for room
+                continue;
+            }
             if (n <= 0)
                 break;
             sent += (size_t) n;
