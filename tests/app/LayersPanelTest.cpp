@@ -186,8 +186,11 @@ struct LayersPanelFixture : ::testing::Test
         for (auto& entry : panel->popover->items)
             if (entry.text == item)
                 enabled = entry.button->isEnabled();
+        // The popover goes with its call-out: a call-out only taken out of the modal state would
+        // stay on screen over the buttons below it.
         if (auto* modal = juce::Component::getCurrentlyModalComponent())
             modal->exitModalState (0);
+        panel->popover.reset();
         pump (50);
         return enabled;
     }

@@ -15,6 +15,7 @@ struct DispatchApp : MurovelBWAppComponent
     void getPhoto() override { log.add ("getPhoto"); }
     void showCropDialog() override { log.add ("crop"); }
     void savePhoto() override { note ("savePhoto", savePhotoLaterTimerId); }
+    void showShareCallout (juce::Component&) override { log.add ("share"); }
     void randomizeAll() override { log.add ("randomizeAll"); }
     void randomizeCurrentEffect() override { log.add ("randomizeCurrentEffect"); }
     void undo() override { log.add ("undo"); }
@@ -85,7 +86,7 @@ TEST_F (DispatchFixture, EveryControlTheInterfaceMakesIsDispatchedToItsAction)
         { "leftArrowButton", "showPanel" },
         { "cancelPreferenceButton", "closePreferences" },
         { "savePreferenceDoneButton", "closePreferences" },
-        { "savePhotoButton", "savePhoto" },
+        { "savePhotoButton", "share" }, // standalone: the share call-out, which saves from its first row
         { "renderButton", "finishRender" },
         { "originalButton", "original off" }, // a click has ended when it reports: not held
         { "randomizeButton", "randomizeAll" },
@@ -104,9 +105,10 @@ TEST_F (DispatchFixture, EveryControlTheInterfaceMakesIsDispatchedToItsAction)
     click ("panTool");
     EXPECT_EQ (component->getCurrentTool(), component->getPanTool());
 
-    // In a host kind the "Quit or Apply?" alert's Apply saves.
+    // In a host kind the "Quit or Apply?" alert's Apply saves, and so does the save button.
     component->setHostKind (8);
     EXPECT_EQ (click ("pluginQuitAlertApplyButton"), "savePhoto");
+    EXPECT_EQ (click ("savePhotoButton"), "savePhoto");
     component->setHostKind (0);
 }
 
