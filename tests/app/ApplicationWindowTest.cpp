@@ -321,6 +321,11 @@ TEST (Application, OpenGLIsSwitchedOffByTheEnvironment)
 
 TEST (Application, OpenGLIsDetachedWhileTheWindowIsResizedAndAttachedAfterwards)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The framework's X11 attachment never frees its visual list and the virtual display's
+    // software GL driver keeps its context memory: LeakSanitizer would report both at exit.
+    GTEST_SKIP() << "runs in the normal build";
+#endif
     FreshUserFolders folders;
     unsetenv ("MUROVEL_NO_OPENGL");
     {

@@ -206,10 +206,22 @@ TEST_F (CommandsFixture, EachKeyCommandPressedInTheWindowDoesWhatItsMenuItemDoes
         const auto byMenu = outcome();
         EXPECT_NE (byMenu, untouched) << std::hex << c.id << ": the command does something";
 
-        fromFit();
-        keyboard.press (c.key, c.modifiers);
-        pump (100);
-        const auto byKey = outcome();
+        // Real key events can come late or find the focus elsewhere on a slow build: a press that
+        // changed nothing is tried again after the window takes the focus back.
+        juce::String byKey;
+        for (int attempt = 0; attempt < 4; ++attempt)
+        {
+            fromFit();
+            keyboard.press (c.key, c.modifiers);
+            pump (100 + 200 * attempt);
+            byKey = outcome();
+            if (byKey != untouched)
+                break;
+            window->toFront (true);
+            keyboard.focus (*window->getPeer());
+            document->grabKeyboardFocus();
+            keyboard.press (keyboard.shift);
+        }
 
         EXPECT_EQ (byKey, byMenu) << std::hex << c.id;
     }

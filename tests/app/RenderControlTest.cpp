@@ -302,15 +302,24 @@ TEST (RenderControlThreads, FullSizeRenderWaitsForTheRunningPreview)
 
 TEST (RenderControl, PhotosModeStartsItsTimerAfterTheFirstRenderOnly)
 {
-    ShownApp app;
+    // The timer's 100 ms may already have run out on a slow build: it counts as started when it
+    // runs or has fired.
+    struct SidecarApp : ShownApp
+    {
+        void applyPhotosSidecar() override { ++applications; }
+        int applications = 0;
+    } app;
     app.setHostKind (8);
     app.renderPreview();
     ASSERT_TRUE (app.waitIdle());
-    EXPECT_TRUE (app.isTimerRunning (304));
+    EXPECT_TRUE (app.isTimerRunning (304) || app.applications == 1);
     app.stopTimer (304);
+    const int before = app.applications;
     app.renderPreview();
     ASSERT_TRUE (app.waitIdle());
+    pump (150);
     EXPECT_FALSE (app.isTimerRunning (304));
+    EXPECT_EQ (app.applications, before);
 }
 
 TEST (RenderControl, RequestDuringAFullSizeRenderWaitsForItsEnd)

@@ -68,12 +68,16 @@ TEST (SxMainWindowLookAndFeel, BubbleArrowBaseIsAFifthOfANarrowBody)
         EXPECT_FLOAT_EQ (SxMainWindowLookAndFeel::bubbleArrowBase ({ 0, 0, c.w, c.h }), c.base) << c.w << "x" << c.h;
 
     // Drawn: the body is grey 0.23 inside a white outline.
+    struct PlainBubble : juce::BubbleComponent
+    {
+        void getContentSize (int& w, int& h) override { w = h = 10; }
+        void paintContent (juce::Graphics&, int, int) override {}
+    } bubble;
     SxMainWindowLookAndFeel look;
-    juce::BubbleComponent* none = nullptr;
     juce::Image image (juce::Image::RGB, 120, 80, true);
     {
         juce::Graphics g (image);
-        look.drawBubble (g, *none, { 60.0f, 78.0f }, { 10.0f, 10.0f, 100.0f, 50.0f });
+        look.drawBubble (g, bubble, { 60.0f, 78.0f }, { 10.0f, 10.0f, 100.0f, 50.0f });
     }
     EXPECT_EQ (image.getPixelAt (60, 35), juce::Colour::greyLevel (0.23f));
     EXPECT_GT (image.getPixelAt (10, 35).getGreen(), 150) << "the outline";
