@@ -6,26 +6,30 @@
 
 namespace platform
 {
+void* x11Function (const char* name)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        return nullptr;
+    static void* const x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    return x11 != nullptr ? dlsym (x11, name) : nullptr;
+}
+
+void* persistentDisplayConnection()
+{
+    static void* const display = [] () -> void* {
+        using OpenDisplay = void* (*) (const char*);
+        auto openDisplay = (OpenDisplay) x11Function ("XOpenDisplay");
+        return openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
+    }();
+    return display;
+}
+
 void prepareDisplayWithoutWindowManager()
 {
-    // libX11 is opened by name, as the framework does, so programs need no link to it.
-    if (std::getenv ("DISPLAY") == nullptr)
-        return;
-    auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (x11 == nullptr)
-        return;
-
-    using OpenDisplay = void* (*) (const char*);
     using InternAtom = unsigned long (*) (void*, const char*, int);
-    auto openDisplay = (OpenDisplay) dlsym (x11, "XOpenDisplay");
-    auto internAtom = (InternAtom) dlsym (x11, "XInternAtom");
-    if (openDisplay == nullptr || internAtom == nullptr)
-        return;
-
-    // The connection stays open for the program's life: a virtual display resets, forgetting
-    // the atoms, when its last client leaves.
-    static void* const display = openDisplay (nullptr);
-    if (display == nullptr)
+    auto internAtom = (InternAtom) x11Function ("XInternAtom");
+    auto* display = persistentDisplayConnection();
+    if (internAtom == nullptr || display == nullptr)
         return;
 
     for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",

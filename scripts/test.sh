@@ -39,8 +39,8 @@ ctest_filter=(-R 'Threads\.')
 run_suite build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUROVEL_SANITIZE_THREAD=ON -DMUROVEL_BUILD_BENCH=OFF || status=1
 
 # Every reader of outside bytes: its regression inputs, then a short fuzzing run on its corpus
-# (FUZZ_SECONDS each, two at a time, 15 s by default to keep CI short; see fuzz/README.md).
+# (FUZZ_SECONDS each, two at a time, 30 s by default; see fuzz/README.md).
 echo "== fuzz harnesses =="
-FUZZ_JOBS=2 scripts/fuzz.sh "${FUZZ_SECONDS:-15}" || status=1
+FUZZ_JOBS=2 scripts/fuzz.sh "${FUZZ_SECONDS:-30}" || status=1
 
 exit $status

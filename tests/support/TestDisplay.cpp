@@ -2,36 +2,12 @@
 
 #include "platform/DisplayPreparation.h"
 
-#include <cstdlib>
-
-#include <dlfcn.h>
-
 namespace testsupport
 {
 void prepareTestDisplay()
 {
-    // Without a display (CI runs GUI tests under xvfb-run) there is nothing to prepare; libX11
-    // is opened by name so that programs without windows need no link to it.
-    if (std::getenv ("DISPLAY") == nullptr)
-        return;
-    auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (x11 == nullptr)
-        return;
-
-    using OpenDisplay = void* (*) (const char*);
-    using RootWindow = unsigned long (*) (void*);
-    using WarpPointer = int (*) (void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int);
-    using Flush = int (*) (void*);
-    auto openDisplay = (OpenDisplay) dlsym (x11, "XOpenDisplay");
-    auto rootWindow = (RootWindow) dlsym (x11, "XDefaultRootWindow");
-    auto warpPointer = (WarpPointer) dlsym (x11, "XWarpPointer");
-    auto flush = (Flush) dlsym (x11, "XFlush");
-    if (openDisplay == nullptr)
-        return;
-
-    // The connection stays open for the program's life: Xvfb resets, forgetting the atoms,
-    // when its last client leaves.
-    static void* const display = openDisplay (nullptr);
+    // Without a display (CI runs GUI tests under xvfb-run) there is nothing to prepare.
+    auto* display = platform::persistentDisplayConnection();
     if (display == nullptr)
         return;
 
@@ -40,6 +16,12 @@ void prepareTestDisplay()
 
     // The real pointer is parked far from every test window, so that windows of parallel test
     // programs appearing under it get no stray crossing events.
+    using RootWindow = unsigned long (*) (void*);
+    using WarpPointer = int (*) (void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int);
+    using Flush = int (*) (void*);
+    auto rootWindow = (RootWindow) platform::x11Function ("XDefaultRootWindow");
+    auto warpPointer = (WarpPointer) platform::x11Function ("XWarpPointer");
+    auto flush = (Flush) platform::x11Function ("XFlush");
     if (rootWindow != nullptr && warpPointer != nullptr && flush != nullptr)
     {
         warpPointer (display, 0, rootWindow (display), 0, 0, 0, 0, 10000, 10000);
