@@ -94,12 +94,12 @@ SxPreferenceComponent::SxPreferenceComponent (GenericAppComponent& app) : SxComp
     sx::setBounds (*rebuildButton, "(parent.width / 2) - (width / 2), parent.height - 72, left + "
                                        + juce::String (plate.getWidth() / 2) + ", top + " + juce::String (plate.getHeight() / 2));
 
-    auto* rebuildLabel = new SxLabel ("rebuildLabel", "Rebuild Default Presets");
+    rebuildLabel = std::make_unique<SxLabel> ("rebuildLabel", "Rebuild Default Presets");
     rebuildLabel->setFont (juce::Font (12.0f));
     rebuildLabel->setColour (juce::Label::textColourId, labelColour);
     rebuildLabel->setJustificationType (juce::Justification::centred);
     rebuildLabel->setInterceptsMouseClicks (false, false);
-    rebuildButton->addAndMakeVisible (rebuildLabel);
+    rebuildButton->addAndMakeVisible (rebuildLabel.get());
     rebuildLabel->setSize (190, 23);
     rebuildLabel->setCentreRelative (0.5f, 0.45f);
 

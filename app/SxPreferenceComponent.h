@@ -7,7 +7,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 class GenericAppComponent;
+class SxLabel;
 class SxCheckbox;
 class SxLabelColorPicker;
 
@@ -38,6 +41,10 @@ public:
 
 private:
     GenericAppComponent& owner;
+
+    /** The rebuild button's caption. It sits inside the button, which does not delete its
+        children, so the panel keeps it. */
+    std::unique_ptr<SxLabel> rebuildLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxPreferenceComponent)
 };

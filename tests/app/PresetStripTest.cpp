@@ -276,6 +276,11 @@ TEST_F (StripFixture, HoveringAThumbnailShowsOneNameCallOutAtATime)
 {
     loadPhoto();
     openAndSettle();
+    // Previews rendered from the photo replace the thumbnails as they arrive; stop them and take
+    // in what was already posted, so the call-out's picture is compared with a settled thumbnail.
+    component->stopTimer (GenericAppComponent::presetPreviewTimerId);
+    component->stopPresetPreviews();
+    pump (50);
     auto* list = strip->getImageList();
     ASSERT_GE (list->buttons.size(), 2);
     list->getScroller()->setViewPosition (0, 0);
@@ -414,8 +419,7 @@ TEST_F (StripFixture, TwoCategoriesShowARowAndAPopUpThatChooseTheCategory)
     component->addAndMakeVisible (changeApp);
     changeApp.setBounds (10, 10, 40, 20);
     twoRows->buttonClicked (&changeApp);
-    pump (50);
-    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()); // shown at once
     pump (50);
     EXPECT_EQ (recorder.chosen.size(), 1);
     twoRows->categoryMenuFinished (2);
