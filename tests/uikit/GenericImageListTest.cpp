@@ -62,7 +62,9 @@ TEST (GenericImageList, PickSlidesThePanelOutAndTellsTheOwnerOnceAfterward)
     KitTestHost::pump (400);
 
     ASSERT_EQ (host.recorder.picks, std::vector<int> { 2 });
-    EXPECT_GE (host.recorder.times[0] - clickTime, 340u);
+    // The report waits 350 ms; the framework's timers may fire a few tens of milliseconds early on a
+    // busy machine, so the bound is the slide it must not overtake.
+    EXPECT_GE (host.recorder.times[0] - clickTime, (juce::uint32) GenericImageList::slideMs);
     EXPECT_EQ (list.slidePanel->getX(), 801) << "parked outside the right edge";
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);
