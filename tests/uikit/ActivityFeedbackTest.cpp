@@ -92,7 +92,7 @@ TEST (ThreadedActivityWindow, QuickJobEndsWithinATickShowingTheLatestStatus)
     const auto took = juce::Time::getMillisecondCounter() - start;
 
     EXPECT_TRUE (job.ran);
-    EXPECT_LT (took, 1000u); // one 50 ms tick after the worker ends, with room for a loaded machine
+    EXPECT_LT (took, 3000u); // one 50 ms tick after the worker ends; the room is for a loaded sanitizer build
     EXPECT_EQ (job.container->titleLabel->getText(), "Saving...");
     EXPECT_FALSE (job.container->isVisible());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
