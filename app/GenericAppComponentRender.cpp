@@ -258,7 +258,7 @@ void GenericAppComponent::shutDownRenderControl()
 
     for (auto& prototype : ownedPrototypes)
     {
-        layerManager->detachLayer (prototype.get());
+        (void) layerManager->detachLayer (prototype.get()); // unowned in the stack: nothing comes back
         LayerRegistry::unregisterPrototype (prototype.get());
     }
 }

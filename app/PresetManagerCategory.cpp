@@ -211,10 +211,9 @@ void PresetManagerCategory::buttonClicked (juce::Button* button)
 
 bool PresetManagerCategory::confirmReplaceProject (const juce::String& name)
 {
-    return juce::AlertWindow::showNativeDialogBox ("Replace Project?",
-                                                   "You already have a project named \"" + name
-                                                       + "\". Would you like to replace it?",
-                                                   true);
+    return juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Replace Project?",
+                                                    "You already have a project named \"" + name
+                                                        + "\". Would you like to replace it?");
 }
 
 void PresetManagerCategory::nameEntered (const juce::String& name, SxNamingDialog*)

@@ -8,17 +8,17 @@
 /** One request to the maker's web service. */
 struct HttpRequest
 {
-    juce::String url;
+    juce::String url {};
     /** Form fields: sent as an application/x-www-form-urlencoded POST body when not empty,
         otherwise the request is a GET. */
-    juce::StringPairArray formFields;
+    juce::StringPairArray formFields {};
     int connectTimeoutMs = 5000;
     /** The whole exchange, connection included. */
     int totalTimeoutMs = 15000;
     /** A longer answer is dropped and the request fails. */
     size_t maxBytes = 1 << 20;
     /** Polled while the request runs; true ends it at once as a failure. */
-    std::function<bool()> shouldAbort;
+    std::function<bool()> shouldAbort {};
 };
 
 struct HttpResponse

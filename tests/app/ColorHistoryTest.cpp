@@ -65,7 +65,9 @@ TEST (ColorHistory, ProjectCountsAreClampedToTheHistorysSize)
         history.readFromPropertySet (project);
         EXPECT_EQ (history.colorHistory.size(), c.colours) << (c.count ? c.count : "missing");
         if (! history.colorHistory.empty())
+        {
             EXPECT_EQ (history.colorHistory[0], argb::pack (0, 44, 0, 0));
+        }
     }
 }
 
