@@ -34,6 +34,8 @@ void GenericAppComponent::createLayersPanel()
     }
 
     panel->updateComponent();
+
+    installLayerSplitter();
 }
 
 LayerController* GenericAppComponent::getLayersPanel() const noexcept
