@@ -34,8 +34,6 @@ void GenericAppComponent::createLayersPanel()
     }
 
     panel->updateComponent();
-
-    installLayerSplitter();
 }
 
 LayerController* GenericAppComponent::getLayersPanel() const noexcept

@@ -12,9 +12,15 @@ using namespace apptest;
 
 namespace
 {
+/** The layered product with the splitter under its layers panel. */
 struct LayersApp : MurovelBWAppComponent
 {
     bool isLayersMode() const override { return true; }
+    void createLayersPanel() override
+    {
+        MurovelBWAppComponent::createLayersPanel();
+        installLayerSplitter();
+    }
 };
 
 /** The layered product's window with its effect panel slid in; the splitter is dragged with
