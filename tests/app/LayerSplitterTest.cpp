@@ -159,4 +159,12 @@ TEST_F (LayerSplitterFixture, TheBarShowsItsTextureAndGrip)
     EXPECT_GT (grip.getBrightness(), 0.6f);
     EXPECT_LT (texture.getBrightness(), 0.35f);
     EXPECT_TRUE (texture.isOpaque());
+
+    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("MUROVEL_SNAPSHOT_DIR", {}); folder.isNotEmpty())
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile ("layer-splitter.png"));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (window->createComponentSnapshot (window->getLocalBounds()), out);
+    }
 }
