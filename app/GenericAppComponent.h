@@ -53,6 +53,7 @@ class SubmitEmailThread;
     the identity and capability questions.
 */
 class PhotoWriteQueue;
+class ThreadedActivityWindow;
 
 class GenericAppComponent : public ColorHistoryAddon,
                             public juce::ImageComponent,
@@ -402,6 +403,7 @@ public:
 
     /** Waits for saves that are still writing; quitting calls it. */
     void waitForPendingSaves();
+    int getPendingPhotoWriteCount() const;
 
     const juce::File& getCurrentFile() const noexcept { return currentFile; }
     const platform::ExifDictionary& getExifDictionary() const noexcept { return exifDictionary; }
@@ -492,6 +494,18 @@ public:
 
     /** The message loop has ended: stops the workers that still run. */
     virtual void shutdown();
+
+    /** Runs an activity job (full-size render, project or preset save, Send-To picture) to
+        its end. A quit asked for meanwhile waits and is carried out once the job has ended:
+        ending the job's modal loop early would stop its worker by force. */
+    bool runActivityJob (ThreadedActivityWindow& job);
+    bool isActivityJobRunning() const noexcept { return activityJobsRunning > 0; }
+
+private:
+    int activityJobsRunning = 0;
+    bool quitWaitingForJob = false;
+
+public:
 
     virtual void clearSupportFolder();
 
@@ -837,6 +851,29 @@ public:
 private:
     juce::Component::SafePointer<juce::Component> layersPanel;
 
+    // Layers mode's splitter between the layers panel and the effect's controls --------------
+public:
+    /** Puts the splitter between the layers panel and the effect panel's lower control area
+        (made from the effect's title bar and pages when the panel has none), with the two
+        panels' shares of the height from the settings. */
+    void installLayerSplitter();
+
+    /** Lays the layers panel, the splitter and the lower control area out one above the other
+        over the whole effect panel; with the flag, stores the two panels' shares in
+        "layerSplitterBarSize" and "controlSplitterBarSize". Does nothing unless all exist. */
+    void layOutLayerSplitter (bool storeSizes);
+
+    /** In layers mode the splitter's layout follows every relayout of the main component. */
+    void resized() override;
+
+    juce::Component* getLayerSplitter() const noexcept { return layerSplitter.getComponent(); }
+    juce::Component* getLowerControlArea() const;
+
+private:
+    juce::StretchableLayoutManager splitterLayout;
+    juce::Component::SafePointer<juce::Component> layerSplitter;
+    std::unique_ptr<juce::ComponentListener> effectPanelWatcher;
+
     // Projects: open and save ---------------------------------------------------------------
 public:
     /** "ORIG_IMAGE" becomes the source photo, the resolutions (72 when missing) the DPI. */
@@ -851,9 +888,10 @@ public:
         the flag, opens the file left in "NeedsToLoadImagePath". */
     virtual void showSaveProjectDialog (bool openPendingAfter);
 
-    /** The colour history's share of a project; the colour history fills these in. */
-    virtual void writeColorHistory (SxPropertySet& /*set*/) {}
-    virtual void readColorHistory (const SxPropertySet& /*set*/) {}
+    /** The colour history's share of a project: its colours written into the project's set,
+        and read back from it (replacing the history and its file) when the project opens. */
+    virtual void writeColorHistory (SxPropertySet& set) { writeToPropertySet (set); }
+    virtual void readColorHistory (const SxPropertySet& set) { readFromPropertySet (set); }
 
 protected:
     /** "Save Image?" with Yes (1), No (2) and Cancel (0). */

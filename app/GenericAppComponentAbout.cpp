@@ -82,8 +82,9 @@ void GenericAppComponent::showAboutBox()
     rounded->addAndMakeVisible (icon);
     sx::setBounds (*icon, "34, 33, left + 130, top + 130");
 
-    addAboutLabel (*box, "AboutBoxNameLabel", getProductName() + " for Linux", "174, 53, left + 190, top + 20");
-    addAboutLabel (*box, "AboutBoxMakerLabel", "by " + getCompanyName(), "174, 71, left + 190, top + 20");
+    // The platform goes on the maker's line: with the name, the first line would not fit the panel.
+    addAboutLabel (*box, "AboutBoxNameLabel", getProductName(), "174, 53, left + 190, top + 20");
+    addAboutLabel (*box, "AboutBoxMakerLabel", "by " + getCompanyName() + " for Linux", "174, 71, left + 190, top + 20");
     juce::String version;
     if (auto* app = juce::JUCEApplicationBase::getInstance())
         version = app->getApplicationVersion();

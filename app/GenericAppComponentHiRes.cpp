@@ -47,7 +47,7 @@ OwnedImage GenericAppComponent::renderHiRes()
     {
         RenderHiResActivityThread job (*this, *layerManager, rerenderPreview);
         job.setStatusMessage ("Saving...");
-        job.runThread (juce::Thread::Priority::normal);
+        runActivityJob (job);
         job.stopJob();
         result = std::move (fullResolutionResult);
         if (result == nullptr)

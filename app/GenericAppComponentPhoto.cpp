@@ -287,6 +287,10 @@ void GenericAppComponent::savePhoto()
         return;
     }
 
+    // The user quit while the picture rendered: the quit goes ahead, no panel opens.
+    if (isQuitting())
+        return;
+
     hideTooltips();
 
     juce::File startFolder;
@@ -360,6 +364,11 @@ PhotoWriteQueue& GenericAppComponent::getPhotoWrites()
     return *photoWrites;
 }
 
+int GenericAppComponent::getPendingPhotoWriteCount() const
+{
+    return photoWrites != nullptr ? photoWrites->getNumPending() : 0;
+}
+
 void GenericAppComponent::waitForPendingSaves()
 {
     if (photoWrites != nullptr)
@@ -376,6 +385,8 @@ void GenericAppComponent::print()
         reportPhotoError ("Photo Not Printed", "The picture could not be rendered at full size.");
         return;
     }
+    if (isQuitting())
+        return;
 
     juce::Component::SafePointer<GenericAppComponent> self (this);
     const auto title = currentFile.getFileNameWithoutExtension();

@@ -67,7 +67,7 @@ void GenericAppComponent::nameEntered (const juce::String& text, SxNamingDialog*
     {
         // The whole stack is written: the worker saves while the message thread waits modally.
         SavePresetActivityWindow job (this, text, layerPreset);
-        job.runThread (juce::Thread::Priority::normal);
+        runActivityJob (job);
         job.stopJob();
         return;
     }

@@ -161,7 +161,7 @@ juce::File GenericAppComponent::chooseProjectSaveFile()
 void GenericAppComponent::runProjectSave (const juce::File& file)
 {
     SaveProjectActivityWindow job (this, file);
-    job.runThread (juce::Thread::Priority::normal);
+    runActivityJob (job);
 }
 
 void GenericAppComponent::markProjectSaved()

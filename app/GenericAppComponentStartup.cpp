@@ -8,6 +8,7 @@
 #include "layers/Layer.h"
 #include "layers/LayerStateOptions.h"
 #include "uikit/SxAlertComponent.h"
+#include "uikit/ThreadedActivityWindow.h"
 #include "uikit/SxMainTabController.h"
 
 namespace
@@ -164,6 +165,12 @@ bool GenericAppComponent::quitRequested()
 {
     quitting = true;
 
+    if (activityJobsRunning > 0)
+    {
+        quitWaitingForJob = true;
+        return false;
+    }
+
     if (isHost (1))
     {
         auto* alert = new SxPluginAlertComponent ("pluginQuitAlert", "Quit or Apply?",
@@ -184,6 +191,26 @@ void GenericAppComponent::shutdown()
     waitForPendingSaves();
     if (settingsFile != nullptr)
         settingsFile->saveIfNeeded();
+}
+
+bool GenericAppComponent::runActivityJob (ThreadedActivityWindow& job)
+{
+    ++activityJobsRunning;
+    const bool finished = job.runThread (juce::Thread::Priority::normal);
+    --activityJobsRunning;
+
+    if (activityJobsRunning == 0 && quitWaitingForJob)
+    {
+        // Asked again from the message loop, once whoever ran the job has unwound.
+        quitWaitingForJob = false;
+        juce::Component::SafePointer<GenericAppComponent> self (this);
+        juce::MessageManager::callAsync ([self]
+        {
+            if (self != nullptr)
+                self->requestApplicationQuit();
+        });
+    }
+    return finished;
 }
 
 void GenericAppComponent::requestApplicationQuit()

@@ -184,7 +184,7 @@ bool SxProShareSendToAppController::saveAndOpenInApplication (const juce::String
     {
         SaveFileActivityWindow job (picture->createCGImage (true), file, settings);
         picture.reset();
-        job.runThread (juce::Thread::Priority::normal);
+        mainComponent->runActivityJob (job);
         written = job.wasWritten (error);
     }
 

@@ -88,9 +88,26 @@ void SxMainWindowLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::
         auto small = font.withHeight (font.getHeight() * 0.75f);
         small.setHorizontalScale (0.95f);
         g.setFont (small);
-        g.drawText (shortcutKeyText, textLeft, 0, (int) (width - 1.25f * height - 8.0f), (int) height,
+        g.drawText (shortcutText (shortcutKeyText), textLeft, 0, (int) (width - 1.25f * height - 8.0f), (int) height,
                     juce::Justification::centredRight, true);
     }
+}
+
+juce::String SxMainWindowLookAndFeel::shortcutText (const juce::String& keyDescription)
+{
+    juce::StringArray parts;
+    auto rest = keyDescription;
+    while (rest.isNotEmpty())
+    {
+        // " + " joins the parts; a "+" key on its own is a part too.
+        const int join = rest.indexOf (1, " + ");
+        parts.add (join < 0 ? rest : rest.substring (0, join));
+        rest = join < 0 ? juce::String() : rest.substring (join + 3);
+    }
+    for (auto& part : parts)
+        if (part.length() > 1)
+            part = part.substring (0, 1).toUpperCase() + part.substring (1);
+    return parts.joinIntoString ("+");
 }
 
 void SxMainWindowLookAndFeel::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow)

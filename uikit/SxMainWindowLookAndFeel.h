@@ -22,6 +22,10 @@ public:
     void drawMenuBarItem (juce::Graphics&, int width, int height, int itemIndex, const juce::String& itemText,
                           bool isMouseOverItem, bool isMenuOpen, bool isMouseOverBar, juce::MenuBarComponent&) override;
 
+    /** A key as desktop menus write it: the framework's "ctrl + shift + S" reads "Ctrl+Shift+S",
+        "tab" reads "Tab". */
+    static juce::String shortcutText (const juce::String& keyDescription);
+
     /** The arrow base of a bubble with this body: min(15, a fifth of the body's width and height). */
     static float bubbleArrowBase (const juce::Rectangle<float>& body) noexcept;
 

@@ -42,10 +42,18 @@ TEST_F (AboutFixture, AboutBoxNamesProductMakerAndVersionCentredAndClosesOnAClic
         auto* label = dynamic_cast<juce::Label*> (child (*box, name));
         return label != nullptr ? label->getText() : juce::String ("<missing>");
     };
-    EXPECT_EQ (text ("AboutBoxNameLabel"), "Murovel Zezor & Vurud for Linux");
-    EXPECT_EQ (text ("AboutBoxMakerLabel"), "by Tovanel");
+    EXPECT_EQ (text ("AboutBoxNameLabel"), "Murovel Zezor & Vurud");
+    EXPECT_EQ (text ("AboutBoxMakerLabel"), "by Tovanel for Linux");
     EXPECT_EQ (text ("AboutBoxVersionLabel"), "Version : 2.6.5");
     ASSERT_NE (child (*box, "aboutBoxRounded"), nullptr);
+
+    // Each line fits its label whole: a squeezed or cut name reads as a fault.
+    for (auto* name : { "AboutBoxNameLabel", "AboutBoxMakerLabel", "AboutBoxVersionLabel" })
+        if (auto* label = dynamic_cast<juce::Label*> (child (*box, name)))
+        {
+            const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+            EXPECT_LE (label->getFont().getStringWidthFloat (label->getText()), (float) area.getWidth()) << name;
+        }
 
     // Centred over the area left of the control panel and above the preset strip, also after
     // the window changes size.

@@ -119,6 +119,20 @@ inline void clickCentreOf (juce::Component& component)
     }
 }
 
+/** Moves the pointer to a point of a component, with the left button down or up, through its
+    window's peer. */
+inline void sendMouse (juce::Component& on, juce::Point<int> local, bool down)
+{
+    auto* peer = on.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto where = peer->getComponent().getLocalPoint (&on, local).toFloat();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where,
+                            juce::ModifierKeys (down ? juce::ModifierKeys::leftButtonModifier : 0),
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            juce::Time::currentTimeMillis());
+    pump (10);
+}
+
 inline bool sameBytes (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
 {
     return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight()

@@ -148,3 +148,99 @@ TEST (Projects, AStackOfUnknownEffectsStillGetsAnEffect)
     ASSERT_NE (app.effect(), nullptr);
     EXPECT_EQ (app.effect()->getTypeName(), "Zezor & Vurud");
 }
+
+namespace
+{
+/** The product component with its real colour history. */
+struct ColourProjectApp : TestApp
+{
+    void settle() { EXPECT_TRUE (pumpUntil ([this] { return ! isPreviewRendering() && ! isRenderBusy(); })); }
+    void reportPhotoError (const juce::String& title, const juce::String&) override { errors.add (title); }
+    int askToSaveChanges() override { return 2; }
+    juce::StringArray errors;
+};
+
+const std::vector<PackedArgb> projectColours { argb::pack (255, 1, 2, 3), argb::pack (0, 255, 128, 7),
+                                               argb::pack (17, 0, 0, 254) };
+} // namespace
+
+TEST (Projects, ColourHistoryTravelsWithTheProjectAndReplacesTheHistoryFile)
+{
+    ColorHistoryAddon::getColorHistoryFile().deleteFile();
+    ColourProjectApp app;
+    app.loadPhoto (120, 80);
+    app.settle();
+    app.colorHistory = projectColours;
+    const auto file = app.folder.get().getChildFile ("colours.jhp");
+    ASSERT_TRUE (app.saveProject (file));
+
+    app.colorHistory.assign (27, argb::pack (9, 9, 9, 9));
+    app.saveColorHistory();
+    app.openProject (file);
+    app.settle();
+    EXPECT_TRUE (app.errors.isEmpty());
+    EXPECT_EQ (app.colorHistory, projectColours);
+
+    // The next start reads the project's colours first, the older entries after them.
+    ColorHistoryAddon restarted;
+    restarted.loadColorHistory();
+    ASSERT_EQ (restarted.colorHistory.size(), 27u);
+    EXPECT_EQ (std::vector<PackedArgb> (restarted.colorHistory.begin(), restarted.colorHistory.begin() + 3), projectColours);
+    EXPECT_EQ (restarted.colorHistory[3], argb::pack (9, 9, 9, 9));
+    ColorHistoryAddon::getColorHistoryFile().deleteFile();
+}
+
+TEST (Projects, ADamagedColourHistoryStillOpensTheProject)
+{
+    ColorHistoryAddon::getColorHistoryFile().deleteFile();
+    ColourProjectApp app;
+    app.loadPhoto (90, 60);
+    app.effectSelected (1);
+    app.settle();
+    app.colorHistory = projectColours;
+    const auto good = app.folder.get().getChildFile ("good.jhp");
+    ASSERT_TRUE (app.saveProject (good));
+    projectFile::Contents contents;
+    ASSERT_TRUE (projectFile::read (good, contents));
+    SxPropertySet saved;
+    app.effect()->saveState (saved, {});
+
+    // Counts that make no sense read as no colours or at most the history's size; a damaged
+    // colour byte reads as 0 (-1: any count up to the history's size).
+    struct Damage
+    {
+        const char* key;
+        const char* value;
+        int colours;
+    };
+    const Damage damages[] = {
+        { "totalColors", "-4", 0 },           { "totalColors", "4000000000", -1 },
+        { "totalColors", "99999999999999999999", -1 }, { "totalColors", "many", 0 },
+        { "totalColors", "1e9", 1 },          { "ColorRed0", "not a number", 3 },
+        { "ColorGreen1", "-99999999999", 3 }, { "ColorAlpha2", "2147483648", 3 },
+    };
+    for (const auto& damage : damages)
+    {
+        SCOPED_TRACE (juce::String (damage.key) + " = " + damage.value);
+        auto settings = contents.settings;
+        settings.setValue (damage.key, damage.value);
+        const auto file = app.folder.get().getChildFile ("damaged.jhp");
+        ASSERT_TRUE (projectFile::write (file, settings, *contents.source, contents.dpiWidth, contents.dpiHeight, nullptr));
+
+        app.loadPhoto (30, 20);
+        app.effectSelected (0);
+        app.settle();
+        app.openProject (file);
+        app.settle();
+        EXPECT_TRUE (app.errors.isEmpty());
+        ASSERT_NE (app.getSourceImage(), nullptr);
+        EXPECT_TRUE (sameBytes (*app.getSourceImage(), *contents.source));
+        SxPropertySet reopened;
+        app.effect()->saveState (reopened, {});
+        EXPECT_EQ (reopened.getAllProperties().getDescription(), saved.getAllProperties().getDescription());
+        EXPECT_LE (app.colorHistory.size(), 27u);
+        if (damage.colours >= 0)
+            EXPECT_EQ (app.colorHistory.size(), (size_t) damage.colours);
+    }
+    ColorHistoryAddon::getColorHistoryFile().deleteFile();
+}

@@ -83,3 +83,14 @@ TEST (SxMainWindowLookAndFeel, BubbleArrowBaseIsAFifthOfANarrowBody)
     EXPECT_GT (image.getPixelAt (10, 35).getGreen(), 150) << "the outline";
     EXPECT_EQ (image.getPixelAt (2, 2), juce::Colours::black) << "nothing outside";
 }
+
+TEST (SxMainWindowLookAndFeel, ShortcutsReadAsDesktopMenusWriteThem)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "ctrl + O", "Ctrl+O" },   { "ctrl + shift + S", "Ctrl+Shift+S" }, { "tab", "Tab" },
+        { "ctrl + =", "Ctrl+=" },   { "ctrl + -", "Ctrl+-" },               { "ctrl + +", "Ctrl++" },
+        { "ctrl + alt + shift + V", "Ctrl+Alt+Shift+V" }, { "", "" },
+    };
+    for (const auto& [framework, shown] : cases)
+        EXPECT_EQ (SxMainWindowLookAndFeel::shortcutText (framework), shown) << framework;
+}
