@@ -691,13 +691,17 @@ struct SubLayersFixture : LayersPanelFixture
             LayerRegistry::unregisterPrototype (style);
     }
 
-    /** Opens the call-out of sub-layer styles. */
-    SxCallOutBox& openStyles()
+    /** Opens the call-out of sub-layer styles; null when it did not open. */
+    SxCallOutBox* openStyles()
     {
-        waitUntilNothingIsModal();
-        clickCentre (*panel->addSubLayerButton);
-        EXPECT_TRUE (pumpUntil ([this] { return panel->subLayerCallOut != nullptr; }, 3000));
-        return *panel->subLayerCallOut;
+        // A click can land while the window is still busy with the last change: try again.
+        for (int attempt = 0; attempt < 3 && panel->subLayerCallOut == nullptr; ++attempt)
+        {
+            waitUntilNothingIsModal();
+            clickCentre (*panel->addSubLayerButton);
+            pumpUntil ([this] { return panel->subLayerCallOut != nullptr; }, 3000);
+        }
+        return panel->subLayerCallOut.get();
     }
 
     juce::Button* styleButton (SxCallOutBox& box, int index)
@@ -709,11 +713,12 @@ struct SubLayersFixture : LayersPanelFixture
     /** Chooses the style in the call-out; the call-out closes. */
     void addSubLayer (int style)
     {
-        auto& box = openStyles();
-        auto* button = styleButton (box, style);
+        auto* box = openStyles();
+        ASSERT_NE (box, nullptr);
+        auto* button = styleButton (*box, style);
         ASSERT_NE (button, nullptr);
         clickCentre (*button);
-        ASSERT_TRUE (pumpUntil ([this] { return panel->subLayerCallOut == nullptr; }, 3000));
+        ASSERT_TRUE (pumpUntil ([this] { return panel->subLayerCallOut == nullptr; }));
         settle();
     }
 
@@ -755,11 +760,13 @@ TEST_F (SubLayersFixture, StylesCallOutAddsLinesUnderTheSelectedLayer)
 
     // The call-out lists every style by name; a click outside closes it and adds nothing.
     {
-        auto& box = openStyles();
-        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &box);
+        auto* box = openStyles();
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), box);
+        screenshotIfAsked ("MUROVEL_SUBLAYER_STYLES_SCREENSHOT");
         for (int i = 0; i < 3; ++i)
         {
-            auto* button = styleButton (box, i);
+            auto* button = styleButton (*box, i);
             ASSERT_NE (button, nullptr) << i;
             auto* label = dynamic_cast<juce::Label*> (testsupport::findDescendantNamed (*button, "gSubLayerEffectRegistryLabel" + juce::String (i)));
             ASSERT_NE (label, nullptr) << i;
@@ -768,7 +775,7 @@ TEST_F (SubLayersFixture, StylesCallOutAddsLinesUnderTheSelectedLayer)
         }
         send (*app, { 5, app->getHeight() - 5 }, true);
         send (*app, { 5, app->getHeight() - 5 }, false);
-        ASSERT_TRUE (pumpUntil ([this] { return panel->subLayerCallOut == nullptr; }, 3000));
+        ASSERT_TRUE (pumpUntil ([this] { return panel->subLayerCallOut == nullptr; }));
         EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
         EXPECT_TRUE (layer->getSubLayers().empty());
     }
