@@ -135,8 +135,13 @@ void GenericAppComponent::layerSelected (Layer* layer)
 {
     for (int i = 1; i < layerManager->getNumLayers(); ++i)
         if (auto* above = layerManager->getLayer (i))
+        {
             if (above != layer)
                 above->closeControls();
+            for (const auto& subLayer : above->getSubLayers())
+                if (subLayer.get() != layer)
+                    subLayer->closeControls();
+        }
 
     if (controlPageHolder != nullptr)
         controlPageHolder->clearPages();

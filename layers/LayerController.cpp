@@ -7,15 +7,20 @@
 #include "layers/LayerHost.h"
 #include "layers/LayerItem.h"
 #include "layers/LayerManager.h"
+#include "layers/LayerRegistry.h"
 #include "layers/LayerRowOrder.h"
 #include "layers/LayersPanelArt.h"
+#include "layers/SubLayer.h"
+#include "layers/SubLayerItem.h"
 #include "uikit/SxAppContext.h"
+#include "uikit/SxCallOutBox.h"
 #include "uikit/SxImageButton.h"
 #include "uikit/SxImageComponent.h"
 #include "uikit/SxLabel.h"
 #include "uikit/SxScroller.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -56,6 +61,7 @@ LayerController::~LayerController()
     for (auto* row : rows)
         row->cancelRename();
     popover.reset();
+    closeSubLayerStyles();
 }
 
 bool LayerController::hasPhoto() const
@@ -86,6 +92,10 @@ void LayerController::updateComponent()
 {
     if (scroller == nullptr)
         buildInterface();
+
+    // The button is offered once there is a sub-layer style to choose.
+    if (addSubLayerButton != nullptr)
+        addSubLayerButton->setVisible (! LayerRegistry::subLayerPrototypes().empty());
     rebuildRows();
 }
 
@@ -104,7 +114,11 @@ void LayerController::buildInterface()
     sx::setBounds (*title, "4, 1, 95, top + 30");
     addAndMakeVisible (title);
 
-    // No sub-layer styles are registered, so the add-sub-layer button is not offered.
+    addSubLayerButton = makeButton ("addSubLayerButton", layerspanelart::Button::addSubLayer, false,
+                                    "parent.width - 150, -6, left + 35, top + 44", {});
+    addSubLayerButton->addListener (this);
+    addChildComponent (addSubLayerButton);
+
     addLayerButton = makeButton ("addLayerButton", layerspanelart::Button::addLayer, false,
                                  "parent.width - 115, -6, left + 35, top + 44",
                                  "Add a layer using one of the included layer styles");
@@ -263,6 +277,7 @@ void LayerController::layoutRows()
     int y = 0;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     {
+        (*it)->layoutSubRows();
         animateRowTo (*it, y, 1.0f, true);
         y += (*it)->getTotalHeight() + 1;
     }
@@ -300,8 +315,13 @@ LayerItem* LayerController::findRowForLayer (Layer* layer) const
 LayerItem* LayerController::getSelectedRow() const
 {
     for (auto* row : rows)
+    {
+        for (auto* subRow : row->subRows)
+            if (subRow->layer->isSelected())
+                return subRow;
         if (row->layer->isSelected())
             return row;
+    }
     return nullptr;
 }
 
@@ -448,6 +468,12 @@ void LayerController::removeRowForLayer (Layer* layer)
 
 void LayerController::removeRow (LayerItem* row)
 {
+    if (auto* subRow = dynamic_cast<SubLayerItem*> (row))
+    {
+        removeSubRow (*subRow);
+        return;
+    }
+
     const auto found = std::find (rows.begin(), rows.end(), row);
     if (row == nullptr || found == rows.end() || layerManager == nullptr)
         return;
@@ -471,8 +497,41 @@ void LayerController::removeRow (LayerItem* row)
     tellListeners (nullptr);
 }
 
+void LayerController::removeSubRow (SubLayerItem& subRow)
+{
+    auto* holder = subRow.parentRow;
+    auto& lines = holder->subRows;
+    const auto found = std::find (lines.begin(), lines.end(), &subRow);
+    if (found == lines.end() || layerManager == nullptr)
+        return;
+
+    const int index = (int) (found - lines.begin());
+    lines.erase (found);
+    selectRow (lines.empty() ? holder : lines[(size_t) juce::jmin (index, (int) lines.size() - 1)], false, false);
+
+    auto* subLayer = subRow.layer;
+    delete &subRow;
+    subLayer->closeControls();
+    const auto removed = holder->layer->removeSubLayer (subLayer);
+    if (std::find (rows.begin(), rows.end(), holder) != rows.end())
+        layerManager->layerChanged (holder->layer, true);
+
+    updateComponent();
+    tellListeners (nullptr);
+}
+
 void LayerController::removeSelectedLayers()
 {
+    // A selected sub-layer goes on its own.
+    for (auto* row : rows)
+        for (auto* subRow : row->subRows)
+            if (subRow->layer->isSelected())
+            {
+                removeRow (subRow);
+                LayerHost::get().pushUndoSnapshot();
+                return;
+            }
+
     std::vector<LayerItem*> doomed;
     for (auto* row : rows)
         if (row->layer->isSelected() && ! row->layer->isPinnedAboveBase())
@@ -514,11 +573,27 @@ void LayerController::updateAddLayerButton()
 
 void LayerController::controlChanged (juce::Component* sender)
 {
+    if (sender != nullptr && sender == subLayerCallOut.get())
+    {
+        closeSubLayerStyles(); // dismissed without a choice
+        return;
+    }
+
     if (sender == nullptr || ! hasPhoto() || layerManager == nullptr)
         return;
 
     const auto name = sender->getName();
-    if (name == "addLayerButton" && addLayerButton != nullptr)
+    if (name.startsWith (subLayerStyleButtonName))
+    {
+        closeSubLayerStyles();
+        if (! rows.empty())
+            addSubLayerOfStyle (name.substring ((int) std::strlen (subLayerStyleButtonName)).getIntValue());
+    }
+    else if (name == "addSubLayerButton" && addSubLayerButton != nullptr)
+    {
+        showSubLayerStyles();
+    }
+    else if (name == "addLayerButton" && addLayerButton != nullptr)
     {
         popover = std::make_unique<SxPopoverComboBox> ("addLayerButtonComboBox", 125, 500, true);
         popover->callback = this;
@@ -534,6 +609,87 @@ void LayerController::controlChanged (juce::Component* sender)
     {
         showDuplicateMenu();
     }
+}
+
+void LayerController::showSubLayerStyles()
+{
+    auto* context = SxAppContext::getInstance();
+    if (context == nullptr)
+        return;
+    closeSubLayerStyles();
+
+    const auto& styles = LayerRegistry::subLayerPrototypes();
+    constexpr int width = 150, buttonHeight = 32, step = 37;
+    const auto& divider = layerspanelart::subLayerStyleDivider();
+
+    // Tall enough for every style's button and its divider.
+    subLayerStyles = std::make_unique<SxComponent>();
+    subLayerStyles->setSize (width, juce::jmax (step * (int) styles.size(), 50));
+    for (int i = 0; i < (int) styles.size(); ++i)
+    {
+        const int y = step * i;
+        auto* button = new SxImageButton (subLayerStyleButtonName + juce::String (i));
+        const auto& art = layerspanelart::subLayerStyleButton();
+        button->setImages (false, true, false, art, 1.0f, {}, art, 1.0f, {}, art, 1.0f, {});
+        button->setBounds (0, y, width, buttonHeight);
+        button->setEnabled (true);
+        button->addListener (this);
+        subLayerStyles->addAndMakeVisible (button);
+
+        sx::addItemCaption (*button, "gSubLayerEffectRegistryLabel" + juce::String (i), styles[(size_t) i]->getTypeName());
+
+        auto* line = new SxImageComponent ({});
+        line->setImage (divider, juce::RectanglePlacement::stretchToFit);
+        line->setBounds (3, y + buttonHeight + 5, width, divider.getHeight() / 2);
+        line->setInterceptsMouseClicks (false, false);
+        subLayerStyles->addAndMakeVisible (line);
+    }
+
+    auto& window = context->getMainWindow();
+    const auto area = window.getLocalArea (addSubLayerButton->getParentComponent(), addSubLayerButton->getBounds());
+    subLayerCallOut = std::make_unique<SxCallOutBox> (*subLayerStyles, area, &window, false);
+    subLayerCallOut->owner = this;
+    context->enterModalComponent (subLayerCallOut.get(), false);
+    resized();
+}
+
+void LayerController::closeSubLayerStyles()
+{
+    if (subLayerCallOut == nullptr)
+        return;
+
+    // This may run inside a click on one of the box's own buttons: box and buttons go once the
+    // current message is handled, the box first.
+    auto* box = subLayerCallOut.get();
+    SxCallOutBox::deleteSoon (std::move (subLayerCallOut));
+    if (auto* parent = box->getParentComponent())
+        parent->removeChildComponent (box);
+    juce::MessageManager::callAsync ([styles = std::shared_ptr<SxComponent> (std::move (subLayerStyles))] {});
+}
+
+void LayerController::addSubLayerOfStyle (int styleIndex)
+{
+    const auto& styles = LayerRegistry::subLayerPrototypes();
+    if (styleIndex < 0 || styleIndex >= (int) styles.size())
+        return;
+
+    auto fresh = styles[(size_t) styleIndex]->createInstance();
+    auto* subLayer = dynamic_cast<SubLayer*> (fresh.get());
+    if (subLayer == nullptr)
+        return;
+
+    const auto target = std::find_if (rows.begin(), rows.end(),
+                                      [] (LayerItem* r) { return r->layer->isSelected() || r->hasSelectedSubLayer(); });
+    if (target == rows.end())
+        return;
+
+    auto* subRow = (*target)->addSubLayer (std::move (fresh), -1);
+    if (subRow == nullptr)
+        return;
+    selectRow (subRow, false, false);
+    subLayer->subLayerChanged();
+    resized();
+    LayerHost::get().pushUndoSnapshot();
 }
 
 void LayerController::showDuplicateMenu()
@@ -576,16 +732,11 @@ void LayerController::popoverItemChosen (SxPopoverComboBox* box, int index)
             duplicateSelectedLayers();
             break;
         case resetLayersItem:
-        {
-            const bool confirmed = confirmResetLayers
-                                       ? confirmResetLayers()
-                                       : juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Reset Layers?",
-                                                                                  "This will clear your layers and set them to the defaults",
-                                                                                  nullptr, nullptr);
-            if (confirmed)
+            if (juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Reset Layers?",
+                                                         "This will clear your layers and set them to the defaults",
+                                                         nullptr, nullptr))
                 LayerHost::get().setupLoadedImage (true);
             break;
-        }
         case saveLayerPresetItem:
             if (delegate != nullptr)
                 delegate->showSaveLayerPresetDialog();
@@ -618,7 +769,12 @@ void LayerController::duplicateSelectedLayers()
         if (source == nullptr || source->pinned || isAtLayerLimit())
             return;
 
-        const auto p = (size_t) (std::find (rows.begin(), rows.end(), source) - rows.begin());
+        // The copy goes above the selected layer; a selected sub-layer alone is not copied.
+        const auto selectedRow = std::find_if (rows.begin(), rows.end(), [] (LayerItem* r) { return r->layer->isSelected(); });
+        if (selectedRow == rows.end())
+            return;
+        source = *selectedRow;
+        const auto p = (size_t) (selectedRow - rows.begin());
         auto copy = copyOf (*source->layer);
         auto* layer = copy.release();
         layerManager->insertLayerAt (layer, (int) p + 1);
@@ -952,6 +1108,11 @@ void LayerController::mouseUp (const juce::MouseEvent& e)
             row->setComponentID ({});
         layoutRows();
     }
+
+    // A release on a sub-layer's line selects it.
+    if (dynamic_cast<SxImageComponent*> (e.eventComponent) != nullptr)
+        if (auto* subRow = dynamic_cast<SubLayerItem*> (e.eventComponent->getParentComponent()))
+            subRow->mouseUp (e.getEventRelativeTo (subRow));
 
     dragging = false;
     dragArmed = false;

@@ -14,6 +14,8 @@
 class Layer;
 class LayerItem;
 class LayerManager;
+class SubLayerItem;
+class SxCallOutBox;
 class SxScroller;
 
 /** The layers panel: one row per effect layer of the stack, the top of the stack at the top of
@@ -70,8 +72,8 @@ public:
     /** The chosen item of the duplicate menu, as the menu reports it. */
     enum DuplicateMenuItem { duplicateLayerItem = 0, resetLayersItem, saveLayerPresetItem, saveLayersAsDefaultsItem };
 
-    /** Asks "Reset Layers?"; true for OK. Tests answer for the user. */
-    std::function<bool()> confirmResetLayers;
+    /** The names of the sub-layer style buttons in the call-out: this text and the style's index. */
+    static constexpr const char* subLayerStyleButtonName = "gSubLayerEffectRegistry";
 
     static constexpr int fadeInTimerId = 150;
     static constexpr int armDragTimerId = 100;
@@ -84,6 +86,9 @@ public:
     LayerManager* layerManager = nullptr;
     std::vector<LayerItem*> rows;
     std::vector<LayerControllerListener*> listeners;
+
+    /** The open call-out of sub-layer styles, pointing at the add-sub-layer button. */
+    std::unique_ptr<SxCallOutBox> subLayerCallOut;
     juce::ImageButton* addSubLayerButton = nullptr;
     juce::ImageButton* addLayerButton = nullptr;
     bool dragging = false;
@@ -100,6 +105,10 @@ public:
     std::unique_ptr<SxPopoverComboBox> popover;
 
 private:
+    void showSubLayerStyles();
+    void closeSubLayerStyles();
+    void addSubLayerOfStyle (int styleIndex);
+    void removeSubRow (SubLayerItem& subRow);
     bool hasPhoto() const;
     bool isAtLayerLimit() const;
     void enableAddLayerButton();
@@ -117,6 +126,9 @@ private:
     void rebuildStackFromRows();
     LayerItem* rowForEventComponent (juce::Component* component) const;
     void deleteDragShadow();
+
+    /** The buttons of the sub-layer call-out, which does not own them. */
+    std::unique_ptr<SxComponent> subLayerStyles;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerController)
 };

@@ -6,12 +6,16 @@
 #include "layers/LayerController.h"
 #include "layers/LayerHost.h"
 #include "layers/LayerManager.h"
+#include "layers/LayerRowOrder.h"
 #include "layers/LayersPanelArt.h"
+#include "layers/SubLayerItem.h"
 #include "uikit/SxImageButton.h"
 #include "uikit/SxImageComponent.h"
 #include "uikit/SxLabel.h"
 #include "uikit/SxSliderBase.h"
 #include "uikit/SxSliderLookAndFeel.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -93,7 +97,17 @@ int LayerItem::getTotalHeight() const
 {
     if (! layer->areSubLayersExpanded())
         return rowHeight;
-    return rowHeight + subRowHeight * (int) layer->getSubLayers().size();
+    return rowHeight + subRowHeight * getSubLayerCount();
+}
+
+int LayerItem::getSubLayerCount() const
+{
+    return (int) layer->getSubLayers().size();
+}
+
+bool LayerItem::hasSelectedSubLayer() const
+{
+    return std::any_of (subRows.begin(), subRows.end(), [] (SubLayerItem* s) { return s->layer->isSelected(); });
 }
 
 const juce::Image& LayerItem::getBackgroundImage (bool selected)
@@ -107,12 +121,7 @@ void LayerItem::buildRow()
     sx::setBounds (*background, "0, 0, left + parent.width, top + " + juce::String (rowHeight));
     addAndMakeVisible (background);
 
-    nameItem = new LayerCenterItem (layer->getDisplayName(), this);
-    nameItem->buildItem();
-    nameItem->setSize (100, 20);
-    addAndMakeVisible (nameItem);
-    nameItem->setCentrePosition (130, 22);
-    nameItem->row = this;
+    addNameItem (new LayerCenterItem (layer->getDisplayName(), this), 22);
 
     background->setImage (getBackgroundImage (layer->isSelected()), juce::RectanglePlacement::stretchToFit);
     background->setInterceptsMouseClicks (false, false);
@@ -150,11 +159,8 @@ void LayerItem::buildRow()
         addAndMakeVisible (badge);
     }
 
-    visibleCheckbox = new SxImageButton ("layerVisibleCheckbox");
-    sx::setBounds (*visibleCheckbox, "6, 11, left + 20, top + 20");
-    addAndMakeVisible (visibleCheckbox);
+    addVisibleCheckbox ("6, 11, left + 20, top + 20");
     setCheckboxImages();
-    visibleCheckbox->addListener (this);
 
     if (layer->alwaysRenders())
         hideVisibilityCheckbox();
@@ -166,20 +172,157 @@ void LayerItem::buildRow()
 
     subRowContainer = new SxComponent();
     subRowContainer->setName ("ItemLayerContainer");
-    sx::setBounds (*subRowContainer, sx::format ("0, %d, left + parent.width, top + %d", rowHeight - 1,
-                                                 subRowHeight * (int) layer->getSubLayers().size()));
     addAndMakeVisible (subRowContainer);
+    sizeSubRowContainer();
+
+    // The last sub-layer's line is drawn at the top.
+    const auto& subLayers = layer->getSubLayers();
+    int y = 0;
+    for (int j = (int) subLayers.size(); --j >= 0;)
+    {
+        auto* subRow = makeSubRow (*subLayers[(size_t) j], j);
+        sx::setBounds (*subRow, "0, " + juce::String (y) + ", left + parent.width, top + " + juce::String (subRowHeight));
+        subRow->buildRow();
+        subRows.insert (subRows.begin(), subRow);
+        y += subRowHeight;
+    }
+    layoutSubRows();
+}
+
+void LayerItem::addNameItem (LayerCenterItem* item, int centreY)
+{
+    nameItem = item;
+    nameItem->buildItem();
+    nameItem->setSize (100, 20);
+    addAndMakeVisible (nameItem);
+    nameItem->setCentrePosition (130, centreY);
+    nameItem->row = this;
+}
+
+void LayerItem::addVisibleCheckbox (const juce::String& bounds)
+{
+    visibleCheckbox = new SxImageButton ("layerVisibleCheckbox");
+    addAndMakeVisible (visibleCheckbox);
+    sx::setBounds (*visibleCheckbox, bounds);
+    visibleCheckbox->addListener (this);
+}
+
+SubLayerItem* LayerItem::makeSubRow (Layer& subLayer, int number)
+{
+    auto* subRow = new SubLayerItem (subLayer, *this);
+    subRow->setName (sx::format ("SubLayer%d", number));
+    subRowContainer->addAndMakeVisible (subRow);
+    return subRow;
+}
+
+void LayerItem::sizeSubRowContainer()
+{
+    if (subRowContainer != nullptr)
+        sx::setBounds (*subRowContainer, sx::format ("0, %d, left + parent.width, top + %d", rowHeight - 1,
+                                                     subRowHeight * getSubLayerCount()));
+}
+
+SubLayerItem* LayerItem::addSubLayer (std::unique_ptr<Layer> subLayer, int index)
+{
+    if (subLayer == nullptr || subRowContainer == nullptr)
+        return nullptr;
+
+    auto* added = subLayer.get();
+    added->setParent (layer);
+    added->setLayerCallback (layer->getLayerCallback());
+    added->setOwner (layer->getOwner());
+    if (index == -1)
+        layer->addSubLayer (std::move (subLayer));
+    else
+        layer->insertSubLayer (std::move (subLayer), index);
+
+    // The row grows by one line where it stands.
+    const auto terms = juce::StringArray::fromTokens (sx::getBoundsExpression (*this), ",", {});
+    if (terms.size() == 4)
+        sx::setBounds (*this, terms[0] + ", " + juce::String (getY()) + ", " + terms[2] + ", top + " + juce::String (getTotalHeight()));
+
+    auto* subRow = makeSubRow (*added, getSubLayerCount() - 1);
+    sx::setBounds (*subRow, "0, 0, left + parent.width, top + " + juce::String (subRowHeight));
+    subRow->buildRow();
+
+    const auto position = index == -1 ? subRows.size() : (size_t) juce::jlimit (0, (int) subRows.size(), index + 1);
+    subRows.insert (subRows.begin() + (std::ptrdiff_t) position, subRow);
+
+    sizeSubRowContainer();
+    layoutSubRows();
+    if (panel != nullptr)
+        panel->layoutRows();
+    return subRow;
+}
+
+void LayerItem::layoutSubRows()
+{
+    int y = 1;
+    for (auto it = subRows.rbegin(); it != subRows.rend(); ++it)
+    {
+        auto* subRow = *it;
+        animator.animateComponent (subRow, { 0, y, subRow->getWidth(), subRow->getHeight() }, 150, false, 0,
+                                   subRow->getAlpha(), 0.5, 0.0);
+        y += subRowHeight;
+    }
+    if (! subRows.empty())
+        startTimer (fadeInTimerId, 175);
+}
+
+void LayerItem::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+    if (timerId == fadeInTimerId)
+        for (auto* subRow : subRows)
+            animator.fadeIn (subRow, 150);
+}
+
+int LayerItem::findSubDropIndex (SubLayerItem* subRow) const
+{
+    const auto found = std::find (subRows.begin(), subRows.end(), subRow);
+    if (found == subRows.end())
+        return -1;
+
+    // Sub-row slots are the rows' slots of 25 pixels plus the gap, one pixel lower.
+    const std::vector<int> heights (subRows.size(), subRowHeight - 1);
+    const int centre = subRow->getY() + subRow->getHeight() / 2;
+    return layerroworder::findDropIndex (heights, (int) (found - subRows.begin()), centre - 1);
+}
+
+void LayerItem::moveSubRow (int index, SubLayerItem* subRow)
+{
+    const auto found = std::find (subRows.begin(), subRows.end(), subRow);
+    if (found == subRows.end() || index < 0 || index >= (int) subRows.size() || (int) (found - subRows.begin()) == index)
+        return;
+
+    subRows.erase (found);
+    subRows.insert (subRows.begin() + index, subRow);
+
+    // The layer takes the lines' order.
+    for (auto* each : subRows)
+        layer->addSubLayer (layer->removeSubLayer (each->layer));
+
+    int y = 1;
+    for (auto it = subRows.rbegin(); it != subRows.rend(); ++it)
+    {
+        if (*it != subRow)
+            animator.animateComponent (*it, { 0, y, (*it)->getWidth(), (*it)->getHeight() }, 150, false, 0, 1.0f, 0.5, 0.0);
+        y += subRowHeight;
+    }
 }
 
 void LayerItem::setCheckboxImages()
 {
-    if (visibleCheckbox == nullptr)
-        return;
     const auto& on = layerspanelart::checkbox (layerspanelart::Check::on);
     const auto& off = layerspanelart::checkbox (layerspanelart::Check::off);
     const bool visible = layer->isVisible();
-    visibleCheckbox->setImages (false, true, true, visible ? on : off, 1.0f, {}, visible ? on : off, 1.0f, {},
-                                visible ? off : on, 1.0f, {});
+    setCheckboxImages (visible ? on : off, visible ? off : on);
+}
+
+void LayerItem::setCheckboxImages (const juce::Image& normal, const juce::Image& down)
+{
+    if (visibleCheckbox != nullptr)
+        visibleCheckbox->setImages (false, true, true, normal, 1.0f, {}, normal, 1.0f, {}, down, 1.0f, {});
 }
 
 void LayerItem::updateComponent()
@@ -187,6 +330,8 @@ void LayerItem::updateComponent()
     setCheckboxImages();
     if (background != nullptr)
         background->setImage (getBackgroundImage (layer->isSelected()), juce::RectanglePlacement::stretchToFit);
+    for (auto* subRow : subRows)
+        subRow->updateComponent();
 
     // One click edits the name of a selected layer; leaving the editor keeps what was typed.
     if (nameItem != nullptr && nameItem->label != nullptr)

@@ -6,6 +6,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+#include <vector>
+
 class Layer;
 class LayerController;
 class LayerItem;
@@ -13,6 +16,7 @@ class SxImageButton;
 class SxImageComponent;
 class SxLabel;
 class SxSliderBase;
+class SubLayerItem;
 
 /** Told the new name a layer's name item was given. */
 class LayerCenterItemCallback
@@ -51,14 +55,16 @@ private:
 };
 
 /** One row of the layers panel: the selection background, the visibility check box, the
-    layer's name and, where the layer asks for them, an opacity slider and a pinned badge. The
-    row keeps no copy of the layer's state; every refresh reads the layer. */
+    layer's name, where the layer asks for them an opacity slider and a pinned badge, and below
+    them one line per sub-layer. The row keeps no copy of the layer's state; every refresh reads
+    the layer. */
 class LayerItem : public SxComponent,
                   public juce::Button::Listener,
                   public SxControlChangedCallback,
                   public juce::MultiTimer,
                   public LayerCenterItemCallback,
-                  public juce::Slider::Listener
+                  public juce::Slider::Listener,
+                  public juce::ComboBox::Listener
 {
 public:
     explicit LayerItem (Layer& shownLayer);
@@ -78,13 +84,27 @@ public:
 
     /** The row with a line for each sub-layer while they are expanded. */
     virtual int getTotalHeight() const;
-    void timerCallback (int timerId) override { stopTimer (timerId); }
+    virtual bool hasSelectedSubLayer() const;
+    void timerCallback (int timerId) override;
 
     /** Makes the children; the panel has set the row's panel, name and bounds. */
     virtual void buildRow();
     static const juce::Image& getBackgroundImage (bool selected);
     void buttonClicked (juce::Button* button) override { controlChanged (button); }
     void sliderValueChanged (juce::Slider* slider) override { controlChanged (slider); }
+    void comboBoxChanged (juce::ComboBox* box) override { controlChanged (box); }
+    virtual int getSubLayerCount() const;
+
+    /** Gives the layer the sub-layer (appended for index -1, else at index + 1) and shows it in a
+        line of its own; the row and the rows above make room for it. */
+    virtual SubLayerItem* addSubLayer (std::unique_ptr<Layer> subLayer, int index);
+
+    /** Moves the sub-row, and its sub-layer in the layer, to the index. */
+    virtual void moveSubRow (int index, SubLayerItem* subRow);
+    virtual void layoutSubRows();
+
+    /** The index of the sub-row slot nearest to the sub-row's centre; its own when none is. */
+    virtual int findSubDropIndex (SubLayerItem* subRow) const;
     virtual void hideVisibilityCheckbox();
     void layerNameChanged (const juce::String& text) override;
 
@@ -100,10 +120,26 @@ public:
     SxSliderBase* opacitySlider = nullptr;
     SxImageComponent* background = nullptr;
     SxImageButton* visibleCheckbox = nullptr;
+    /** In the order of the layer's sub-layers; the last is drawn at the top. */
+    std::vector<SubLayerItem*> subRows;
     SxComponent* subRowContainer = nullptr;
+
+    static constexpr int fadeInTimerId = 150;
+
+protected:
+    /** Builds the name item and adds it, 100 x 20, centred at (130, centreY). */
+    void addNameItem (LayerCenterItem* item, int centreY);
+
+    /** Adds the visibility check box with those bounds; this row listens to it. */
+    void addVisibleCheckbox (const juce::String& bounds);
+
+    /** Images of the check box for normal, over and down. */
+    void setCheckboxImages (const juce::Image& normal, const juce::Image& down);
 
 private:
     void setCheckboxImages();
+    SubLayerItem* makeSubRow (Layer& subLayer, int number);
+    void sizeSubRowContainer();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LayerItem)
 };

@@ -52,6 +52,12 @@ void registerLayerPrototype (Layer* prototype)
         LayerRegistry::effectPrototypes().push_back (prototype);
 }
 
+void registerSubLayerPrototype (Layer* prototype)
+{
+    if (prototype != nullptr && ! LayerRegistry::isPrototype (prototype))
+        LayerRegistry::subLayerPrototypes().push_back (prototype);
+}
+
 std::unique_ptr<Layer> createLayerFromClassName (const juce::String& className)
 {
     if (className.isEmpty())

@@ -31,6 +31,10 @@ void unregisterPrototype (const Layer* layer);
 /** Appends a prototype to the effect registry; a prototype registered already is kept once. */
 void registerLayerPrototype (Layer* prototype);
 
+/** Appends a prototype to the sub-layer registry, whose styles the layers panel offers; a
+    prototype registered already is kept once. */
+void registerSubLayerPrototype (Layer* prototype);
+
 /** A fresh instance from the first prototype, effects first, whose class name equals the text
     exactly; none when no prototype matches.
 */

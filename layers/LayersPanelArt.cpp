@@ -65,6 +65,39 @@ juce::Image drawRowBackground (bool selected)
     return image;
 }
 
+juce::Image drawSubRowBackground (bool selected)
+{
+    auto image = blank (508, 52);
+    juce::Graphics g (image);
+    g.fillAll (selected ? turquoise.brighter (0.25f) : juce::Colour (196, 196, 196));
+    g.setColour (juce::Colours::black.withAlpha (0.2f));
+    g.fillRect (0, 50, 508, 2);
+    if (selected)
+    {
+        g.setColour (turquoise.darker (0.4f));
+        g.fillRect (0, 0, 8, 52);
+    }
+    return image;
+}
+
+juce::Image drawSubLayerStyleButton()
+{
+    auto image = blank (516, 72);
+    juce::Graphics g (image);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (92, 92, 92), 0.0f, 0.0f, juce::Colour (70, 70, 70), 0.0f, 72.0f, false));
+    g.fillRoundedRectangle (2.0f, 2.0f, 512.0f, 68.0f, 12.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.2f));
+    g.drawRoundedRectangle (3.0f, 3.0f, 510.0f, 66.0f, 12.0f, 2.0f);
+    return image;
+}
+
+juce::Image drawSubLayerStyleDivider()
+{
+    auto image = blank (294, 2);
+    image.clear (image.getBounds(), juce::Colours::white.withAlpha (0.25f));
+    return image;
+}
+
 juce::Image drawCheckbox (Check which)
 {
     auto image = blank (40, 40);
@@ -157,6 +190,24 @@ const juce::Image& nameBackground()
 {
     static juce::Image image;
     return once (image, drawNameBackground);
+}
+
+const juce::Image& subRowBackground (bool selected)
+{
+    static std::array<juce::Image, 2> images;
+    return once (images[selected ? 1 : 0], [=] { return drawSubRowBackground (selected); });
+}
+
+const juce::Image& subLayerStyleButton()
+{
+    static juce::Image image;
+    return once (image, drawSubLayerStyleButton);
+}
+
+const juce::Image& subLayerStyleDivider()
+{
+    static juce::Image image;
+    return once (image, drawSubLayerStyleDivider);
 }
 
 const juce::Image& dragShadow()

@@ -23,6 +23,15 @@ const juce::Image& pinnedBadge();
 /** 184 x 36: behind a layer's name. */
 const juce::Image& nameBackground();
 
+/** 508 x 52, selected or normal: behind a sub-layer's line. */
+const juce::Image& subRowBackground (bool selected);
+
+/** 516 x 72: a sub-layer style's button in the add-sub-layer call-out. */
+const juce::Image& subLayerStyleButton();
+
+/** 294 x 2: the line under each sub-layer style's button. */
+const juce::Image& subLayerStyleDivider();
+
 /** 82 x 16: the shadow under a dragged row. */
 const juce::Image& dragShadow();
 } // namespace layerspanelart

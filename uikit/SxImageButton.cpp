@@ -1,5 +1,7 @@
 #include "uikit/SxImageButton.h"
 
+#include "uikit/SxLabel.h"
+
 SxImageButton::SxImageButton (const juce::String& name) : juce::ImageButton (name)
 {
 }
@@ -89,5 +91,18 @@ juce::Label* sx::addButtonCaption (juce::Component& button, const juce::String& 
     label->setInterceptsMouseClicks (false, false);
     button.addAndMakeVisible (label);
     label->setCentreRelative (0.5f, relativeCentreY);
+    return label;
+}
+
+juce::Label* sx::addItemCaption (juce::Component& button, const juce::String& name, const juce::String& text,
+                                 float fontHeight)
+{
+    auto* label = new SxLabel (name, text);
+    label->setFont (juce::Font (fontHeight));
+    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+    label->setJustificationType (juce::Justification::centred);
+    label->setInterceptsMouseClicks (false, false);
+    button.addAndMakeVisible (label);
+    sx::setBounds (*label, "0, 0, left + parent.width, top + parent.height");
     return label;
 }

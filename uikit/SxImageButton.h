@@ -57,4 +57,9 @@ namespace sx
     across the button at the relative height given, letting clicks through to the button. */
 juce::Label* addButtonCaption (juce::Component& button, const juce::String& name, const juce::String& text,
                                float relativeCentreY);
+
+/** The caption of a list item's button: white-grey type (14 point unless said) centred over
+    the whole button, letting clicks through to it. */
+juce::Label* addItemCaption (juce::Component& button, const juce::String& name, const juce::String& text,
+                             float fontHeight = 14.0f);
 } // namespace sx

@@ -90,13 +90,7 @@ void SxPopoverComboBox::showPopover (juce::Component& target)
         // The button is owned by its item, so its label must go with the button.
         button->deleteAllChildren();
 
-        auto* label = new SxLabel ("popovercomboBoxLabel" + juce::String (i), items[(size_t) i].text);
-        label->setFont (juce::Font (14.0f));
-        label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-        label->setJustificationType (juce::Justification::centred);
-        label->setInterceptsMouseClicks (false, false);
-        button->addAndMakeVisible (label);
-        sx::setBounds (*label, "0, 0, left + parent.width, top + parent.height");
+        sx::addItemCaption (*button, "popovercomboBoxLabel" + juce::String (i), items[(size_t) i].text);
 
         auto* separator = new SxImageComponent ({});
         separator->setImage (separatorArt, juce::RectanglePlacement::stretchToFit);

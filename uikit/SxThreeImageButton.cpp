@@ -2,17 +2,11 @@
 
 #include "uikit/HorizontalTileComponent.h"
 #include "uikit/KitControlsArt.h"
+#include "uikit/SxImageButton.h"
 
 juce::Label* makeButtonLabel (juce::Component& button, const juce::String& text)
 {
-    auto* label = new juce::Label (button.getName() + "label", text);
-    label->setFont (juce::Font (12.0f));
-    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    label->setJustificationType (juce::Justification::centred);
-    label->setInterceptsMouseClicks (false, false);
-    button.addAndMakeVisible (label);
-    sx::setBounds (*label, "0, 0, left + parent.width, top + parent.height");
-    return label;
+    return sx::addItemCaption (button, button.getName() + "label", text, 12.0f);
 }
 
 SxThreeImageButton::SxThreeImageButton (const juce::String& name, const juce::String& buttonText,

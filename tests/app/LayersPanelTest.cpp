@@ -1,13 +1,22 @@
 #include "AppTestSupport.h"
+#include "support/ComponentSearch.h"
 
+#include "foundation/SxPropertySet.h"
+#include "layers/BlackWhite.h"
 #include "layers/LayerController.h"
 #include "layers/LayerItem.h"
 #include "layers/LayerManager.h"
+#include "layers/LayerRegistry.h"
+#include "layers/LayersPanelArt.h"
+#include "layers/PropertySetText.h"
+#include "layers/SubLayer.h"
+#include "layers/SubLayerItem.h"
 #include "uikit/SxCallOutBox.h"
 #include "uikit/SxImageButton.h"
 #include "uikit/SxLabel.h"
 #include "uikit/SxPopoverComboBox.h"
 #include "uikit/SxScroller.h"
+#include "uikit/SxSliderBase.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +115,20 @@ struct LayersPanelFixture : ::testing::Test
         OwnedImage expected (stack().renderStack (nullptr, false)->clone());
         EXPECT_EQ (stack().renderStack (nullptr, false), shown) << "the view shows the top layer's output";
         EXPECT_TRUE (sameBytes (*shown, *expected));
+    }
+
+    /** Writes the window to the PNG file the environment variable names, when it is set. */
+    void screenshotIfAsked (const char* variable)
+    {
+        if (const auto* path = std::getenv (variable))
+        {
+            const auto shot = window->createComponentSnapshot (window->getLocalBounds());
+            const juce::File file { juce::String (path) };
+            juce::FileOutputStream out (file);
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (shot, out);
+        }
     }
 
     void send (juce::Component& on, juce::Point<int> local, bool down, juce::ModifierKeys extra = {})
@@ -248,15 +271,7 @@ TEST_F (LayersPanelFixture, AddingDeletingAndTheLimitOfTen)
     EXPECT_EQ (panel->rows[2]->layer->getTypeName(), "Infrared");
     expectRowsAndPictureFollowTheStack();
 
-    if (const auto* path = std::getenv ("MUROVEL_LAYERS_SCREENSHOT"))
-    {
-        const auto shot = window->createComponentSnapshot (window->getLocalBounds());
-        const juce::File file { juce::String (path) };
-        juce::FileOutputStream out (file);
-        out.setPosition (0);
-        out.truncate();
-        juce::PNGImageFormat().writeImageToStream (shot, out);
-    }
+    screenshotIfAsked ("MUROVEL_LAYERS_SCREENSHOT");
 
     // Hiding a layer takes it out of the picture.
     auto* hidden = panel->rows[2]->layer;
@@ -451,4 +466,460 @@ TEST_F (LayersPanelFixture, RowsGoingAwayEndTheirRenameAndDragFirst)
     settle();
     EXPECT_EQ (rowLayers(), stackEffects());
     expectRowsAndPictureFollowTheStack();
+}
+
+// Opacity and "Reset Layers?" ----------------------------------------------------------------
+
+namespace
+{
+/** An effect whose row offers the opacity slider. */
+struct FadingBlackWhite : BlackWhite
+{
+    bool showsOpacityControl() const override { return true; }
+    std::unique_ptr<Layer> createInstance() const override { return std::make_unique<FadingBlackWhite>(); }
+};
+
+/** Answers the next modal alert from the message loop by clicking its button with that text
+    through the alert's own window; an alert without such a button is cancelled, so no test
+    waits on it. */
+struct AlertAnswer : juce::Timer
+{
+    explicit AlertAnswer (juce::String buttonText) : text (std::move (buttonText)) { startTimer (30); }
+    ~AlertAnswer() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        if (alert == nullptr)
+            return;
+        stopTimer();
+        title = alert->getName();
+        for (int i = 0; i < alert->getNumChildComponents(); ++i)
+            if (auto* button = dynamic_cast<juce::TextButton*> (alert->getChildComponent (i)))
+                buttons.add (button->getButtonText());
+
+        auto* chosen = dynamic_cast<juce::TextButton*> (findButton (*alert));
+        if (chosen == nullptr || chosen->getPeer() == nullptr)
+        {
+            alert->exitModalState (0);
+            return;
+        }
+        auto* peer = chosen->getPeer();
+        const auto where = peer->getComponent().getLocalPoint (chosen, chosen->getLocalBounds().getCentre()).toFloat();
+        for (const bool down : { true, false })
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where,
+                                    juce::ModifierKeys (down ? juce::ModifierKeys::leftButtonModifier : 0),
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    juce::Time::currentTimeMillis());
+        answered = true;
+    }
+
+    juce::Component* findButton (juce::Component& alert) const
+    {
+        for (auto* child : alert.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                if (button->getButtonText() == text)
+                    return button;
+        return nullptr;
+    }
+
+    const juce::String text;
+    juce::String title;
+    juce::StringArray buttons;
+    bool answered = false;
+};
+
+/** The photo's stack with a layer whose row has the opacity slider. */
+struct OpacityFixture : LayersPanelFixture
+{
+    void SetUp() override
+    {
+        // Undo rebuilds the stack by class name: the style must be known.
+        registerLayerPrototype (&prototype);
+        LayersPanelFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        fading = app->createLayer (&prototype);
+        panel->addLayerRow (fading, -1);
+        fading->notifyChanged (nullptr);
+        settle();
+    }
+
+    void TearDown() override
+    {
+        LayersPanelFixture::TearDown();
+        LayerRegistry::unregisterPrototype (&prototype);
+    }
+
+    /** Presses the slider at its centre, optionally holds, moves left by dx in steps and lets go.
+        The bar takes the value under the pointer. */
+    void dragSlider (LayerItem& row, int dx, int holdMs)
+    {
+        auto& slider = *row.opacitySlider;
+        const auto start = slider.getLocalBounds().getCentre();
+        send (slider, start, true);
+        if (holdMs > 0)
+            pump (holdMs);
+        for (int d = 2; d <= dx; d += 2)
+            send (slider, start - juce::Point<int> (d, 0), true);
+        rowDragged = panel->dragging;
+        send (slider, start - juce::Point<int> (dx, 0), false);
+        settle();
+    }
+
+    FadingBlackWhite prototype;
+    Layer* fading = nullptr;
+    bool rowDragged = false;
+};
+} // namespace
+
+TEST_F (OpacityFixture, OpacitySliderSetsTheLayersStoredOpacityOnRelease)
+{
+    auto* row = panel->findRowForLayer (fading);
+    ASSERT_NE (row, nullptr);
+    ASSERT_NE (row->opacitySlider, nullptr);
+    EXPECT_EQ (panel->rows[0]->opacitySlider, nullptr) << "only a layer that asks for it has the slider";
+    EXPECT_EQ (row->opacitySlider->getValue(), 1.0);
+    EXPECT_TRUE (row->opacitySlider->isShowing());
+
+    OwnedImage pictureBefore (app->getDocument()->sourceImage->clone());
+    const int snapshots = app->getUndo().getTop();
+    const auto order = rowLayers();
+
+    // Held still on the slider longer than a row needs to arm its drag: the slider moves, the row stays.
+    dragSlider (*row, 12, 450);
+    EXPECT_FALSE (rowDragged);
+    EXPECT_EQ (rowLayers(), order);
+    const float lowered = fading->getOpacity();
+    EXPECT_LT (lowered, 1.0f);
+    EXPECT_GT (lowered, 0.0f);
+    EXPECT_EQ (lowered, (float) row->opacitySlider->getValue());
+    EXPECT_EQ (app->getUndo().getTop(), snapshots + 1);
+
+    // The value is the layer's and goes with it wherever the layer is stored.
+    SxPropertySet saved;
+    fading->saveState (saved, {});
+    EXPECT_EQ (saved.getFloatValue ("layerOpacity", 1.0f), lowered);
+
+    // The compositor does not blend by opacity: the picture is the stack's, unchanged.
+    expectRowsAndPictureFollowTheStack();
+    EXPECT_TRUE (sameBytes (*app->getDocument()->sourceImage, *pictureBefore));
+
+    // A second move, then undo: the layer and its slider go back one step.
+    dragSlider (*panel->findRowForLayer (fading), 6, 0);
+    EXPECT_NE (panel->rows.back()->layer->getOpacity(), lowered);
+    app->undo();
+    settle();
+    ASSERT_EQ (panel->rows.size(), 2u);
+    auto* restored = panel->rows.back();
+    EXPECT_EQ (restored->layer->getOpacity(), lowered);
+    ASSERT_NE (restored->opacitySlider, nullptr);
+    EXPECT_EQ ((float) restored->opacitySlider->getValue(), lowered);
+    expectRowsAndPictureFollowTheStack();
+}
+
+TEST_F (LayersPanelFixture, ResetLayersAsksAndOnlyOkResetsTheStack)
+{
+    addLayer ("Infrared");
+    addLayer ("Murovel B&W");
+    panel->rows[0]->layer->setName ("Mine");
+    const auto before = rowLayers();
+    ASSERT_EQ (before.size(), 3u);
+
+    {
+        AlertAnswer cancel ("Cancel");
+        choose (*panel->duplicateLayerButton, "Reset Layers");
+        ASSERT_TRUE (cancel.answered);
+        EXPECT_EQ (cancel.title, "Reset Layers?");
+        EXPECT_EQ (cancel.buttons, juce::StringArray ({ "OK", "Cancel" }));
+    }
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_EQ (rowLayers(), before);
+    EXPECT_EQ (panel->rows[0]->layer->getName(), "Mine");
+    expectRowsAndPictureFollowTheStack();
+
+    {
+        AlertAnswer ok ("OK");
+        choose (*panel->duplicateLayerButton, "Reset Layers");
+        ASSERT_TRUE (ok.answered);
+    }
+    settle();
+    // The photo's stack as it starts: one layer of the first style, selected, nothing of the old.
+    ASSERT_EQ (panel->rows.size(), 1u);
+    EXPECT_EQ (stack().getNumLayers(), 2);
+    EXPECT_EQ (panel->rows[0]->layer->getTypeName(), "Zezor & Vurud");
+    EXPECT_EQ (panel->rows[0]->layer->getName(), "");
+    EXPECT_TRUE (panel->rows[0]->layer->isSelected());
+    EXPECT_TRUE (panel->addLayerButton->isEnabled());
+    expectRowsAndPictureFollowTheStack();
+}
+
+// Sub-layers ---------------------------------------------------------------------------------
+
+namespace
+{
+template <int Style>
+struct TestSubLayer : SubLayer
+{
+    std::unique_ptr<Layer> createInstance() const override { return std::make_unique<TestSubLayer>(); }
+    juce::String getTypeName() const override { return Style == 0 ? "Glow" : "Edge"; }
+};
+using GlowSubLayer = TestSubLayer<0>;
+using EdgeSubLayer = TestSubLayer<1>;
+
+/** Registered as a sub-layer style but not a sub-layer: choosing it adds nothing. */
+struct PlainStyle : Layer
+{
+    std::unique_ptr<Layer> createInstance() const override { return std::make_unique<PlainStyle>(); }
+    juce::String getTypeName() const override { return "Plain"; }
+};
+
+/** The layered window with three sub-layer styles registered. */
+struct SubLayersFixture : LayersPanelFixture
+{
+    void SetUp() override
+    {
+        for (auto* style : std::initializer_list<Layer*> { &glow, &edge, &plain })
+            registerSubLayerPrototype (style);
+        LayersPanelFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        LayersPanelFixture::TearDown();
+        for (auto* style : std::initializer_list<Layer*> { &glow, &edge, &plain })
+            LayerRegistry::unregisterPrototype (style);
+    }
+
+    /** Opens the call-out of sub-layer styles; null when it did not open. */
+    SxCallOutBox* openStyles()
+    {
+        // A click can land while the window is still busy with the last change: try again.
+        for (int attempt = 0; attempt < 3 && panel->subLayerCallOut == nullptr; ++attempt)
+        {
+            waitUntilNothingIsModal();
+            clickCentre (*panel->addSubLayerButton);
+            pumpUntil ([this] { return panel->subLayerCallOut != nullptr; }, 3000);
+        }
+        return panel->subLayerCallOut.get();
+    }
+
+    juce::Button* styleButton (SxCallOutBox& box, int index)
+    {
+        return dynamic_cast<juce::Button*> (
+            testsupport::findDescendantNamed (box, LayerController::subLayerStyleButtonName + juce::String (index)));
+    }
+
+    /** Chooses the style in the call-out; the call-out closes. */
+    void addSubLayer (int style)
+    {
+        auto* box = openStyles();
+        ASSERT_NE (box, nullptr);
+        auto* button = styleButton (*box, style);
+        ASSERT_NE (button, nullptr);
+        clickCentre (*button);
+        ASSERT_TRUE (pumpUntil ([this] { return panel->subLayerCallOut == nullptr; }));
+        settle();
+    }
+
+    std::vector<juce::String> subLayerNames (Layer& layer)
+    {
+        std::vector<juce::String> names;
+        for (auto& sub : layer.getSubLayers())
+            names.push_back (sub->getTypeName());
+        return names;
+    }
+
+    const SxPropertySet& currentSnapshot() { return app->getUndo().getSlot (app->getUndo().getIndex()); }
+
+    /** The "visible" value of sub-layer j of the first layer in the last undo snapshot. */
+    juce::String undoneSubLayerVisibility (int j)
+    {
+        SxPropertySet subLayer;
+        if (! restoreFromXmlText (subLayer, currentSnapshot().getValue ("SubLayerEffectDictionary1Sub" + juce::String (j))))
+            return {};
+        return subLayer.getValue ("visible");
+    }
+
+    static bool shows (SxImageButton& box, layerspanelart::Check normal, layerspanelart::Check down)
+    {
+        return box.getNormalImage() == layerspanelart::checkbox (normal) && box.getDownImage() == layerspanelart::checkbox (down);
+    }
+
+    GlowSubLayer glow;
+    EdgeSubLayer edge;
+    PlainStyle plain;
+};
+} // namespace
+
+TEST_F (SubLayersFixture, StylesCallOutAddsLinesUnderTheSelectedLayer)
+{
+    ASSERT_TRUE (panel->addSubLayerButton->isShowing());
+    auto* row = panel->rows[0];
+    auto* layer = row->layer;
+
+    // The call-out lists every style by name; a click outside closes it and adds nothing.
+    {
+        auto* box = openStyles();
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), box);
+        screenshotIfAsked ("MUROVEL_SUBLAYER_STYLES_SCREENSHOT");
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* button = styleButton (*box, i);
+            ASSERT_NE (button, nullptr) << i;
+            auto* label = dynamic_cast<juce::Label*> (testsupport::findDescendantNamed (*button, "gSubLayerEffectRegistryLabel" + juce::String (i)));
+            ASSERT_NE (label, nullptr) << i;
+            EXPECT_EQ (label->getText(), (juce::StringArray { "Glow", "Edge", "Plain" })[i]);
+            EXPECT_LE (button->getBottom(), button->getParentComponent()->getHeight()) << "the last style is not cut off";
+        }
+        send (*app, { 5, app->getHeight() - 5 }, true);
+        send (*app, { 5, app->getHeight() - 5 }, false);
+        ASSERT_TRUE (pumpUntil ([this] { return panel->subLayerCallOut == nullptr; }));
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+        EXPECT_TRUE (layer->getSubLayers().empty());
+    }
+
+    const int snapshots = app->getUndo().getTop();
+    addSubLayer (0);
+    ASSERT_EQ (subLayerNames (*layer), std::vector<juce::String> { "Glow" });
+    ASSERT_EQ (row->subRows.size(), 1u);
+    auto* glowLine = row->subRows[0];
+    EXPECT_TRUE (glowLine->layer->isSelected());
+    EXPECT_FALSE (layer->isSelected());
+    EXPECT_EQ (glowLine->layer->getParent(), layer);
+    EXPECT_EQ (panel->getSelectedRow(), glowLine);
+    EXPECT_EQ (row->getHeight(), 41 + 26);
+    EXPECT_EQ (app->getUndo().getTop(), snapshots + 1);
+    EXPECT_TRUE (glowLine->isShowing());
+
+    // The selected sub-layer's layer takes the next one; the newest line is drawn highest.
+    addSubLayer (1);
+    ASSERT_EQ (subLayerNames (*layer), (std::vector<juce::String> { "Glow", "Edge" }));
+    ASSERT_EQ (row->subRows.size(), 2u);
+    EXPECT_EQ (row->getHeight(), 41 + 52);
+    EXPECT_EQ (row->subRowContainer->getHeight(), 52);
+    EXPECT_LT (row->subRows[1]->getY(), row->subRows[0]->getY());
+    EXPECT_EQ (row->subRows[1]->getName(), "SubLayer1");
+
+    // A style that is no sub-layer adds nothing.
+    addSubLayer (2);
+    EXPECT_EQ (layer->getSubLayers().size(), 2u);
+
+    // A layer added now goes above the taller row without covering its lines.
+    addLayer ("Infrared");
+    ASSERT_EQ (panel->rows.size(), 2u);
+    EXPECT_LT (panel->rows[1]->getBottom(), panel->rows[0]->getY());
+    expectRowsAndPictureFollowTheStack();
+    screenshotIfAsked ("MUROVEL_SUBLAYERS_SCREENSHOT");
+
+    // Rows built again from the stack show the lines too, and a copy of the layer copies them.
+    panel->updateComponent();
+    EXPECT_EQ (panel->rows[0]->subRows.size(), 2u);
+    clickRow (0);
+    choose (*panel->duplicateLayerButton, "Duplicate Layer");
+    ASSERT_EQ (panel->rows.size(), 3u);
+    EXPECT_EQ (subLayerNames (*panel->rows[1]->layer), (std::vector<juce::String> { "Glow", "Edge" }));
+    EXPECT_EQ (panel->rows[1]->subRows.size(), 2u);
+    expectRowsAndPictureFollowTheStack();
+}
+
+TEST_F (SubLayersFixture, LinesSelectHideAndGoOnTheirOwn)
+{
+    addSubLayer (0);
+    addSubLayer (1);
+    auto* row = panel->rows[0];
+    auto* layer = row->layer;
+    auto* glowLine = row->subRows[0];
+    auto* edgeLine = row->subRows[1];
+    auto* glowLayer = glowLine->layer;
+
+    // A click on a line's name selects it; its name is not edited, not even on a second click.
+    clickCentre (*glowLine->nameItem->label);
+    EXPECT_TRUE (glowLayer->isSelected());
+    EXPECT_FALSE (edgeLine->layer->isSelected());
+    clickCentre (*glowLine->nameItem->label);
+    EXPECT_FALSE (glowLine->nameItem->label->isBeingEdited());
+
+    // A click on the line's background, away from name and box, selects it too.
+    click (*edgeLine, { 220, 13 });
+    EXPECT_TRUE (edgeLine->layer->isSelected());
+    EXPECT_FALSE (glowLayer->isSelected());
+
+    // Hiding a sub-layer renders its layer again and is a step of its own to undo.
+    const int rendersBefore = renders.size();
+    clickCentre (*glowLine->visibleCheckbox);
+    settle();
+    EXPECT_FALSE (glowLayer->isVisible());
+    EXPECT_GT (renders.size(), rendersBefore);
+    EXPECT_EQ (undoneSubLayerVisibility (0), "0");
+    using layerspanelart::Check;
+    EXPECT_TRUE (shows (*glowLine->visibleCheckbox, Check::off, Check::on));
+    EXPECT_TRUE (shows (*edgeLine->visibleCheckbox, Check::on, Check::off));
+
+    // With the layer hidden, the lines show their ticks dimmed.
+    clickCentre (*row->visibleCheckbox);
+    settle();
+    EXPECT_TRUE (shows (*glowLine->visibleCheckbox, Check::off, Check::dimmedOn));
+    EXPECT_TRUE (shows (*edgeLine->visibleCheckbox, Check::dimmedOn, Check::off));
+    clickCentre (*row->visibleCheckbox);
+    settle();
+
+    // Delete takes only the selected sub-layer; the remaining line is selected; undo brings it back.
+    click (*edgeLine, { 220, 13 });
+    clickCentre (*panel->removeLayerButton);
+    settle();
+    ASSERT_EQ (panel->rows.size(), 1u);
+    ASSERT_EQ (subLayerNames (*layer), std::vector<juce::String> { "Glow" });
+    ASSERT_EQ (panel->rows[0]->subRows.size(), 1u);
+    EXPECT_TRUE (panel->rows[0]->subRows[0]->layer->isSelected());
+    EXPECT_EQ (panel->rows[0]->getHeight(), 41 + 26);
+    EXPECT_EQ (currentSnapshot().getValue ("SubLayerCount1"), "1") << "the deletion was recorded";
+    expectRowsAndPictureFollowTheStack();
+
+    // Undo goes back to before the deletion, not further (the layer was shown again last).
+    app->undo();
+    settle();
+    ASSERT_EQ (panel->rows.size(), 1u);
+    EXPECT_TRUE (panel->rows[0]->layer->isVisible());
+    EXPECT_EQ (subLayerNames (*panel->rows[0]->layer), (std::vector<juce::String> { "Glow", "Edge" }));
+    EXPECT_EQ (panel->rows[0]->subRows.size(), 2u);
+    EXPECT_FALSE (panel->rows[0]->layer->getSubLayers()[0]->isVisible()) << "the hidden sub-layer stays hidden";
+
+    // The last line deleted selects its layer.
+    for (int i = 0; i < 2; ++i)
+    {
+        click (*panel->rows[0]->subRows[0], { 220, 13 });
+        clickCentre (*panel->removeLayerButton);
+        settle();
+    }
+    EXPECT_TRUE (panel->rows[0]->layer->getSubLayers().empty());
+    EXPECT_TRUE (panel->rows[0]->subRows.empty());
+    EXPECT_TRUE (panel->rows[0]->layer->isSelected());
+    EXPECT_EQ (panel->rows[0]->getHeight(), 41);
+    expectRowsAndPictureFollowTheStack();
+}
+
+TEST_F (SubLayersFixture, MovingALineReordersTheSubLayers)
+{
+    addSubLayer (0);
+    addSubLayer (1);
+    addSubLayer (0);
+    auto* row = panel->rows[0];
+    auto& lines = row->subRows;
+    auto* first = lines[0];
+    settle();
+
+    // Lines lie 26 apart from the top one down; each is nearest its own slot.
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ (row->findSubDropIndex (lines[i]), (int) i);
+
+    // Dragged to the top slot, the first line is nearest the last index.
+    first->setTopLeftPosition (0, lines[2]->getY() + 5);
+    EXPECT_EQ (row->findSubDropIndex (first), 2);
+
+    row->moveSubRow (2, first);
+    EXPECT_EQ (lines.back(), first);
+    EXPECT_EQ (subLayerNames (*row->layer), (std::vector<juce::String> { "Edge", "Glow", "Glow" }));
+    EXPECT_EQ (row->layer->getSubLayers().back().get(), first->layer);
 }
