@@ -347,13 +347,13 @@ CropController::~CropController() = default;
 void CropController::createCropPanel()
 {
     auto* backdrop = new SxColorComponent();
-    backdrop->color = argb::pack (255, 32, 32, 32);
+    backdrop->setColor (argb::pack (255, 32, 32, 32));
     backdrop->setOpaque (true);
     addAndMakeVisible (backdrop);
     sx::setBounds (*backdrop, "0, 0, left + parent.width, top+parent.height");
 
     auto* titleBar = new SxColorComponent();
-    titleBar->color = argb::pack (255, 72, 72, 72);
+    titleBar->setColor (argb::pack (255, 72, 72, 72));
     addAndMakeVisible (titleBar);
     sx::setBounds (*titleBar, "0, 0, left + parent.width, top + 26");
 
@@ -377,8 +377,8 @@ void CropController::createCropPanel()
     sx::addButtonCaption (*button, "cancelImageListLabel", "Apply", 0.5f);
 
     aspectControl = new SxScrollingSegmentController (true);
-    aspectControl->segmentWidth = 100;
-    aspectControl->callback = this;
+    aspectControl->setSegmentWidth (100);
+    aspectControl->setCallback (this);
     addAndMakeVisible (aspectControl);
     sx::setBounds (*aspectControl, "0, parent.height - 76, left + parent.width, top + 27");
     aspectControl->addSegment ("Custom");

@@ -64,7 +64,7 @@ void GenericAppComponent::openCrop()
         area = getLocalArea (button->getParentComponent(), button->getBounds());
 
     cropCallOut = std::make_unique<SxCallOutBox> (*cropController, area, this, false);
-    cropCallOut->owner = this;
+    cropCallOut->setOwner (this);
     enterModalComponent (cropCallOut.get(), false);
     cropController->grabKeyboardFocus();
 

@@ -44,9 +44,9 @@ juce::Point<float> GenericAppComponent::documentViewToImage (juce::Point<float> 
 
 PackedArgb GenericAppComponent::getDocumentPixelAt (juce::Point<int> imagePoint)
 {
-    if (documentView == nullptr || documentView->sourceImage == nullptr)
+    if (documentView == nullptr || documentView->getSourceImage() == nullptr)
         return 0;
-    return documentView->sourceImage->getPixel (imagePoint.x, imagePoint.y);
+    return documentView->getSourceImage()->getPixel (imagePoint.x, imagePoint.y);
 }
 
 juce::Point<int> GenericAppComponent::getPreviewImageSize()

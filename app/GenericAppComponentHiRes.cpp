@@ -26,21 +26,21 @@ OwnedImage GenericAppComponent::renderHiRes()
     {
         documentView->suspendToolPainting = true;
         documentView->repaint();
-        if (documentView->sourceImage != nullptr)
+        if (documentView->getSourceImage() != nullptr)
         {
-            shownCopy = documentView->sourceImage->clone();
+            shownCopy = documentView->getSourceImage()->clone();
             documentView->setSourceImage (shownCopy.get());
         }
     }
 
     layerManager->setFinalRender (true);
     auto* effect = layerManager->getFirstEffectLayer();
-    SxImageRgbaBytes* full = effect != nullptr ? effect->prepareFullSizeSource (sourceImage.get()) : sourceImage.get();
+    OwnedImage full = effect != nullptr ? effect->prepareFullSizeSource (sourceImage) : sourceImage;
     if (full == nullptr)
-        full = sourceImage.get();
+        full = sourceImage;
 
-    base->setSourceImage (full);
-    layerManager->willRenderAtSize (workingImage.get(), full);
+    base->setSourceImage (full.get());
+    layerManager->willRenderAtSize (workingImage.get(), full.get());
 
     const bool rerenderPreview = (rendersHiResInBackground() || isLayersMode()) && ! fullSizeRenderEndsRun;
     OwnedImage result;
@@ -57,8 +57,7 @@ OwnedImage GenericAppComponent::renderHiRes()
         layerManager->setFinalRender (false);
         base->setSourceImage (workingImage.get());
 
-        if (full != sourceImage.get())
-            full->release();
+        full.reset();
 
         if (documentView != nullptr)
             documentView->suspendToolPainting = false;

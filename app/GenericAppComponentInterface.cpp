@@ -113,7 +113,7 @@ void GenericAppComponent::buildInterface()
                "Redo the last edit that was undone.");
 
     auto* original = new SxMainMenuButton ("originalButton", SX_KIT_ART (mainPhotoIcon), {});
-    original->reportsPressAndRelease = true;
+    original->setReportsPressAndRelease (true);
     if (supportsOriginalButton())
         addButton (original, "(parent.width - 256 - 130)/2 + 64 + 165 + 120, 1, left + 50, top + 30", this,
                    "Hold down to view the original image for a quick comparison.");
@@ -153,7 +153,7 @@ void GenericAppComponent::buildInterface()
     effectNameLabel = label;
 
     auto* tabs = new SxTabSegmentController();
-    tabs->centred = false;
+    tabs->setCentred (false);
     titleBar->addAndMakeVisible (tabs);
     sx::setBounds (*tabs, "40, 0, parent.width, parent.height");
     pageTabStrip = tabs;
@@ -162,8 +162,8 @@ void GenericAppComponent::buildInterface()
     panel->addAndMakeVisible (holder);
     panel->setComponentID ("effectControlComponent");
     sx::setBounds (*holder, "0, 30, left + parent.width, parent.height");
-    holder->tabSegments = tabs;
-    tabs->mainTabController = holder;
+    holder->setTabSegments (tabs);
+    tabs->setMainTabController (holder);
     controlPageHolder = holder;
 
     auto* hideArrow = makeArrowButton ("arrowRightButton", SX_KIT_ART (panelChevronRight));

@@ -22,7 +22,7 @@ bool controls (App& app) { return app.areControlsEnabled(); }
 bool controlsOrExclusive (App& app) { return app.areControlsEnabled() || app.isInExclusiveMode(); }
 bool alwaysOutsideHosts (App& app) { return ! app.isHost (1); }
 bool controlsOutsideHosts (App& app) { return app.areControlsEnabled() && ! app.isHost (1); }
-bool pictureShown (App& app) { return app.getDocument() != nullptr && app.getDocument()->sourceImage != nullptr; }
+bool pictureShown (App& app) { return app.getDocument() != nullptr && app.getDocument()->getSourceImage() != nullptr; }
 bool getPhotoEnabled (App& app) { return ! app.isHost (1) && (! pictureShown (app) || app.areControlsEnabled()); }
 bool penGestureEnabled (App& app) { return ! (pictureShown (app) && ! app.areControlsEnabled()); }
 
@@ -278,7 +278,7 @@ void GenericAppComponent::togglePanels()
 void GenericAppComponent::selectAll()
 {
     auto* document = getDocument();
-    if (document == nullptr || document->sourceImage == nullptr || currentTool == nullptr || ! currentTool->isSelected()
+    if (document == nullptr || document->getSourceImage() == nullptr || currentTool == nullptr || ! currentTool->isSelected()
         || isRenderBusy() || juce::Component::getCurrentlyModalComponent() != nullptr)
         return;
     static_cast<juce::Component&> (*currentTool).keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
@@ -302,7 +302,7 @@ void GenericAppComponent::resetStartupSettings()
 bool GenericAppComponent::keyPressed (const juce::KeyPress& key)
 {
     auto* document = getDocument();
-    if (document == nullptr || document->sourceImage == nullptr)
+    if (document == nullptr || document->getSourceImage() == nullptr)
         return false;
 
     if (auto* modal = juce::Component::getCurrentlyModalComponent())

@@ -180,7 +180,7 @@ void GenericAppComponent::renderRegionNow (const PixelRegion& region, bool calle
     // The top layer rendered into the buffer the view shows, unless the buffer was made anew.
     if (documentView != nullptr)
     {
-        if (documentView->sourceImage == renderResult)
+        if (documentView->getSourceImage() == renderResult)
             documentView->repaintImageRegion (region);
         else
             setDocumentImage (renderResult);

@@ -73,12 +73,12 @@ void GenericAppComponent::selectEffect (int effectIndex, bool renderNow)
             addChildComponent (controlPageHolder);
         }
         sx::setBounds (*controlPageHolder, "0, 30, left + parent.width, top + parent.height");
-        controlPageHolder->tabSegments = pageTabStrip;
+        controlPageHolder->setTabSegments (pageTabStrip);
         if (pageTabStrip != nullptr)
-            pageTabStrip->mainTabController = controlPageHolder;
+            pageTabStrip->setMainTabController (controlPageHolder);
     }
 
-    controlPageHolder->currentLayer = layer;
+    controlPageHolder->setCurrentLayer (layer);
     controlPageHolder->clearPages();
 
     if (effectNameLabel != nullptr)
@@ -162,7 +162,7 @@ void GenericAppComponent::layerSelected (Layer* layer)
             controlPageHolder->addPage (page);
         controlPageHolder->buildTabs();
         controlPageHolder->selectIndex (layer->getShownPageIndex(), false);
-        controlPageHolder->currentLayer = layer;
+        controlPageHolder->setCurrentLayer (layer);
     }
 
     placeToolRow (layer, false);
@@ -230,7 +230,7 @@ void GenericAppComponent::selectTool (SxTool* tool)
 
     if (tool != nullptr)
     {
-        tool->document = document;
+        tool->setDocument (document);
         if (document != nullptr)
             document->currentTool = tool;
         tool->setSelected (true);

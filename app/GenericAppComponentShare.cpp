@@ -105,7 +105,7 @@ void GenericAppComponentLayers::showShareCallout (juce::Component& button)
     const auto area = window.getLocalArea (button.getParentComponent(), button.getBounds());
     discardShareCallout();
     shareCallout = std::make_unique<SxCallOutBox> (list, area, &window, true);
-    shareCallout->owner = this;
+    shareCallout->setOwner (this);
     enterModalComponent (shareCallout.get(), false);
     list.grabKeyboardFocus();
 }

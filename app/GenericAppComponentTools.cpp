@@ -49,7 +49,7 @@ bool GenericAppComponent::keyStateChanged (bool isKeyDown)
     }
 
     auto* document = getDocument();
-    if (document == nullptr || document->sourceImage == nullptr || (! controlsEnabled && ! exclusiveMode))
+    if (document == nullptr || document->getSourceImage() == nullptr || (! controlsEnabled && ! exclusiveMode))
         return true;
 
     auto* focused = juce::Component::getCurrentlyFocusedComponent();

@@ -31,18 +31,6 @@ struct ViewLock
 
 int truncated (float v) noexcept { return (int) v; }
 
-void retainImage (SxSmartPtr* image) noexcept
-{
-    if (image != nullptr)
-        image->retain();
-}
-
-void releaseImage (SxSmartPtr* image) noexcept
-{
-    if (image != nullptr)
-        image->release();
-}
-
 /** A fresh premultiplied copy of the picture, or the existing copy refreshed when it has the
     picture's size. */
 void refreshView (SxImageRgbaBytes& image, juce::Image& view, const PixelRegion* region)
@@ -75,10 +63,10 @@ GenericAppDocument::~GenericAppDocument()
 {
     stopTimer (zoomTimerId);
     stopTimer (flushRepaintsTimerId);
-    releaseImage (displayImage);
-    releaseImage (overlayImage);
-    releaseImage (maskImage);
-    releaseImage (sourceImage);
+    displayImage.reset();
+    overlayImage.reset();
+    maskImage.reset();
+    sourceImage.reset();
     maskColours.reset();
     dropHint.reset();
     pressedEvents.clear();
@@ -110,12 +98,8 @@ void GenericAppDocument::setSourceImage (SxImageRgbaBytes* image)
         dropHint.reset();
     }
 
-    if (image != sourceImage)
-    {
-        retainImage (image);
-        releaseImage (sourceImage);
-        sourceImage = image;
-    }
+    if (image != sourceImage.get())
+        sourceImage = OwnedImage::sharing (image);
 
     if (image == nullptr || image->isEmpty())
         sourceView = juce::Image();
@@ -127,8 +111,7 @@ void GenericAppDocument::setSourceImage (SxImageRgbaBytes* image)
 
 void GenericAppDocument::releaseDisplay()
 {
-    releaseImage (displayImage);
-    displayImage = nullptr;
+    displayImage.reset();
     displayView = juce::Image();
 }
 
@@ -147,11 +130,11 @@ void GenericAppDocument::setDisplayImage (SxImageRgbaBytes* image)
         return;
     }
 
-    if (image != displayImage)
+    if (image != displayImage.get())
     {
-        retainImage (image);
+        auto held = OwnedImage::sharing (image);
         releaseDisplay();
-        displayImage = image;
+        displayImage = std::move (held);
     }
 
     refreshView (*image, displayView, nullptr);
@@ -168,18 +151,15 @@ void GenericAppDocument::setOverlayImage (SxImageRgbaBytes* image, const PixelRe
     {
         if (overlayImage == nullptr)
             return;
-        releaseImage (overlayImage);
-        overlayImage = nullptr;
+        overlayImage.reset();
         overlayView = juce::Image();
         repaint();
         return;
     }
 
-    if (image != overlayImage)
+    if (image != overlayImage.get())
     {
-        retainImage (image);
-        releaseImage (overlayImage);
-        overlayImage = image;
+        overlayImage = OwnedImage::sharing (image);
         overlayView = juce::Image();
     }
 
@@ -203,21 +183,16 @@ void GenericAppDocument::setMaskOverlay (SxImageAlphaByte* mask, const PixelRegi
 
     if (mask == nullptr)
     {
-        releaseImage (maskImage);
-        maskImage = nullptr;
+        maskImage.reset();
         maskColours.reset();
         maskView = juce::Image();
         repaint();
         return;
     }
 
-    const bool sameMask = mask == maskImage;
+    const bool sameMask = mask == maskImage.get();
     if (! sameMask)
-    {
-        retainImage (mask);
-        releaseImage (maskImage);
-        maskImage = mask;
-    }
+        maskImage = OwnedAlphaImage::sharing (mask);
 
     const bool sizeFits = maskColours != nullptr && maskColours->getWidth() == mask->getWidth()
                           && maskColours->getHeight() == mask->getHeight();
@@ -403,7 +378,7 @@ void GenericAppDocument::tellToolViewChanged()
 {
     if (auto* tool = currentTool.getComponent())
     {
-        tool->document = this;
+        tool->setDocument (this);
         tool->documentViewChanged();
     }
 }
@@ -695,7 +670,7 @@ void GenericAppDocument::paint (juce::Graphics& g)
     const bool toolPaints = tool != nullptr && tool->isSelected();
     if (toolPaints)
     {
-        tool->document = this;
+        tool->setDocument (this);
         if (! suspendToolPainting)
             tool->paintUnderlay (g);
     }
@@ -720,7 +695,7 @@ void GenericAppDocument::paint (juce::Graphics& g)
 
     if (toolPaints)
     {
-        tool->document = this;
+        tool->setDocument (this);
         if (! suspendToolPainting)
             tool->paintOverlay (g, { L, T, R, B });
     }
@@ -799,7 +774,7 @@ bool GenericAppDocument::routeToTool (const juce::MouseEvent& event, int kind)
     if (tool == nullptr || ! tool->isSelected() || sourceImage == nullptr)
         return false;
 
-    tool->document = this;
+    tool->setDocument (this);
     switch (kind)
     {
         case mouseUpKind: tool->mouseUp (event); break;
@@ -826,6 +801,6 @@ void GenericAppDocument::mouseMagnify (const juce::MouseEvent& e, float scaleFac
     if (mouseIntercept != nullptr || tool == nullptr || ! tool->isSelected() || sourceImage == nullptr)
         return;
 
-    tool->document = this;
+    tool->setDocument (this);
     tool->mouseMagnify (e, scaleFactor);
 }

@@ -40,7 +40,7 @@ public:
     /** The view a tool's mouse event came from; null for events of the tool's own button. */
     static GenericAppDocument* forToolEvent (const SxTool& tool, const juce::MouseEvent& event) noexcept
     {
-        return tool.isButtonEvent (event) ? nullptr : of (tool.document);
+        return tool.isButtonEvent (event) ? nullptr : of (tool.getDocument());
     }
     juce::Component& getToolViewComponent() override { return *this; }
     SxTool* getToolViewCurrentTool() const override { return currentTool.getComponent(); }
@@ -142,8 +142,8 @@ public:
     float offsetX = 0.0f;
     float offsetY = 0.0f;
 
-    /** The picture shown and measured; the view holds one reference on it. */
-    SxImageRgbaBytes* sourceImage = nullptr;
+    /** The picture shown and measured (null without one); the view holds one reference on it. */
+    SxImageRgbaBytes* getSourceImage() const noexcept { return sourceImage.get(); }
 
     /** While true the current tool's underlay and overlay are not painted. */
     bool suspendToolPainting = false;
@@ -185,12 +185,13 @@ private:
     void trackPressedEvents (const juce::MouseEvent& event, int kind);
     bool routeToTool (const juce::MouseEvent& event, int kind);
 
+    OwnedImage sourceImage;
     juce::Image sourceView;
-    SxImageRgbaBytes* displayImage = nullptr;
+    OwnedImage displayImage;
     juce::Image displayView;
-    SxImageRgbaBytes* overlayImage = nullptr;
+    OwnedImage overlayImage;
     juce::Image overlayView;
-    SxImageAlphaByte* maskImage = nullptr;
+    OwnedAlphaImage maskImage;
     OwnedImage maskColours;
     juce::Image maskView;
     std::unique_ptr<juce::ImageComponent> dropHint;

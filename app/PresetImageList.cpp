@@ -149,7 +149,7 @@ void PresetImageList::rebuild()
     presetFileOrder::sortFiles (thumbnailFiles);
 
     scroller = std::make_unique<SxScroller> ("ImageListScroller");
-    scroller->horizontal = ! gridMode;
+    scroller->setHorizontal (! gridMode);
     scroller->setComponentID ("scrollerComponent");
     scroller->addMouseListener (this, true);
     addAndMakeVisible (scroller.get());
@@ -523,9 +523,9 @@ void PresetImageList::mouseUp (const juce::MouseEvent& e)
     holdArmed = false;
     auto* app = GenericAppComponent::getInstance();
     auto* document = app != nullptr ? app->getDocument() : nullptr;
-    if (document == nullptr || document->sourceImage == nullptr)
+    if (document == nullptr || document->getSourceImage() == nullptr)
         return;
-    if (isEditMode() && (scroller == nullptr || ! scroller->dragging))
+    if (isEditMode() && (scroller == nullptr || ! scroller->isDragging()))
         toggleEditMode();
     else
         juce::Component::mouseUp (e);

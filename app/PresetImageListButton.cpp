@@ -30,10 +30,10 @@ PresetImageButtonHoverOverComponent::PresetImageButtonHoverOverComponent (const 
 {
     setName (name);
     setSize (300, 300);
-    color = argb::pack (255, 52, 52, 52);
+    setColor (argb::pack (255, 52, 52, 52));
 
     auto* panel = new ColorComponent();
-    panel->color = juce::Colour (52, 52, 52);
+    panel->setColor (juce::Colour (52, 52, 52));
     panel->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (panel);
     sx::setBounds (*panel, "0, 0, left + parent.width, top + parent.height");

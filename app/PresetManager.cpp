@@ -128,10 +128,10 @@ PresetManager::~PresetManager()
     stopTimer (effectTabTimerId);
     stopTimer (categoryTabTimerId);
     if (tabScroller != nullptr)
-        tabScroller->callback = nullptr; // it reports its last move while it goes
+        tabScroller->setCallback (nullptr); // it reports its last move while it goes
     if (categoryScroller != nullptr)
     {
-        categoryScroller->callback = nullptr;
+        categoryScroller->setCallback (nullptr);
         // A scroller deletes its content's children when it goes; the tab row deletes its own.
         categoryScroller->setViewedComponent (nullptr);
         categoryTabs = nullptr;
@@ -202,14 +202,14 @@ void PresetManager::buildInterface()
     const bool categoryRow = showsCategoryRow();
 
     auto* background = own (new SxColorComponent());
-    background->color = hostPanel ? argb::pack (255, 52, 52, 52) : argb::pack (255, 77, 77, 77);
+    background->setColor (hostPanel ? argb::pack (255, 52, 52, 52) : argb::pack (255, 77, 77, 77));
     addAndMakeVisible (background);
     sx::setBounds (*background, "0, 0, left + parent.width, top + parent.height");
 
     if (categoryRow)
     {
         auto* rowBackground = own (new SxColorComponent());
-        rowBackground->color = argb::pack (255, 65, 65, 65);
+        rowBackground->setColor (argb::pack (255, 65, 65, 65));
         background->addAndMakeVisible (rowBackground);
         sx::setBounds (*rowBackground, "0, 0, left + parent.width, top + 30");
     }
@@ -233,7 +233,7 @@ void PresetManager::buildInterface()
     tabScroller->addMouseListener (this, true);
     tabScroller->setScrollBarsShown (false, true);
     tabScroller->setScrollBarThickness (0);
-    tabScroller->callback = this;
+    tabScroller->setCallback (this);
 
     tabRow = new juce::Component();
     tabRow->setBounds (0, 0, 32, tabRowHeight);
@@ -317,7 +317,7 @@ bool PresetManager::showsCategoryRow() const
 void PresetManager::buildCategoryRow (juce::Component& background)
 {
     auto* rowParent = own (new SxColorComponent());
-    rowParent->color = argb::pack (255, 77, 77, 77);
+    rowParent->setColor (argb::pack (255, 77, 77, 77));
     rowParent->setComponentID ("appSelectionScrollerParent");
     background.addAndMakeVisible (rowParent);
     sx::setBounds (*rowParent, "60, 0, left + parent.width-60-110, top + 30");
@@ -330,7 +330,7 @@ void PresetManager::buildCategoryRow (juce::Component& background)
     categoryScroller->addMouseListener (this, true);
     categoryScroller->setScrollBarsShown (false, false);
     categoryScroller->setScrollBarThickness (0);
-    categoryScroller->callback = this;
+    categoryScroller->setCallback (this);
 
     const auto names = callback != nullptr ? callback->getCategoryNames() : juce::StringArray();
     categoryTabs = new PresetSegmentController (false);

@@ -175,7 +175,7 @@ void SxAdvertisementClass::showNotification()
         target = main->getLocalArea (products->getParentComponent(), products->getBounds());
 
     callOutBox = std::make_unique<SxCallOutBox> (*content, target, main, false);
-    callOutBox->owner = this;
+    callOutBox->setOwner (this);
     if (auto* app = SxAppContext::getInstance())
         app->enterModalComponent (callOutBox.get(), false);
 }

@@ -146,7 +146,7 @@ void SxEllipseTool::mouseDown (const juce::MouseEvent& event)
 
 void SxEllipseTool::resizeAndTurn (SpotlightEllipse& e, const juce::MouseEvent& event)
 {
-    auto* view = GenericAppDocument::of (document);
+    auto* view = GenericAppDocument::of (getDocument());
     const auto p = pointOf (event);
     const auto c = view->imageToView (e.centre);
     const float g = std::atan2 (p.x - c.x, p.y - c.y);
@@ -257,7 +257,7 @@ void SxEllipseTool::mouseUp (const juce::MouseEvent& event)
 
 void SxEllipseTool::paintOverlay (juce::Graphics& g, const PixelRegion&)
 {
-    auto* view = GenericAppDocument::of (document);
+    auto* view = GenericAppDocument::of (getDocument());
     if (outlinesHidden || view == nullptr || callback == nullptr || callback->getEllipses().empty())
         return;
 

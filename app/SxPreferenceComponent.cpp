@@ -75,11 +75,11 @@ SxPreferenceComponent::SxPreferenceComponent (GenericAppComponent& app) : SxComp
                                    (uint8_t) settingOr (settings, "backgroundColor.green", 255),
                                    (uint8_t) settingOr (settings, "backgroundColor.blue", 255));
     backgroundChip = new SxLabelColorPicker ("backgroundColorChip", "Background Color", &backgroundColour, false, false);
-    backgroundChip->picker->setAlphaEnabled (true);
+    backgroundChip->getPicker()->setAlphaEnabled (true);
     addAndMakeVisible (backgroundChip);
     sx::removePositioner (*backgroundChip);
     backgroundChip->setBounds (170, 52, 120, 35);
-    backgroundChip->controlCallback = this;
+    backgroundChip->setControlCallback (this);
     backgroundChip->updateComponent();
 
     const auto plate = drawPlate (juce::Colour (38, 38, 38));

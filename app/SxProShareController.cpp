@@ -51,7 +51,7 @@ void SxProShareController::build()
     scroller->setComponentID ("scrollerComponent");
     scroller->setScrollBarsShown (true, false);
     scroller->setScrollBarThickness (10);
-    scroller->horizontal = false;
+    scroller->setHorizontal (false);
     addAndMakeVisible (scroller);
     sx::setBounds (*scroller, "0, 0, left + parent.width, top + parent.height");
     scroller->addMouseListener (this, true);

@@ -61,7 +61,7 @@ void BM_SliderChangeToPictureInView (benchmark::State& state)
         app.layerChanged();
         app.getLayerManager().layerChanged (effect, true);
         app.waitForPreviewRender();
-        benchmark::DoNotOptimize (app.getDocument()->sourceImage);
+        benchmark::DoNotOptimize (app.getDocument()->getSourceImage());
     }
 }
 } // namespace

@@ -80,8 +80,8 @@ void BlackWhite::buildAdjustPage (bool withDarkenBrighten)
                          this,
                          "Create a mood or add depth using the tone slider. Select a color then move slider right "
                          "to tone the image.");
-    tone->picker->setTooltip ("Select a tone color");
-    tone->controlCallback = this;
+    tone->getPicker()->setTooltip ("Select a tone color");
+    tone->setControlCallback (this);
 
     if (withDarkenBrighten)
     {
@@ -134,7 +134,7 @@ void BlackWhite::bindSliders (juce::Component& page)
             if (parameter.control != nullptr && slider->getName() == parameter.control)
             {
                 slider->setRange ((double) parameter.low, (double) parameter.high, slider->getInterval());
-                slider->valueTarget = &(parameters.*parameter.member);
+                slider->setValueTarget (&(parameters.*parameter.member));
             }
     }
 }

@@ -154,7 +154,9 @@ public:
 
     virtual void imageChanged (SxImageRgbaBytes* image, bool flag);
     virtual void releaseCaches();
-    virtual SxImageRgbaBytes* prepareFullSizeSource (SxImageRgbaBytes* image) { return image; }
+    /** The picture the full-size render starts from: the photo itself, or a picture of the
+        layer's own made from it. */
+    virtual OwnedImage prepareFullSizeSource (const OwnedImage& image) { return image; }
     virtual void willRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* target);
     virtual void didRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* rendered);
 

@@ -48,7 +48,7 @@ SxImageButton* makeButton (const juce::String& name, layerspanelart::Button art,
 
 LayerController::LayerController() : maxLayers (LayerHost::get().getMaxLayers())
 {
-    color = argb::pack (255, 65, 65, 65);
+    setColor (argb::pack (255, 65, 65, 65));
     setWantsKeyboardFocus (true);
 }
 
@@ -103,7 +103,7 @@ void LayerController::buildInterface()
 {
     auto* titleBar = new SxColorComponent();
     titleBar->setComponentID ("titleBar");
-    titleBar->color = argb::pack (255, 65, 65, 65);
+    titleBar->setColor (argb::pack (255, 65, 65, 65));
     sx::setBounds (*titleBar, "0,0,parent.width,30");
     addAndMakeVisible (titleBar);
 
@@ -138,7 +138,7 @@ void LayerController::buildInterface()
 
     auto* listBackground = new SxColorComponent();
     listBackground->setName ("layerColorComponent");
-    listBackground->color = argb::pack (255, 77, 77, 77);
+    listBackground->setColor (argb::pack (255, 77, 77, 77));
     sx::setBounds (*listBackground, "1, titleBar.bottom, parent.width-1, parent.height-1");
     addAndMakeVisible (listBackground);
 
@@ -149,7 +149,7 @@ void LayerController::buildInterface()
 
     scroller = new SxScroller ("ImageListScroller");
     scroller->setComponentID ("scrollerComponent");
-    scroller->horizontal = false;
+    scroller->setHorizontal (false);
     scroller->addMouseListener (this, true);
     scroller->setInterceptsMouseClicks (true, true);
     sx::setBounds (*scroller, "1, titleBar.bottom, parent.width-1, parent.height-1");
@@ -596,7 +596,7 @@ void LayerController::controlChanged (juce::Component* sender)
     else if (name == "addLayerButton" && addLayerButton != nullptr)
     {
         popover = std::make_unique<SxPopoverComboBox> ("addLayerButtonComboBox", 125, 500, true);
-        popover->callback = this;
+        popover->setCallback (this);
         if (delegate != nullptr)
             delegate->fillAddLayerMenu (*popover);
         popover->showPopover (*addLayerButton);
@@ -699,7 +699,7 @@ void LayerController::showDuplicateMenu()
         anyUnpinned = anyUnpinned || ! layer->isPinnedAboveBase();
 
     popover = std::make_unique<SxPopoverComboBox> ("duplicateLayerPopoverBox", 150, 150, false);
-    popover->callback = this;
+    popover->setCallback (this);
     popover->addItem ("Duplicate Layer");
     popover->addItem ("Reset Layers");
     popover->addItem ("Save Layer Preset");

@@ -2,8 +2,11 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace platform
 {
@@ -27,12 +30,41 @@ std::mutex& exivLock()
     return lock;
 }
 
-bool belongsInDictionary (const Exiv2::Exifdatum& datum)
+bool isKnownTag (const char* group, uint16_t tag)
 {
-    if (datum.groupName() != "Photo")
-        return false;
+    for (const auto* info = Exiv2::ExifTags::tagList (group); info != nullptr && info->tag_ != 0xffff; ++info)
+        if (info->tag_ == tag)
+            return true;
+    return false;
+}
+
+/** The key under which a tag of the source is kept, or an empty key when it is not part of
+    the dictionary. Some writers (OpenImageIO among them) put EXIF-only tags such as LensModel
+    into the first image directory instead of the EXIF sub-directory; a tag there that only the
+    EXIF sub-directory defines is kept under its proper key so that it is saved where readers
+    look for it. */
+std::string dictionaryKey (const Exiv2::Exifdatum& datum)
+{
     const auto tag = datum.tag();
-    return tag != makerNoteTag && tag != interoperabilityPointerTag && tag != orientationTag;
+    if (tag == makerNoteTag || tag == interoperabilityPointerTag || tag == orientationTag)
+        return {};
+    if (datum.groupName() == "Photo")
+        return datum.key();
+    if (datum.groupName() == "Image" && ! isKnownTag ("Image", tag) && isKnownTag ("Photo", tag))
+        return Exiv2::ExifKey (tag, "Photo").key();
+    return {};
+}
+
+ExifEntry makeEntry (const Exiv2::Exifdatum& datum, std::string key)
+{
+    ExifEntry entry;
+    entry.key = std::move (key);
+    entry.typeId = (uint16_t) datum.typeId();
+    entry.count = (uint32_t) std::max (0L, datum.count());
+    entry.data.resize ((size_t) datum.size());
+    if (! entry.data.empty())
+        datum.copy (entry.data.data(), Exiv2::littleEndian);
+    return entry;
 }
 } // namespace
 
@@ -47,23 +79,20 @@ ExifDictionary readExifDictionary (const juce::File& file)
             return dictionary;
         image->readMetadata();
 
+        std::vector<ExifEntry> misplaced;
         for (const auto& datum : image->exifData())
         {
-            if (! belongsInDictionary (datum))
-                continue;
+            auto key = dictionaryKey (datum);
             const long size = datum.size();
-            if (size < 0 || size > (1 << 20))
+            if (key.empty() || size < 0 || size > (1 << 20))
                 continue;
-
-            ExifEntry entry;
-            entry.key = datum.key();
-            entry.typeId = (uint16_t) datum.typeId();
-            entry.count = (uint32_t) std::max (0L, datum.count());
-            entry.data.resize ((size_t) size);
-            if (size > 0)
-                datum.copy (entry.data.data(), Exiv2::littleEndian);
-            dictionary.entries.push_back (std::move (entry));
+            const bool inPlace = datum.groupName() == "Photo";
+            (inPlace ? dictionary.entries : misplaced).push_back (makeEntry (datum, std::move (key)));
         }
+        // A tag found in both places keeps the value of the EXIF sub-directory.
+        for (auto& entry : misplaced)
+            if (dictionary.find (entry.key) == nullptr)
+                dictionary.entries.push_back (std::move (entry));
     }
     catch (...)
     {

@@ -10,8 +10,12 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    juce::Colour color { juce::Colours::transparentBlack };
+    /** Stores the colour without repainting; callers repaint. */
+    void setColor (juce::Colour newColor) noexcept { color = newColor; }
+    juce::Colour getColor() const noexcept { return color; }
 
 private:
+    juce::Colour color { juce::Colours::transparentBlack };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColorComponent)
 };

@@ -182,13 +182,13 @@ void GenericImageList::buildPanel (bool skipThumbnails)
         if (horizontal)
         {
             scroller->setScrollBarsShown (false, true);
-            scroller->horizontal = true;
+            scroller->setHorizontal (true);
             scroller->setSize (scroller->getWidth(), (gap + thumbnailSize) * rowCount + 2 * gap);
         }
         else
         {
             scroller->setScrollBarsShown (true, false);
-            scroller->horizontal = false;
+            scroller->setHorizontal (false);
         }
 
         scroller->setScrollBarThickness (horizontal ? 5 : 10);
@@ -395,7 +395,7 @@ void GenericImageList::buildCloseControls (juce::Component& panel)
         return;
 
     autoCloseCheckbox = new SxCheckbox ("shouldCloseImageListCheckbox", "Check to Auto-Close", this);
-    autoCloseCheckbox->titleLabel->setColour (juce::Label::textColourId, juce::Colour (154, 155, 157));
+    autoCloseCheckbox->getTitleLabel()->setColour (juce::Label::textColourId, juce::Colour (154, 155, 157));
     autoCloseCheckbox->setChecked (shouldCloseAfterPick());
     panel.addAndMakeVisible (autoCloseCheckbox);
     autoCloseCheckbox->setSize (160, 14);

@@ -74,7 +74,7 @@ void GenericImageList::buildFramedFrame()
               "3, 27, left+parent.width - 6, parent.height - 27 - 71");
 
     auto* body = new ColorComponent();
-    body->color = juce::Colour (32, 32, 32);
+    body->setColor (juce::Colour (32, 32, 32));
     body->setOpaque (true);
     addAndMakeVisible (body);
     sx::setBounds (*body, "4, 27, left+parent.width - 7, parent.height - 27 - 71");
@@ -100,7 +100,7 @@ void GenericImageList::openCallOut()
     auto& main = app->getAppComponent();
     const auto area = main.getLocalArea (this, chooserButton->getBounds());
     callOutBox = std::make_unique<SxCallOutBox> (*callOutPanel, area, &main, true);
-    callOutBox->owner = this;
+    callOutBox->setOwner (this);
     app->enterModalComponent (callOutBox.get(), false);
 }
 

@@ -15,7 +15,7 @@ ImageListButtonHoverOverComponent::ImageListButtonHoverOverComponent (ImageListB
     setSize (300, 300);
 
     auto* ground = new ColorComponent();
-    ground->color = juce::Colour (52, 52, 52);
+    ground->setColor (juce::Colour (52, 52, 52));
     ground->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (ground);
     sx::setBounds (*ground, "0, 0, left + parent.width, top + parent.height");

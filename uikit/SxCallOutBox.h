@@ -41,11 +41,22 @@ public:
     juce::Point<float> getArrowPoint() const noexcept { return arrowPoint; }
     const juce::Path& getOutline() const noexcept { return outline; }
 
-    SxControlChangedCallback* owner = nullptr;
-    float backgroundAlpha = 1.0f;
-    bool dismissed = false;
-    bool allowDocumentEvents = false;
-    const bool verticalOnly;
+    /** Told once when the box is dismissed; not owned. */
+    void setOwner (SxControlChangedCallback* newOwner) noexcept { owner = newOwner; }
+    SxControlChangedCallback* getOwner() const noexcept { return owner; }
+
+    void setBackgroundAlpha (float alpha) noexcept { backgroundAlpha = alpha; }
+    float getBackgroundAlpha() const noexcept { return backgroundAlpha; }
+
+    /** Whether the box was dismissed (or was marked so, to report nothing when it closes). */
+    void setDismissed (bool isDismissed) noexcept { dismissed = isDismissed; }
+    bool isDismissed() const noexcept { return dismissed; }
+
+    /** Whether the document view receives mouse events while the box is modal. */
+    void setAllowDocumentEvents (bool allow) noexcept { allowDocumentEvents = allow; }
+    bool getAllowDocumentEvents() const noexcept { return allowDocumentEvents; }
+
+    bool isVerticalOnly() const noexcept { return verticalOnly; }
 
 private:
     void componentMovedOrResized (bool, bool) override {}
@@ -53,6 +64,12 @@ private:
     void componentVisibilityChanged() override;
     void place (juce::Rectangle<int> areaToPointTo, juce::Rectangle<int> areaToFitIn);
     void rebuildOutline();
+
+    SxControlChangedCallback* owner = nullptr;
+    float backgroundAlpha = 1.0f;
+    bool dismissed = false;
+    bool allowDocumentEvents = false;
+    const bool verticalOnly;
 
     static constexpr float arrowSize = 16.0f;
     juce::Rectangle<int> targetArea, availableArea;

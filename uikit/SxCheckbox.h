@@ -18,11 +18,22 @@ public:
 
     void buttonClicked (juce::Button* button) override;
 
+    /** Told when the user toggles the box; not owned. */
+    void setCallback (SxControlChangedCallback* newCallback) noexcept { callback = newCallback; }
+
+    /** The box's button and its title; children of the check box. */
+    SxCheckboxImageButton* getImageButton() const noexcept { return imageButton; }
+    juce::Label* getTitleLabel() const noexcept { return titleLabel; }
+
+    /** The pictures of the two states. */
+    const juce::Image& getUncheckedImage() const noexcept { return uncheckedImage; }
+    const juce::Image& getCheckedImage() const noexcept { return checkedImage; }
+
+private:
     juce::Image uncheckedImage, checkedImage;
     SxCheckboxImageButton* imageButton = nullptr;
     SxControlChangedCallback* callback = nullptr;
     juce::Label* titleLabel = nullptr;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxCheckbox)
 };

@@ -13,4 +13,7 @@ public:
 
     /** The image fitted inside (w, h) with its proportions, left-aligned, centred vertically. */
     static juce::Rectangle<int> fitLeft (int w, int h, int imageWidth, int imageHeight);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxCheckboxImageButton)
 };

@@ -17,11 +17,21 @@ public:
     void updateComponent() override;
     virtual void colorPickerChanged (SxColorPicker* picker, PackedArgb colour) override;
 
+    /** Told when a pick changed the colour; not owned. */
+    void setControlCallback (SxControlChangedCallback* callback) noexcept { controlCallback = callback; }
+
+    /** The colour of the model the row shows and writes. */
+    PackedArgb* getColourTarget() const noexcept { return colourTarget; }
+
+    /** The row's children. */
+    juce::Label* getLabel() const noexcept { return label; }
+    SxColorPicker* getPicker() const noexcept { return picker; }
+
+private:
     SxControlChangedCallback* controlCallback = nullptr;
     PackedArgb* colourTarget;
     juce::Label* label;     // a child
     SxColorPicker* picker;  // a child
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxColorChipSelectionSlider)
 };

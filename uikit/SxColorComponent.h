@@ -14,8 +14,10 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    PackedArgb color = argb::pack (255, 255, 255, 255);
+    PackedArgb getColor() const noexcept { return color; }
 
 private:
+    PackedArgb color = argb::pack (255, 255, 255, 255);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxColorComponent)
 };

@@ -133,8 +133,8 @@ void SxColorPicker::openCallOut (SxAppContext& app)
     auto& window = app.getMainWindow();
     const auto area = window.getLocalArea (getParentComponent(), getBounds());
     callOut = std::make_unique<SxCallOutBox> (*selector, area, &window, false);
-    callOut->backgroundAlpha = 1.0f;
-    callOut->allowDocumentEvents = true;
+    callOut->setBackgroundAlpha (1.0f);
+    callOut->setAllowDocumentEvents (true);
     app.setDocumentMouseIntercept (this);
     app.enterModalComponent (callOut.get(), false);
 

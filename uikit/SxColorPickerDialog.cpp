@@ -78,9 +78,9 @@ void SxColorPicker::openDialog (SxAppContext& app)
     // The main component fills the main window, so the swatch's area is the same in both.
     const auto area = main.getLocalArea (getParentComponent(), getBounds());
     callOut = std::make_unique<SxCallOutBox> (*panel, area, &main, false);
-    callOut->backgroundAlpha = 1.0f;
-    callOut->allowDocumentEvents = false;
-    callOut->owner = this;
+    callOut->setBackgroundAlpha (1.0f);
+    callOut->setAllowDocumentEvents (false);
+    callOut->setOwner (this);
     app.enterModalComponent (callOut.get(), false);
 
     // Ends when the call-out is dismissed (it reports here and everything is cleaned up) or

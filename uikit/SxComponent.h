@@ -58,10 +58,13 @@ public:
 
     void inputAttemptWhenModal() override;
 
-    /** Not owned; told of releases outside this component while it is modal. */
-    SxModelInputCallback* delegate = nullptr;
+    /** Told of releases outside this component while it is modal; not owned. */
+    void setDelegate (SxModelInputCallback* newDelegate) noexcept { delegate = newDelegate; }
+    SxModelInputCallback* getDelegate() const noexcept { return delegate; }
 
 private:
+    SxModelInputCallback* delegate = nullptr;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxComponent)
 };
 

@@ -13,8 +13,8 @@ void SxInputCloseComponent::inputReleasedWhenModal()
     if (auto* app = SxAppContext::getInstance())
         app->exitModalComponent (this);
 
-    if (delegate != nullptr)
-        delegate->inputAttemptedOutside (this);
+    if (auto* told = getDelegate())
+        told->inputAttemptedOutside (this);
 
     delete this;
 }

@@ -49,12 +49,12 @@ void SxLayoutComponent::buildLayout (int rowSpacing, int topOffset)
     sx::setBounds (*scroller, "0, 0, left + parent.width, top +parent.height");
     scroller->setScrollBarsShown (true, false);
     scroller->setScrollBarThickness (10);
-    scroller->horizontal = false;
+    scroller->setHorizontal (false);
 
     if (! scrollable)
     {
         scroller->setScrollBarsShown (false, false);
-        scroller->dragScrollEnabled = false;
+        scroller->setDragScrollEnabled (false);
     }
 
     content = new SxComponent ("SxLayoutComponentScrollerInsideComponent");

@@ -14,10 +14,17 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
 
+    /** Whether the press, the release and the first exit after a press are reported. */
+    void setReportsPressAndRelease (bool reportsThem) noexcept { reportsPressAndRelease = reportsThem; }
+    bool getReportsPressAndRelease() const noexcept { return reportsPressAndRelease; }
+
+    /** True from a reported press until its release was reported. */
+    bool isPressReported() const noexcept { return pressReported; }
+
+private:
     bool reportsPressAndRelease = false;
     bool pressReported = false;
 
-private:
     bool reports() const;
     void report();
 

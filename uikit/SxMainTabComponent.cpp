@@ -20,7 +20,7 @@ SxMainTabComponent::SxMainTabComponent (bool, bool isScrollable)
 SxMainTabComponent::~SxMainTabComponent()
 {
     if (! tabButtonHandedOver)
-        delete tabButton;
+        delete tabButton.getComponent();
 }
 
 void SxMainTabComponent::setName (const juce::String& newName)

@@ -26,11 +26,20 @@ public:
     /** Called by the main tab controller when it takes the tab button over. */
     void handOverTabButton() noexcept { tabButtonHandedOver = true; }
 
-    SxTabSegmentButton* tabButton = nullptr;
-    juce::String pageName;
-    SxMainTabComponentCallback* pageCallback = nullptr;
+    /** The page's tab: owned by the page until the tab row takes it over; null once gone. */
+    SxTabSegmentButton* getTabButton() const noexcept { return tabButton.getComponent(); }
+
+    /** The name the page was last given. */
+    const juce::String& getPageName() const noexcept { return pageName; }
+
+    /** Told when the page is selected; not owned. */
+    void setPageCallback (SxMainTabComponentCallback* callback) noexcept { pageCallback = callback; }
+    SxMainTabComponentCallback* getPageCallback() const noexcept { return pageCallback; }
 
 private:
+    juce::Component::SafePointer<SxTabSegmentButton> tabButton;
+    juce::String pageName;
+    SxMainTabComponentCallback* pageCallback = nullptr;
     bool tabButtonHandedOver = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxMainTabComponent)

@@ -4,6 +4,16 @@
 
 #include <algorithm>
 
+void SxMainTabController::setTabSegments (SxTabSegmentController* row)
+{
+    tabSegments = row;
+}
+
+SxTabSegmentController* SxMainTabController::getTabSegments() const noexcept
+{
+    return static_cast<SxTabSegmentController*> (tabSegments.getComponent());
+}
+
 SxMainTabController::SxMainTabController() : SxComponent (juce::String())
 {
 }
@@ -13,8 +23,8 @@ void SxMainTabController::clearPages()
     removeAllChildren();
     pages.clear();
 
-    if (tabSegments != nullptr)
-        tabSegments->clearTabs();
+    if (auto* row = getTabSegments())
+        row->clearTabs();
 
     currentIndex = -1;
 }
@@ -23,21 +33,21 @@ void SxMainTabController::addPage (SxMainTabComponent* page)
 {
     pages.push_back (page);
     addAndMakeVisible (page);
-    page->setName (page->pageName);
+    page->setName (page->getPageName());
     sx::setBounds (*page, "0, 0, parent.width, parent.height");
     page->setAlpha (0.0f);
 
-    if (tabSegments != nullptr)
+    if (auto* row = getTabSegments())
     {
-        tabSegments->addTab (page->tabButton);
+        row->addTab (page->getTabButton());
         page->handOverTabButton();
     }
 }
 
 void SxMainTabController::buildTabs()
 {
-    if (tabSegments != nullptr)
-        tabSegments->build();
+    if (auto* row = getTabSegments())
+        row->build();
 }
 
 void SxMainTabController::selectPage (SxMainTabComponent* page)
@@ -56,8 +66,8 @@ void SxMainTabController::selectIndex (int index, bool remember)
     if (index == currentIndex || index < 0 || index >= (int) pages.size())
         return;
 
-    if (tabSegments != nullptr)
-        tabSegments->selectTab (index, false, true);
+    if (auto* row = getTabSegments())
+        row->selectTab (index, false, true);
 
     if (currentIndex >= 0 && currentIndex < (int) pages.size())
         pages[(size_t) currentIndex]->setAlpha (0.0f);
@@ -69,6 +79,6 @@ void SxMainTabController::selectIndex (int index, bool remember)
     if (remember && currentLayer != nullptr)
         currentLayer->setSelectedPageIndex (index);
 
-    if (page->pageCallback != nullptr)
-        page->pageCallback->pageSelected (page);
+    if (auto* callback = page->getPageCallback())
+        callback->pageSelected (page);
 }

@@ -26,11 +26,24 @@ public:
     /** The current index or one outside the pages is ignored. */
     virtual void selectIndex (int index, bool remember);
 
-    std::vector<SxMainTabComponent*> pages;
-    int currentIndex = -1;
-    SxTabSegmentController* tabSegments = nullptr;
-    SxTabLayer* currentLayer = nullptr;
+    /** The pages, in tab order; not owned. */
+    const std::vector<SxMainTabComponent*>& getPages() const noexcept { return pages; }
+
+    /** The visible page's index; -1 before one was selected. */
+    int getCurrentIndex() const noexcept { return currentIndex; }
+
+    /** The tab row that shows a tab per page; watched, not owned. */
+    void setTabSegments (SxTabSegmentController* row);
+    SxTabSegmentController* getTabSegments() const noexcept;
+
+    /** The layer told which page the user picked; not owned. */
+    void setCurrentLayer (SxTabLayer* layer) noexcept { currentLayer = layer; }
+    SxTabLayer* getCurrentLayer() const noexcept { return currentLayer; }
 
 private:
+    std::vector<SxMainTabComponent*> pages;
+    int currentIndex = -1;
+    juce::Component::SafePointer<juce::Component> tabSegments;
+    SxTabLayer* currentLayer = nullptr;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxMainTabController)
 };

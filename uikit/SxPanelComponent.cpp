@@ -80,7 +80,7 @@ void SxPanelComponent::buildBody()
     addInset (*container, "centerInsetImgComp", SX_KIT_ART (panelCentreInset), centreBounds);
 
     auto* body = new ColorComponent();
-    body->color = juce::Colour (32, 32, 32);
+    body->setColor (juce::Colour (32, 32, 32));
     body->setOpaque (true);
     container->addAndMakeVisible (body);
     sx::setBounds (*body, bodyBounds);

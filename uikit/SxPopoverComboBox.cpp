@@ -68,7 +68,7 @@ void SxPopoverComboBox::showPopover (juce::Component& target)
         scroller->setInterceptsMouseClicks (true, true);
         scroller->setScrollBarsShown (true, false);
         scroller->setScrollBarThickness (10);
-        scroller->horizontal = false;
+        scroller->setHorizontal (false);
         scroller->setBounds (0, 0, width, h);
         content = new SxComponent ("SxLayoutComponentScrollerInsideComponent");
         scroller->setViewedComponent (content, true);
@@ -103,8 +103,8 @@ void SxPopoverComboBox::showPopover (juce::Component& target)
     const auto area = window.getLocalArea (target.getParentComponent(), target.getBounds());
     SxCallOutBox::deleteSoon (std::move (callOutBox));
     callOutBox = std::make_unique<SxCallOutBox> (*scroller, area, &window, verticalOnly);
-    callOutBox->owner = this;
-    callOutBox->backgroundAlpha = 1.0f;
+    callOutBox->setOwner (this);
+    callOutBox->setBackgroundAlpha (1.0f);
     app->enterModalComponent (callOutBox.get(), false);
 }
 
@@ -125,7 +125,7 @@ void SxPopoverComboBox::buttonClicked (juce::Button* button)
         if (auto* app = SxAppContext::getInstance())
             app->exitModalComponent (callOutBox.get());
 
-        callOutBox->dismissed = true; // chosen, not dismissed: nothing more to report
+        callOutBox->setDismissed (true); // chosen, not dismissed: nothing more to report
         SxCallOutBox::deleteSoon (std::move (callOutBox));
     }
 }

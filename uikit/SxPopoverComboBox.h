@@ -54,6 +54,19 @@ public:
         std::unique_ptr<SxImageButton> button;
     };
 
+    /** The items in the order they were added. */
+    const std::vector<Item>& getItems() const noexcept { return items; }
+
+    /** Told of the choice, or that the popover closed without one; not owned. */
+    void setCallback (SxPopoverComboBoxCallback* newCallback) noexcept { callback = newCallback; }
+    SxPopoverComboBoxCallback* getCallback() const noexcept { return callback; }
+
+    /** While the popover shows: its call-out, the scroller of the list and the list itself. */
+    SxCallOutBox* getCallOutBox() const noexcept { return callOutBox.get(); }
+    SxScroller* getScroller() const noexcept { return scroller.get(); }
+    SxComponent* getContent() const noexcept { return content; }
+
+private:
     const int width, maxHeight;
     const bool verticalOnly;
     int itemHeight = 32;
@@ -63,7 +76,6 @@ public:
     std::unique_ptr<SxScroller> scroller;
     SxComponent* content = nullptr; // the scroller's viewed component, owned by it
 
-private:
     void appendItem (const juce::String& text, const juce::Image& image, float normalOpacity);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxPopoverComboBox)

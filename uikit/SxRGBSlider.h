@@ -10,9 +10,9 @@ public:
     /** The caption is accepted and not shown. */
     SxRGBSlider (const juce::String& name, juce::Component* popupParent, const juce::String& caption, bool compact);
 
-    void setRedTarget (float* target) { slider->valueTarget = target; }
-    void setGreenTarget (float* target) { greenSlider->valueTarget = target; }
-    void setBlueTarget (float* target) { blueSlider->valueTarget = target; }
+    void setRedTarget (float* target) { slider->setValueTarget (target); }
+    void setGreenTarget (float* target) { greenSlider->setValueTarget (target); }
+    void setBlueTarget (float* target) { blueSlider->setValueTarget (target); }
 
     /** One listener hears all three sliders; each report carries the slider that changed. */
     void addSliderListener (juce::Slider::Listener* listener) override;

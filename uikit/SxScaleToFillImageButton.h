@@ -25,6 +25,16 @@ public:
     /** The image scaled with its proportions to cover (w, h), centred. */
     static juce::Rectangle<int> cover (int w, int h, int imageWidth, int imageHeight);
 
+    /** Whether dropped image files are taken; off by default. */
+    void setAcceptsImageDrops (bool accepts) noexcept { acceptsImageDrops = accepts; }
+    bool getAcceptsImageDrops() const noexcept { return acceptsImageDrops; }
+
+    /** Told of a dropped file; not owned. */
+    void setDropCallback (SxImageDropCallback* callback) noexcept { dropCallback = callback; }
+
+private:
     bool acceptsImageDrops = false;
     SxImageDropCallback* dropCallback = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxScaleToFillImageButton)
 };

@@ -64,10 +64,9 @@ void SxScroller::mouseDrag (const juce::MouseEvent& e)
 
     direction = a >= 0 ? 1 : -1;
     const auto time = e.eventTime.toMilliseconds();
-    lastInterval = time - lastEventTime == 0 ? 1.0f : (float) (time - lastEventTime);
+    const float interval = time - lastEventTime == 0 ? 1.0f : (float) (time - lastEventTime);
     lastEventTime = time;
-    lastDelta = (float) a;
-    speed = std::abs ((float) a / lastInterval);
+    speed = std::abs ((float) a / interval);
 
     const auto offset = e.getOffsetFromDragStart();
 

@@ -45,22 +45,45 @@ public:
     /** Replaces the millisecond counter of the animated scroll (tests step time exactly). */
     void setClock (SxMillisecondClock newClock) { clock = std::move (newClock); }
 
+    /** Told of every move of the visible area; not owned. */
+    void setCallback (SxScrollerCallback* newCallback) noexcept { callback = newCallback; }
+    SxScrollerCallback* getCallback() const noexcept { return callback; }
+
+    /** The axis a drag scrolls (horizontal by default). */
+    void setHorizontal (bool isHorizontal) noexcept { horizontal = isHorizontal; }
+    bool isHorizontal() const noexcept { return horizontal; }
+
+    /** Whether dragging the content scrolls it (on by default). */
+    void setDragScrollEnabled (bool enabled) noexcept { dragScrollEnabled = enabled; }
+    bool isDragScrollEnabled() const noexcept { return dragScrollEnabled; }
+
+    /** True while a press has moved far enough to scroll. */
+    bool isDragging() const noexcept { return dragging; }
+
+    /** Where the current press began (content coordinates); empty without a press. */
+    const std::optional<juce::Point<int>>& getPressPosition() const noexcept { return pressPosition; }
+
+    /** The coasting speed in pixels per millisecond and its direction (+1 or -1). */
+    float getSpeed() const noexcept { return speed; }
+    void setSpeed (float newSpeed) noexcept { speed = newSpeed; }
+    int getDirection() const noexcept { return direction; }
+    void setDirection (int newDirection) noexcept { direction = newDirection; }
+
+private:
+    void coast();
+    void stepAnimatedScroll();
+
     SxScrollerCallback* callback = nullptr;
     bool horizontal = true;
     bool dragScrollEnabled = true;
     bool dragging = false;
     std::optional<juce::Point<int>> pressPosition;
     juce::int64 lastEventTime = 0;
-    float lastDelta = 0.0f, lastInterval = 0.0f;
     float speed = 0.0f;
     int direction = 1;
     float animStartX = 0, animChangeX = 0, animStartY = 0, animChangeY = 0;
     juce::uint32 animStartTime = 0;
     int animElapsed = 0, animDuration = 0;
-
-private:
-    void coast();
-    void stepAnimatedScroll();
 
     /** False while the current press is one the scroller never saw (a slider's drag). */
     bool pressSeen = false;

@@ -6,6 +6,8 @@
 class SxScrollerLookAndFeel : public juce::LookAndFeel_V2
 {
 public:
+    SxScrollerLookAndFeel() = default;
+
     void drawScrollbarButton (juce::Graphics&, juce::ScrollBar&, int width, int height, int buttonDirection,
                               bool isScrollbarVertical, bool isMouseOverButton, bool isButtonDown) override;
     void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical,
@@ -13,4 +15,7 @@ public:
     int getMinimumScrollbarThumbSize (juce::ScrollBar&) override;
     int getDefaultScrollbarWidth() override;
     int getScrollbarButtonSize (juce::ScrollBar&) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxScrollerLookAndFeel)
 };

@@ -13,9 +13,9 @@ SxScrollingSegmentController::~SxScrollingSegmentController()
 {
     // The scroller reports its last moves while it goes; this control must not hear them half-destroyed.
     if (scroller != nullptr)
-        scroller->callback = nullptr;
+        scroller->setCallback (nullptr);
 
-    delete container;
+    delete container.getComponent();
 }
 
 void SxScrollingSegmentController::addSegment (const juce::String& name)
@@ -40,7 +40,7 @@ void SxScrollingSegmentController::build()
         scroller = nullptr;
         content = nullptr;
         leftArrowButton = rightArrowButton = nullptr;
-        delete container;
+        delete container.getComponent();
     }
 
     container = new SxComponent ("segmentContainer");
@@ -54,8 +54,8 @@ void SxScrollingSegmentController::build()
     sx::setBounds (*scroller, "40, 0, left + parent.width-80, top + parent.height");
     scroller->setScrollBarsShown (false, true, false, false);
     scroller->setScrollBarThickness (0);
-    scroller->horizontal = true;
-    scroller->callback = this;
+    scroller->setHorizontal (true);
+    scroller->setCallback (this);
     scroller->setAlwaysOnTop (true);
 
     content = new juce::Component ("segmentRow");
@@ -113,7 +113,7 @@ void SxScrollingSegmentController::build()
         else
             piece = new SxSegmentCenterButton (name);
 
-        piece->owner = this;
+        piece->setOwner (this);
         content->addAndMakeVisible (piece);
         piece->setBounds (i * segmentWidth, 0, segmentWidth, h);
         piece->addListener (this);
@@ -193,11 +193,11 @@ void SxScrollingSegmentController::setSelectedIndex (int index)
 
     if (selectedButton != nullptr)
     {
-        selectedButton->selected = false;
+        selectedButton->setSelected (false);
         selectedButton->repaint();
     }
 
-    piece->selected = true;
+    piece->setSelected (true);
     piece->repaint();
     selectedButton = piece;
 }

@@ -33,21 +33,42 @@ public:
     void buttonClicked (juce::Button* button) override;
     void scrollerMoved (SxScroller* scroller, const juce::Rectangle<int>& newVisibleArea) override;
 
+    /** The width of every segment; set before building. */
+    void setSegmentWidth (int width) noexcept { segmentWidth = width; }
+    int getSegmentWidth() const noexcept { return segmentWidth; }
+
+    /** Told of a segment the user clicked; not owned. */
+    void setCallback (SegmentControllerCallback* newCallback) noexcept { callback = newCallback; }
+    SegmentControllerCallback* getCallback() const noexcept { return callback; }
+
+    /** The pieces of the built strip, left to right, and the selected one. */
+    const juce::Array<SxSegmentButton*>& getSegmentButtons() const noexcept { return segmentButtons; }
+    SxSegmentButton* getSelectedButton() const noexcept { return selectedButton; }
+
+    /** Parts of the built strip (null before building): the container of everything, the
+        scroller, its content and the two arrows. */
+    juce::Component* getContainer() const noexcept { return container.getComponent(); }
+    SxScroller* getScroller() const noexcept { return scroller; }
+    juce::Component* getContent() const noexcept { return content; }
+    juce::ImageButton* getLeftArrowButton() const noexcept { return leftArrowButton; }
+    juce::ImageButton* getRightArrowButton() const noexcept { return rightArrowButton; }
+
+private:
+    void showArrowsForView();
+
     const bool centred;
     int segmentWidth = 50;
     juce::StringArray segmentNames;
-    juce::Array<SxSegmentButton*> segmentButtons;
     SegmentControllerCallback* callback = nullptr;
+    // Everything below lives in the container, a child of the control, and goes with it.
+    juce::Component::SafePointer<juce::Component> container;
+    juce::Array<SxSegmentButton*> segmentButtons;
     SxSegmentButton* selectedButton = nullptr;
-    juce::Component* container = nullptr;
     SxScroller* scroller = nullptr;
     juce::Component* content = nullptr;
     juce::ImageButton* leftArrowButton = nullptr;
     juce::ImageButton* rightArrowButton = nullptr;
     bool acceptsClicks = true;
-
-private:
-    void showArrowsForView();
 
     bool arrowsInUse = false;
 

@@ -28,14 +28,23 @@ public:
     /** 1.0, or 0.4 while the owning control is disabled (a selected right piece stays at 1.0). */
     float currentOpacity() const;
 
-    const Kind kind;
-    bool selected = false;
-    juce::Component* owner = nullptr;
+    Kind getKind() const noexcept { return kind; }
+
+    /** Drawn filled while selected; the control keeps exactly one piece selected. */
+    void setSelected (bool isSelected) noexcept { selected = isSelected; }
+    bool isSelected() const noexcept { return selected; }
+
+    /** The control whose enablement dims the piece; watched, not owned. */
+    void setOwner (juce::Component* control) noexcept { owner = control; }
 
 protected:
     SxSegmentButton (const juce::String& name, Kind kind);
 
 private:
+    const Kind kind;
+    bool selected = false;
+    juce::Component::SafePointer<juce::Component> owner;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSegmentButton)
 };
 

@@ -12,7 +12,7 @@ public:
     /** The value bubble goes into popupParent, or into the main component when it is null. */
     SxSlider (const juce::String& name, juce::Component* popupParent);
 
-    void setValueTarget (float* target) { slider->valueTarget = target; }
+    void setValueTarget (float* target) { slider->setValueTarget (target); }
     void updateComponent() override { slider->refreshFromTarget(); }
 
     virtual void addSliderListener (juce::Slider::Listener* listener);

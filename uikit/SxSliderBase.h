@@ -20,10 +20,16 @@ public:
     double getValueFromText (const juce::String& text) override;
     juce::String getTextFromValue (double value) override;
 
+    /** The float of the model the slider shows and writes; not owned, may be null. */
+    void setValueTarget (float* target) noexcept { valueTarget = target; }
+    float* getValueTarget() const noexcept { return valueTarget; }
+
+    SxSliderLookAndFeel* getSliderLookAndFeel() const noexcept { return lookAndFeel; }
+
+private:
     SxSliderLookAndFeel* lookAndFeel;
     float* valueTarget = nullptr;
 
-private:
     bool showsPercent() const { return getMaximum() - getMinimum() < 3.0; }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSliderBase)

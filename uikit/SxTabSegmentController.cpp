@@ -13,6 +13,16 @@ void giveImages (SxTabSegmentButton& tab, const juce::Image& normal, const juce:
 }
 } // namespace
 
+void SxTabSegmentController::setMainTabController (SxMainTabController* controller)
+{
+    mainTabController = controller;
+}
+
+SxMainTabController* SxTabSegmentController::getMainTabController() const noexcept
+{
+    return static_cast<SxMainTabController*> (mainTabController.getComponent());
+}
+
 SxTabSegmentController::SxTabSegmentController() : SxComponent (juce::String())
 {
 }
@@ -84,8 +94,8 @@ void SxTabSegmentController::selectTab (int index, bool notify, bool remember)
     giveImages (*selectedTab, selectedTab->selectedImage, selectedTab->selectedImage, selectedTab->selectedImage);
     selectedTab->setInterceptsMouseClicks (false, false);
 
-    if (notify && mainTabController != nullptr)
-        mainTabController->selectIndex (index, remember);
+    if (auto* stack = getMainTabController(); notify && stack != nullptr)
+        stack->selectIndex (index, remember);
 
     repaint();
 }

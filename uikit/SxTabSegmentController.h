@@ -32,15 +32,27 @@ public:
     /** Lays the tabs out in a row and selects the first; nothing while a row exists. */
     virtual void build();
 
+    /** Whether the row is centred (true) or starts at the left; set before building. */
+    void setCentred (bool shouldBeCentred) noexcept { centred = shouldBeCentred; }
+    bool isCentred() const noexcept { return centred; }
+
+    /** The page stack a clicked tab selects; watched, not owned. Null ignores clicks. */
+    void setMainTabController (SxMainTabController* controller);
+    SxMainTabController* getMainTabController() const noexcept;
+
+    /** The built row of tabs (null before building), the selected tab and all tabs. */
+    SxComponent* getRow() const noexcept { return row; }
+    SxTabSegmentButton* getSelectedTab() const noexcept { return selectedTab; }
+    const std::vector<SxTabSegmentButton*>& getTabs() const noexcept { return tabs; }
+
+private:
     bool centred = true;
     int spacing = 14;
     PackedArgb highlightColour = argb::pack (255, 52, 52, 52);
     PackedArgb backgroundColour = argb::pack (0, 255, 255, 255);
-    SxMainTabController* mainTabController = nullptr;
+    juce::Component::SafePointer<juce::Component> mainTabController;
     SxComponent* row = nullptr;
     SxTabSegmentButton* selectedTab = nullptr;
     std::vector<SxTabSegmentButton*> tabs;
-
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxTabSegmentController)
 };

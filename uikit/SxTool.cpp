@@ -52,13 +52,20 @@ void SxTool::setSelected (bool shouldBeSelected)
 
     showImages (shouldBeSelected);
 
-    if (document == nullptr)
+    auto* view = getDocument();
+    if (view == nullptr)
         return;
 
-    if (wasSelected && ! shouldBeSelected && document->getToolViewCurrentTool() == this)
-        document->clearToolViewCurrentTool();
+    if (wasSelected && ! shouldBeSelected && view->getToolViewCurrentTool() == this)
+        view->clearToolViewCurrentTool();
     if (! shouldBeSelected)
-        document->getToolViewComponent().setMouseCursor (juce::MouseCursor::NormalCursor);
+        view->getToolViewComponent().setMouseCursor (juce::MouseCursor::NormalCursor);
+}
+
+void SxTool::setDocument (SxToolView* view)
+{
+    document = view;
+    documentComponent = view != nullptr ? &view->getToolViewComponent() : nullptr;
 }
 
 void SxTool::updateOptions()
@@ -70,8 +77,8 @@ void SxTool::updateOptions()
 
 void SxTool::repaintDocument()
 {
-    if (document != nullptr)
-        document->getToolViewComponent().repaint();
+    if (auto* view = getDocument())
+        view->getToolViewComponent().repaint();
 }
 
 void SxTool::mouseUp (const juce::MouseEvent& event)

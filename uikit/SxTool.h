@@ -75,17 +75,21 @@ public:
     void buttonClicked (juce::Button*) override { toolClicked(); }
     void timerCallback (int) override {}
 
-    /** Not owned; the tool strip sets itself here. */
-    SxToolCallback* toolCallback = nullptr;
+    /** Told of selection changes; not owned. The tool strip sets itself here. */
+    void setToolCallback (SxToolCallback* callback) noexcept { toolCallback = callback; }
+    SxToolCallback* getToolCallback() const noexcept { return toolCallback; }
 
-    /** Not owned; told like the tool callback. */
-    SxToolCallback* secondToolCallback = nullptr;
+    /** Told like the tool callback; not owned. */
+    void setSecondToolCallback (SxToolCallback* callback) noexcept { secondToolCallback = callback; }
+    SxToolCallback* getSecondToolCallback() const noexcept { return secondToolCallback; }
 
     /** The tool's options panel, named "toolUIComponent"; owned by the tool, shown by the strip. */
-    std::unique_ptr<SxComponent> toolUIComponent;
+    SxComponent* getToolUIComponent() const noexcept { return toolUIComponent.get(); }
 
-    /** The view the tool works on; not owned. The view sets itself here before every call. */
-    SxToolView* document = nullptr;
+    /** The view the tool works on, watched: null once the view is gone. The view sets itself
+        here before every call. */
+    void setDocument (SxToolView* view);
+    SxToolView* getDocument() const noexcept { return documentComponent != nullptr ? document : nullptr; }
 
     /** True for events of the tool's own button, which the button handles. */
     bool isButtonEvent (const juce::MouseEvent& event) const noexcept { return event.eventComponent == this; }
@@ -93,6 +97,11 @@ public:
 private:
     void showImages (bool asSelected);
 
+    SxToolCallback* toolCallback = nullptr;
+    SxToolCallback* secondToolCallback = nullptr;
+    std::unique_ptr<SxComponent> toolUIComponent;
+    SxToolView* document = nullptr;
+    juce::Component::SafePointer<juce::Component> documentComponent;
     juce::Image normalImage, overImage, downImage;
     bool selected = false;
 

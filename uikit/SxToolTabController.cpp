@@ -35,8 +35,8 @@ void SxToolTabController::releaseBorrowedComponents()
         {
             removeChildComponent (tool);
 
-            if (tool->toolCallback == this)
-                tool->toolCallback = nullptr;
+            if (tool->getToolCallback() == this)
+                tool->setToolCallback (nullptr);
         }
     }
 
@@ -47,10 +47,8 @@ void SxToolTabController::build (bool showLayerTools, bool showOptions)
 {
     releaseBorrowedComponents();
     removeAllChildren();
-    delete divider;
-    divider = nullptr;
-    delete toolInsideUIComponent;
-    toolInsideUIComponent = nullptr;
+    delete divider.getComponent();
+    delete toolInsideUIComponent.getComponent();
 
     auto* context = SxAppContext::getInstance();
     const auto generalTools = context != nullptr ? context->getGeneralTools() : std::vector<SxTool*>();
@@ -61,7 +59,7 @@ void SxToolTabController::build (bool showLayerTools, bool showOptions)
     auto keepBlocked = [this]
     {
         if (blockingComponent != nullptr)
-            addAndMakeVisible (blockingComponent);
+            addAndMakeVisible (blockingComponent.getComponent());
     };
 
     if (generalTools.empty() && layerTools.empty())
@@ -70,7 +68,7 @@ void SxToolTabController::build (bool showLayerTools, bool showOptions)
         return;
     }
 
-    if (currentTool != nullptr && ! holds (generalTools, currentTool) && ! holds (layerTools, currentTool))
+    if (currentTool != nullptr && ! holds (generalTools, currentTool.getComponent()) && ! holds (layerTools, currentTool.getComponent()))
         currentTool = nullptr;
 
     if (layer != nullptr && layer->getCurrentTool() != nullptr
@@ -90,7 +88,7 @@ void SxToolTabController::build (bool showLayerTools, bool showOptions)
         for (auto* tool : tools)
         {
             addAndMakeVisible (tool);
-            tool->toolCallback = this;
+            tool->setToolCallback (this);
             sx::setBounds (*tool, sx::format ("%d, 3, left + 24, top + 24", x));
             shownTools.emplace_back (tool);
             x += 39;
@@ -109,16 +107,16 @@ void SxToolTabController::build (bool showLayerTools, bool showOptions)
     divider = dividerImage;
 
     toolInsideUIComponent = new SxComponent ("toolInsideUIComponent");
-    addChildComponent (toolInsideUIComponent);
+    addChildComponent (toolInsideUIComponent.getComponent());
     toolInsideUIComponent->setVisible (showOptions);
     sx::setBounds (*toolInsideUIComponent, sx::format ("%d, 0, left + parent.width, top + 24 + 3", x + 23));
 
     if (currentTool != nullptr)
     {
         if (context != nullptr)
-            context->selectTool (currentTool);
+            context->selectTool (currentTool.getComponent());
 
-        toolInsideUIComponent->addAndMakeVisible (currentTool->toolUIComponent.get());
+        toolInsideUIComponent->addAndMakeVisible (currentTool->getToolUIComponent());
     }
 
     keepBlocked();
@@ -137,13 +135,12 @@ void SxToolTabController::toolSelectionChanged (SxTool* tool, bool selected)
     if (auto* context = SxAppContext::getInstance(); context != nullptr && holds (context->getGeneralTools(), tool))
         currentTool = tool;
 
-    toolInsideUIComponent->addAndMakeVisible (tool->toolUIComponent.get());
+    toolInsideUIComponent->addAndMakeVisible (tool->getToolUIComponent());
 }
 
 void SxToolTabController::setEnabled (bool shouldBeEnabled)
 {
-    delete blockingComponent;
-    blockingComponent = nullptr;
+    delete blockingComponent.getComponent();
 
     if (! shouldBeEnabled)
     {

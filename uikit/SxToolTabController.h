@@ -30,16 +30,26 @@ public:
     void toolSelectionChanged (SxTool* tool, bool selected) override;
     virtual void build (bool showLayerTools, bool showOptions);
 
-    SxTabLayerSelection* layerManager = nullptr;
-    SxTool* currentTool = nullptr;
-    SxComponent* blockingComponent = nullptr;
-    SxComponent* toolInsideUIComponent = nullptr;
+    /** The general tool the strip selects when it is built; watched, not owned. */
+    SxTool* getCurrentTool() const noexcept { return currentTool.getComponent(); }
+    void setCurrentTool (SxTool* tool) noexcept { currentTool = tool; }
+
+    /** The overlay that blocks the strip while it is disabled; null while enabled. */
+    SxComponent* getBlockingComponent() const noexcept { return blockingComponent.getComponent(); }
+
+    /** The holder of the current tool's options panel; null before the strip is built. */
+    SxComponent* getToolInsideUIComponent() const noexcept { return toolInsideUIComponent.getComponent(); }
 
 private:
     /** Takes the shown tools and the shown options panel out without deleting them. */
     void releaseBorrowedComponents();
 
-    juce::Component* divider = nullptr;
+    SxTabLayerSelection* const layerManager;
+    juce::Component::SafePointer<SxTool> currentTool;
+    // Children of the strip, deleted with it.
+    juce::Component::SafePointer<SxComponent> blockingComponent;
+    juce::Component::SafePointer<SxComponent> toolInsideUIComponent;
+    juce::Component::SafePointer<juce::Component> divider;
     std::vector<juce::Component::SafePointer<SxTool>> shownTools;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxToolTabController)

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "support/LaterSteps.h"
 #include "support/XKeyboard.h"
 
 #include "app/CropController.h"
@@ -191,18 +192,6 @@ TEST (CropInside, DragsStayInTheBoxKeepTwentyPixelsAndTheAspect)
 
 namespace
 {
-/** Runs the steps one after another from the message loop, 80 ms apart, while a modal loop
-    holds the test. */
-void runSteps (std::vector<std::function<void()>> steps, size_t index = 0)
-{
-    if (index < steps.size())
-        juce::Timer::callAfterDelay (80, [steps, index]
-        {
-            steps[index]();
-            runSteps (steps, index + 1);
-        });
-}
-
 struct CropWindow : WindowFixture
 {
     void inject (juce::Component& on, juce::Point<float> at, bool down)
@@ -238,7 +227,7 @@ struct CropWindow : WindowFixture
             if (auto* box = component->getCropCallOut())
                 box->inputReleasedWhenModal();
         });
-        runSteps (steps);
+        const testsupport::LaterSteps later (std::move (steps), 80);
         auto* button = component->findControl ("cropButton");
         ASSERT_NE (button, nullptr);
         ASSERT_TRUE (button->isEnabled());
@@ -295,7 +284,7 @@ TEST_F (CropWindow, DraggedSquareIsAppliedReopenedAndEscapeOrALoadLeaveThePhoto)
             focused = panel->hasKeyboardFocus (true);
             panelBounds = panel->getBounds().withPosition (0, 0);
             insideBounds = panel->getInside()->getBounds();
-            click (*panel->getAspectControl()->segmentButtons[1]);
+            click (*panel->getAspectControl()->getSegmentButtons()[1]);
         },
         [&]
         {
@@ -336,7 +325,7 @@ TEST_F (CropWindow, DraggedSquareIsAppliedReopenedAndEscapeOrALoadLeaveThePhoto)
     // The render that follows holds the interface modal while it runs; then nothing is modal.
     waitForRender();
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
-    EXPECT_EQ (component->getDocument()->sourceImage->getWidth(), component->getWorkingImage()->getWidth());
+    EXPECT_EQ (component->getDocument()->getSourceImage()->getWidth(), component->getWorkingImage()->getWidth());
     EXPECT_EQ (component->getUndo().getIndex(), 0) << "editing starts over as for a new photo";
     EXPECT_TRUE (component->areControlsEnabled());
 
@@ -351,7 +340,7 @@ TEST_F (CropWindow, DraggedSquareIsAppliedReopenedAndEscapeOrALoadLeaveThePhoto)
             auto* panel = component->getCropController();
             ASSERT_NE (panel, nullptr);
             reopened = panel->getCrop (reopenedAspect);
-            selectedSegment = panel->getAspectControl()->segmentButtons.indexOf (panel->getAspectControl()->selectedButton);
+            selectedSegment = panel->getAspectControl()->getSegmentButtons().indexOf (panel->getAspectControl()->getSelectedButton());
             if (keyboard.available())
             {
                 keyboard.key (testsupport::XKeyboard::escape, true);

@@ -35,7 +35,7 @@ struct ViewFixture
 struct CountingTool : SxTool
 {
     CountingTool() : SxTool ("countingTool") {}
-    void mouseDown (const juce::MouseEvent& e) override { ++downs; lastPressedCount = (int) GenericAppDocument::of (document)->getPressedMouseEvents().size(); lastPosition = e.position; }
+    void mouseDown (const juce::MouseEvent& e) override { ++downs; lastPressedCount = (int) GenericAppDocument::of (getDocument())->getPressedMouseEvents().size(); lastPosition = e.position; }
     void mouseUp (const juce::MouseEvent&) override { ++ups; }
     void mouseDrag (const juce::MouseEvent&) override { ++drags; }
     void documentViewChanged() override { ++viewChanges; }
@@ -279,7 +279,7 @@ TEST (GenericAppDocument, PicturesAreHeldDrawnAndRefreshedByRegion)
     picture->fill (argb::pack (255, 10, 20, 30));
     view.setSourceImage (picture);
     picture->release();
-    ASSERT_EQ (view.sourceImage, picture);
+    ASSERT_EQ (view.getSourceImage(), picture);
     EXPECT_EQ (view.getPixelAt (DocumentPoint::of (5.0f, 5.0f)), argb::pack (255, 10, 20, 30));
 
     // A display picture is drawn instead, until a source is set.
@@ -350,7 +350,7 @@ TEST (DocumentViewThreads, PicturesSetFromAnotherThreadArriveUnderTheLock)
     });
     ASSERT_TRUE (pumpUntil ([&] { return done.load(); }));
     renderer.join();
-    EXPECT_EQ (view.sourceImage, first.get());
+    EXPECT_EQ (view.getSourceImage(), first.get());
     EXPECT_EQ (view.getImageSize().x, 60.0f);
 }
 

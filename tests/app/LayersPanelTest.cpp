@@ -110,7 +110,7 @@ struct LayersPanelFixture : ::testing::Test
         for (size_t i = 1; i < panel->rows.size(); ++i)
             EXPECT_LT (panel->rows[i]->getY(), panel->rows[i - 1]->getY()) << "row " << i;
 
-        auto* shown = app->getDocument()->sourceImage;
+        auto* shown = app->getDocument()->getSourceImage();
         ASSERT_NE (shown, nullptr);
         OwnedImage expected (stack().renderStack (nullptr, false)->clone());
         EXPECT_EQ (stack().renderStack (nullptr, false), shown) << "the view shows the top layer's output";
@@ -190,7 +190,7 @@ struct LayersPanelFixture : ::testing::Test
             clickCentre (button);
         }
         ASSERT_NE (panel->popover, nullptr);
-        for (auto& entry : panel->popover->items)
+        for (auto& entry : panel->popover->getItems())
             if (entry.text == item)
             {
                 ASSERT_TRUE (entry.button->isEnabled()) << item;
@@ -206,7 +206,7 @@ struct LayersPanelFixture : ::testing::Test
         waitUntilNothingIsModal();
         clickCentre (button);
         bool enabled = false;
-        for (auto& entry : panel->popover->items)
+        for (auto& entry : panel->popover->getItems())
             if (entry.text == item)
                 enabled = entry.button->isEnabled();
         // The popover goes with its call-out: a call-out only taken out of the modal state would
@@ -401,7 +401,7 @@ TEST_F (LayersPanelFixture, PressHoldAndDragReordersTheStack)
     addLayer ("Murovel B&W");
     settle();
     const auto before = rowLayers();
-    OwnedImage pictureBefore (app->getDocument()->sourceImage->clone());
+    OwnedImage pictureBefore (app->getDocument()->getSourceImage()->clone());
     const int snapshots = app->getUndo().getTop();
 
     // Pressing and moving at once scrolls the list instead: nothing moves.
@@ -422,7 +422,7 @@ TEST_F (LayersPanelFixture, PressHoldAndDragReordersTheStack)
 
     EXPECT_EQ (rowLayers(), (std::vector<Layer*> { before[0], before[2], before[1] }));
     expectRowsAndPictureFollowTheStack();
-    EXPECT_FALSE (sameBytes (*app->getDocument()->sourceImage, *pictureBefore));
+    EXPECT_FALSE (sameBytes (*app->getDocument()->getSourceImage(), *pictureBefore));
     EXPECT_EQ (app->getUndo().getTop(), snapshots + 1);
 
     // The bottom row dragged up to the top: everything renders again.

@@ -126,7 +126,7 @@ TEST_F (MainWindowFixture, SwitchingEffectsSwapsLayerControlsAndToolRowAndRender
     // The loaded photo shows the first effect with its pages and its tool row under the top bar.
     EXPECT_EQ (stack.getFirstEffectLayer(), effects[0]);
     EXPECT_EQ (label->getText(), "Zezor & Vurud");
-    EXPECT_EQ (holder->pages, effects[0]->getControlPages());
+    EXPECT_EQ (holder->getPages(), effects[0]->getControlPages());
     EXPECT_EQ (component->subToolHolder->getNumChildComponents(), 1);
     EXPECT_TRUE (component->subToolBar->isVisible());
     EXPECT_EQ (component->getDocumentView()->getY(), 63);
@@ -143,17 +143,17 @@ TEST_F (MainWindowFixture, SwitchingEffectsSwapsLayerControlsAndToolRowAndRender
         EXPECT_EQ (stack.getFirstEffectLayer(), effects[(size_t) order[step]]);
         EXPECT_EQ (stack.getNumLayers(), 2);
         EXPECT_EQ (label->getText(), names[step]);
-        EXPECT_EQ (holder->pages, effects[(size_t) order[step]]->getControlPages());
-        EXPECT_FALSE (holder->pages.empty());
+        EXPECT_EQ (holder->getPages(), effects[(size_t) order[step]]->getControlPages());
+        EXPECT_FALSE (holder->getPages().empty());
         EXPECT_EQ (component->subToolHolder->getNumChildComponents(), 1);
     }
 
     // Re-choosing the effect that is shown changes nothing: same pages, no render.
-    const auto pages = holder->pages;
+    const auto pages = holder->getPages();
     const int before = renders.size();
     component->effectSelected (0);
     apptest::pump (200);
-    EXPECT_EQ (holder->pages, pages);
+    EXPECT_EQ (holder->getPages(), pages);
     EXPECT_EQ (renders.size(), before);
 }
 

@@ -38,7 +38,7 @@ struct ToolWindow
     void use (SxTool& tool)
     {
         view.currentTool = &tool;
-        tool.document = &view;
+        tool.setDocument (&view);
         tool.setSelected (true);
     }
 
@@ -130,8 +130,8 @@ TEST (SxTool, SelectionTellsBothCallbacksSwapsImagesAndLeavesTheView)
                down = plainImage (juce::Colours::blue);
     SxTool tool ("someTool", normal, over, down);
     CountingCallback first, second;
-    tool.toolCallback = &first;
-    tool.secondToolCallback = &second;
+    tool.setToolCallback (&first);
+    tool.setSecondToolCallback (&second);
     EXPECT_EQ (tool.getName(), "someTool");
     EXPECT_EQ (tool.getNormalImage(), normal);
 
@@ -146,7 +146,7 @@ TEST (SxTool, SelectionTellsBothCallbacksSwapsImagesAndLeavesTheView)
     GenericAppDocument view;
     SxTool other ("otherTool");
     view.currentTool = &other;
-    tool.document = &view;
+    tool.setDocument (&view);
     view.setMouseCursor (juce::MouseCursor::CrosshairCursor);
     tool.setSelected (false);
     EXPECT_EQ (view.currentTool.getComponent(), &other);
@@ -162,10 +162,26 @@ TEST (SxTool, SelectionTellsBothCallbacksSwapsImagesAndLeavesTheView)
 
     // A tool that goes leaves no dangling current tool behind.
     auto gone = std::make_unique<SxTool> ("goneTool");
-    gone->document = &view;
+    gone->setDocument (&view);
     view.currentTool = gone.get();
     gone.reset();
     EXPECT_EQ (view.currentTool.getComponent(), nullptr);
+}
+
+TEST (SxTool, AViewThatGoesIsForgottenByItsTools)
+{
+    SxTool tool ("someTool");
+    auto view = std::make_unique<GenericAppDocument>();
+    view->currentTool = &tool;
+    tool.setDocument (view.get());
+    tool.setSelected (true);
+    EXPECT_EQ (tool.getDocument(), view.get());
+
+    view.reset();
+    EXPECT_EQ (tool.getDocument(), nullptr);
+    tool.setSelected (false); // reaches no view
+    tool.repaintDocument();
+    EXPECT_FALSE (tool.isSelected());
 }
 
 TEST (SxTool, ClickingSelectsThroughTheMainComponentAndClickingAgainSelectsNone)

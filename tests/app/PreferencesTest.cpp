@@ -72,7 +72,7 @@ TEST_F (PreferencesFixture, PanelSlidesDownModalAndEveryChangeIsSavedAtOnce)
     EXPECT_NE (component->getTooltipWindow(), nullptr);
     EXPECT_TRUE (settingsOnDisk()->getBoolValue ("showToolTips", false));
 
-    panel.backgroundChip->colorPickerChanged (panel.backgroundChip->picker, argb::pack (128, 10, 20, 30));
+    panel.backgroundChip->colorPickerChanged (panel.backgroundChip->getPicker(), argb::pack (128, 10, 20, 30));
     auto disk = settingsOnDisk();
     EXPECT_EQ (disk->getIntValue ("backgroundColor.red"), 10);
     EXPECT_EQ (disk->getIntValue ("backgroundColor.green"), 20);

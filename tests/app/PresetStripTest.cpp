@@ -360,7 +360,7 @@ TEST_F (StripFixture, GridModeWrapsThumbnailsIntoColumnsAndScrollsVertically)
     auto* inside = grid.buttons[0]->getParentComponent();
     EXPECT_EQ (inside->getWidth(), grid.getScroller()->getWidth());
     EXPECT_EQ (inside->getHeight(), 5 + 6 * (t + 5) + t + 5); // the last row's top plus one thumbnail
-    EXPECT_FALSE (grid.getScroller()->horizontal);
+    EXPECT_FALSE (grid.getScroller()->isHorizontal());
     EXPECT_TRUE (grid.getScroller()->isVerticalScrollBarShown());
     EXPECT_FALSE (grid.getScroller()->isHorizontalScrollBarShown());
 }

@@ -122,7 +122,7 @@ TEST (RenderControl, PreviewRendersOnItsThreadAndShowsTheTopLayersPicture)
     ASSERT_EQ (app.log.size(), 1);
     EXPECT_TRUE (isRenderLogLine (app.log[0])) << app.log[0];
 
-    auto* shown = app.getDocument()->sourceImage;
+    auto* shown = app.getDocument()->getSourceImage();
     ASSERT_NE (shown, nullptr);
     EXPECT_EQ (shown, app.getRenderResult());
     EXPECT_EQ (shown, app.effect()->getOutputBuffer());
@@ -168,7 +168,7 @@ TEST (RenderControl, RequestsDuringARenderGiveExactlyOneMoreWithTheNewSettings)
     EXPECT_EQ (app.log.size(), 2);
 
     const auto expected = referenceRender (*effect, *app.getWorkingImage(), false);
-    EXPECT_TRUE (sameBytes (*app.getDocument()->sourceImage, *expected));
+    EXPECT_TRUE (sameBytes (*app.getDocument()->getSourceImage(), *expected));
 }
 
 TEST (RenderControl, ChangeMadeWhileRenderingReachesTheView)
@@ -193,7 +193,7 @@ TEST (RenderControl, ChangeMadeWhileRenderingReachesTheView)
     ASSERT_TRUE (app.waitIdle());
     EXPECT_EQ (app.log.size(), 2);
     const auto expected = referenceRender (*gated, *app.getWorkingImage(), false);
-    EXPECT_TRUE (sameBytes (*app.getDocument()->sourceImage, *expected));
+    EXPECT_TRUE (sameBytes (*app.getDocument()->getSourceImage(), *expected));
 }
 
 TEST (RenderControl, FullSizeRenderMatchesTheCommandLineRendererForEachStyle)
@@ -223,7 +223,7 @@ TEST (RenderControl, FullSizeRenderMatchesTheCommandLineRendererForEachStyle)
         EXPECT_FALSE (app.getLayerManager().isFinalRender());
         EXPECT_FALSE (app.isRenderBusy());
         EXPECT_FALSE (app.getDocument()->suspendToolPainting);
-        EXPECT_EQ (app.getDocument()->sourceImage, app.getRenderResult());
+        EXPECT_EQ (app.getDocument()->getSourceImage(), app.getRenderResult());
         EXPECT_TRUE (sameBytes (*app.getRenderResult(), *previewBefore));
         EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
         EXPECT_EQ (app.log.size(), 1);
@@ -275,8 +275,8 @@ TEST (RenderControl, FullSizeRenderWithoutMemoryGivesNoPictureAndKeepsThePreview
     ASSERT_EQ (app.log.size(), 2);
     EXPECT_TRUE (app.log[0].startsWith ("Full-size render failed")) << app.log[0];
     ASSERT_TRUE (app.waitIdle());
-    ASSERT_NE (app.getDocument()->sourceImage, nullptr);
-    EXPECT_TRUE (sameBytes (*app.getDocument()->sourceImage, *previewBefore));
+    ASSERT_NE (app.getDocument()->getSourceImage(), nullptr);
+    EXPECT_TRUE (sameBytes (*app.getDocument()->getSourceImage(), *previewBefore));
     EXPECT_EQ (app.baseLayer()->getSourceImage(), app.getWorkingImage());
     EXPECT_FALSE (app.getLayerManager().isFinalRender());
 }
@@ -398,7 +398,7 @@ TEST (RenderControl, RegionRenderNowRedrawsOnlyThatRegionIntoTheShownPicture)
     ShownApp app;
     app.renderPreview();
     ASSERT_TRUE (app.waitIdle());
-    auto* shown = app.getDocument()->sourceImage;
+    auto* shown = app.getDocument()->getSourceImage();
     ASSERT_NE (shown, nullptr);
     ASSERT_EQ (shown, app.effect()->getOutputBuffer());
     // Another look for the same buffer: the region render writes into what the view shows.
@@ -409,7 +409,7 @@ TEST (RenderControl, RegionRenderNowRedrawsOnlyThatRegionIntoTheShownPicture)
     app.renderRegionNow (region, false);
 
     EXPECT_TRUE (app.log.isEmpty()) << "a region render on the message thread writes no render line";
-    EXPECT_EQ (app.getDocument()->sourceImage, shown) << "the view keeps its picture and repaints a part";
+    EXPECT_EQ (app.getDocument()->getSourceImage(), shown) << "the view keeps its picture and repaints a part";
     EXPECT_EQ (app.getRenderResult(), shown);
     EXPECT_FALSE (app.effect()->isDirty());
     EXPECT_EQ (app.effect()->getRenderParameters().region, region);
@@ -434,7 +434,7 @@ TEST (RenderControl, ForegroundFullSizeRenderKeepsTheShownPictureAsTheEffectsCac
     auto full = app.renderHiRes();
     ASSERT_NE (full, nullptr);
     EXPECT_EQ (full->getWidth(), 1600);
-    auto* shown = app.getDocument()->sourceImage;
+    auto* shown = app.getDocument()->getSourceImage();
     ASSERT_NE (shown, nullptr);
     EXPECT_EQ (shown, app.effect()->getOutputBuffer()) << "the private copy became the effect's cache";
     EXPECT_TRUE (sameBytes (*shown, *previewBefore));

@@ -44,7 +44,7 @@ TEST (RenderThreads, PreviewWhilePrivateStackRenders)
         app.effect()->randomize();
         app.getLayerManager().layerChanged (app.effect(), true);
         ASSERT_TRUE (pumpUntil ([&app] { return ! GenericAppComponent::isPreviewRendering() && ! app.isRenderBusy(); }));
-        EXPECT_EQ (app.getDocument()->sourceImage, app.effect()->getOutputBuffer());
+        EXPECT_EQ (app.getDocument()->getSourceImage(), app.effect()->getOutputBuffer());
     }
     previewsDone = true;
     worker.join();

@@ -150,6 +150,58 @@ TEST (PhotoSave, LossyJpeg2000ShrinksWithQualityAndAnOpaquePictureHasNoAlpha)
     EXPECT_FALSE (oiioInfo (folder.get().getChildFile ("q100.jp2")).contains ("4 channel"));
 }
 
+TEST (PhotoSave, TheLensModelOfASourceWrittenByOpenImageIOIsKept)
+{
+    // OpenImageIO's JPEG writer puts LensModel into the first image directory, beside Make,
+    // and ExposureTime into the EXIF sub-directory: both must reach the saved file.
+    testsupport::TemporaryFolder folder;
+    const auto source = folder.get().getChildFile ("source.jpg");
+    juce::ChildProcess tool;
+    ASSERT_TRUE (tool.start (juce::StringArray { "oiiotool", "--pattern", "constant:color=0.6,0.4,0.2", "40x30", "3",
+                                                 "--attrib", "Make", "MurovelCam", "--attrib", "Exif:LensModel", "Zoom 24-70",
+                                                 "--attrib:type=float", "ExposureTime", "0.004",
+                                                 "-o", source.getFullPathName() }));
+    tool.waitForProcessToFinish (30000);
+    ASSERT_TRUE (source.existsAsFile()) << tool.readAllProcessOutput();
+
+    LoadedPhoto photo;
+    juce::String error;
+    ASSERT_TRUE (photoLoader::load (source, photo, error)) << error;
+    const auto* lens = photo.exif.find ("Exif.Photo.LensModel");
+    ASSERT_NE (lens, nullptr);
+    EXPECT_EQ (std::string (lens->data.begin(), lens->data.end()), std::string ("Zoom 24-70", 11));
+
+    const struct { SaveFormat format; const char* name; bool oiioReadsExif; } cases[] = {
+        { SaveFormat::jpeg, "out.jpg", true },
+        { SaveFormat::tiff, "out.tiff", true },
+        { SaveFormat::png, "out.png", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        platform::ImageWriteSettings settings;
+        settings.format = c.format;
+        settings.dpiWidth = settings.dpiHeight = 72.0f;
+        settings.exif = photo.exif;
+        const auto file = folder.get().getChildFile (c.name);
+        platform::StraightArgbImage image (photo.image->getPixels(), photo.image->getWidth(), photo.image->getHeight());
+        ASSERT_TRUE (platform::writeImageFile (image, file, settings, error)) << error;
+
+        const auto saved = platform::readExifDictionary (file);
+        for (const char* key : { "Exif.Photo.LensModel", "Exif.Photo.ExposureTime" })
+        {
+            ASSERT_NE (saved.find (key), nullptr) << key;
+            EXPECT_EQ (*saved.find (key), *photo.exif.find (key)) << key;
+        }
+        if (c.oiioReadsExif)
+        {
+            const auto info = oiioInfo (file);
+            EXPECT_TRUE (info.contains ("Exif:LensModel: \"Zoom 24-70\"")) << info;
+            EXPECT_TRUE (info.contains ("ExposureTime: 0.004")) << info;
+        }
+    }
+}
+
 TEST (PhotoSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
 {
     testsupport::TemporaryFolder folder;

@@ -156,7 +156,7 @@ TEST (EffectControls, EachStyleShowsItsAdjustPageRowsLabelsAndTooltips)
         ASSERT_EQ (shown.effect->getControlPages().size(), 1u);
         EXPECT_EQ (shown.page->getName(), "Adjust");
         EXPECT_TRUE (shown.page->isShowing());
-        EXPECT_EQ (shown.page->tabButton->getWidth(), 24);
+        EXPECT_EQ (shown.page->getTabButton()->getWidth(), 24);
 
         const auto rows = expectedRows (style.hasDarkenBrighten);
         ASSERT_EQ (shown.page->controller->rows.size(), rows.size());
@@ -183,8 +183,8 @@ TEST (EffectControls, EachStyleShowsItsAdjustPageRowsLabelsAndTooltips)
 
         auto* tone = dynamic_cast<SxColorChipSelectionSlider*> (shown.row (2));
         ASSERT_NE (tone, nullptr);
-        EXPECT_EQ (tone->picker->getTooltip(), "Select a tone color");
-        EXPECT_EQ (tone->colourTarget, &shown.effect->getParameters().toneColour);
+        EXPECT_EQ (tone->getPicker()->getTooltip(), "Select a tone color");
+        EXPECT_EQ (tone->getColourTarget(), &shown.effect->getParameters().toneColour);
 
         auto* grain = dynamic_cast<SxLabelImageListSlider*> (shown.row ((int) rows.size() - 1));
         ASSERT_NE (grain, nullptr);
@@ -246,7 +246,7 @@ TEST (EffectControls, ToneColourAndGrainPickReachTheEffect)
     ShownEffect shown (std::make_unique<MurovelInfrared>());
     auto& p = shown.effect->getParameters();
     auto& tone = *dynamic_cast<SxColorChipSelectionSlider*> (shown.row (2));
-    tone.colorPickerChanged (tone.picker, argb::pack (255, 10, 20, 30));
+    tone.colorPickerChanged (tone.getPicker(), argb::pack (255, 10, 20, 30));
     EXPECT_EQ (p.toneColour, argb::pack (255, 10, 20, 30));
     EXPECT_EQ (shown.reports.renders, 1);
     EXPECT_EQ (shown.reports.undoRecords, 1);

@@ -78,7 +78,7 @@ TEST (ImageDrops, OnlyImageNameEndingsAreAcceptedAndOnlyWhenSwitchedOn)
     SxScaleToFillImageButton button ("presetThumb");
     EXPECT_FALSE (button.isInterestedInFileDrag ({ "/tmp/a.jpg" })); // drops are off by default
 
-    button.acceptsImageDrops = true;
+    button.setAcceptsImageDrops (true);
     const std::pair<juce::StringArray, bool> cases[] = {
         { { "/tmp/scan.Tiff" }, true },
         { { "/tmp/notes.txt" }, false },
@@ -91,7 +91,7 @@ TEST (ImageDrops, OnlyImageNameEndingsAreAcceptedAndOnlyWhenSwitchedOn)
         EXPECT_EQ (button.isInterestedInFileDrag (files), accepted) << files.joinIntoString (",");
 
     button.filesDropped ({ "/tmp/a.png" }, 0, 0); // no receiver: nothing happens
-    button.dropCallback = &receiver;
+    button.setDropCallback (&receiver);
     button.filesDropped ({ "/tmp/a.png", "/tmp/b.png" }, 0, 0);
     EXPECT_EQ (receiver.files, juce::StringArray ({ "/tmp/a.png" }));
 }
@@ -213,7 +213,7 @@ TEST (Checkbox, ClicksOnBoxOrTextToggleAndReportWhileSetCheckedStaysSilent)
 
     const juce::Point<int> onBox (10 + 10, 40 + 15), onText (10 + 120, 40 + 15);
     host.press (onText);
-    EXPECT_TRUE (box->imageButton->currentImage() == box->checkedImage); // held: previews the next state
+    EXPECT_TRUE (box->getImageButton()->currentImage() == box->getCheckedImage()); // held: previews the next state
     host.release (onText);
     EXPECT_TRUE (box->isChecked());
     host.press (onBox);
@@ -221,7 +221,7 @@ TEST (Checkbox, ClicksOnBoxOrTextToggleAndReportWhileSetCheckedStaysSilent)
     EXPECT_FALSE (box->isChecked());
     EXPECT_EQ (recorder.reports, std::vector<juce::Component*> ({ box, box }));
 
-    box->callback = nullptr; // a box with no callback toggles silently
+    box->setCallback (nullptr); // a box with no callback toggles silently
     host.press (onBox);
     host.release (onBox);
     EXPECT_TRUE (box->isChecked());
@@ -248,7 +248,7 @@ TEST (MainMenuButton, ReportsPressReleaseAndTheFirstExitAfterAPress)
     host.release (inside);
     EXPECT_TRUE (host.controlsChanged.empty()); // only when told to report
 
-    button->reportsPressAndRelease = true;
+    button->setReportsPressAndRelease (true);
     host.press (inside);
     EXPECT_EQ (host.controlsChanged.size(), 1u);
     EXPECT_TRUE (button->isDown());
@@ -265,7 +265,7 @@ TEST (MainMenuButton, ReportsPressReleaseAndTheFirstExitAfterAPress)
     host.drag (outside);
     host.release (outside);
     EXPECT_EQ (host.controlsChanged.size(), 6u); // press, exit while held, release outside
-    EXPECT_FALSE (button->pressReported);
+    EXPECT_FALSE (button->isPressReported());
 
     button->setEnabled (false);
     host.move (inside);

@@ -263,7 +263,7 @@ TEST (ImageListButton, OnePreviewAtATimeClosingOnLeaveClickAndTimeout)
     host.rows.clear();
     EXPECT_NE (shown.getComponent(), nullptr);
     EXPECT_TRUE (shown->isVisible());
-    EXPECT_FALSE (shown->dismissed);
+    EXPECT_FALSE (shown->isDismissed());
     delete shown.getComponent();
 }
 

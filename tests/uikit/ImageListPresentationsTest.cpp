@@ -63,7 +63,7 @@ TEST (ImageListPresentations, GridArithmeticOfThePlainFramedAndStripLists)
         EXPECT_EQ (container->getWidth(), c.containerWidth) << c.what;
         EXPECT_EQ (container->getHeight(), c.containerHeight) << c.what;
         EXPECT_EQ (list->horizontal, c.rows != 0) << c.what;
-        EXPECT_EQ (list->scroller->horizontal, c.rows != 0) << c.what;
+        EXPECT_EQ (list->scroller->isHorizontal(), c.rows != 0) << c.what;
 
         if (list->horizontal)
         {
@@ -171,7 +171,7 @@ TEST (ImageListPresentations, CallOutOpensAtTheChooserButtonAndClosesOnAPick)
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), box);
     EXPECT_FALSE (host.getBeepOnRefusedClick());
-    EXPECT_TRUE (box->verticalOnly);
+    EXPECT_TRUE (box->isVerticalOnly());
     EXPECT_EQ (box->getParentComponent(), &host);
     EXPECT_EQ (box->getTargetArea(), juce::Rectangle<int> (302, 202, 46, 46)) << "the chooser button in the window";
     EXPECT_EQ (list->callOutPanel->getParentComponent(), box);
@@ -181,7 +181,7 @@ TEST (ImageListPresentations, CallOutOpensAtTheChooserButtonAndClosesOnAPick)
     host.clickCentre (*list->thumbnailButtons[5]);
     EXPECT_EQ (list->selectedIndex, 5);
     EXPECT_TRUE (list->chooserButton->getNormalImage().getPixelData() == list->getSource().getChooserPicture (5).getPixelData());
-    EXPECT_TRUE (box->dismissed);
+    EXPECT_TRUE (box->isDismissed());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);
     KitTestHost::pump (30);
@@ -192,7 +192,7 @@ TEST (ImageListPresentations, CallOutOpensAtTheChooserButtonAndClosesOnAPick)
     ASSERT_NE (list->callOutBox, nullptr);
     EXPECT_EQ (list->callOutPanel->getParentComponent(), list->callOutBox.get());
     host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_TRUE (list->callOutBox->dismissed);
+    EXPECT_TRUE (list->callOutBox->isDismissed());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     KitTestHost::pump (30);
     EXPECT_EQ (host.recorder.picks.size(), 1u);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/LaterSteps.h"
 #include "uikit/SxAppContext.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -90,17 +91,11 @@ public:
     }
 
     /** Runs the steps one after another, 60 ms apart, inside whatever loop is running (a
-        modal loop that a click started, for instance). */
-    static void runLater (std::vector<std::function<void()>> steps, size_t index = 0)
+        modal loop that a click started, for instance). Steps still pending when the returned
+        object goes never run, so no step can reach into a test that has ended. */
+    [[nodiscard]] static testsupport::LaterSteps runLater (std::vector<std::function<void()>> steps)
     {
-        if (index >= steps.size())
-            return;
-
-        juce::Timer::callAfterDelay (60, [steps, index]
-        {
-            steps[index]();
-            runLater (steps, index + 1);
-        });
+        return { std::move (steps), 60 };
     }
 
     /** The first direct child with that component name; null when there is none. */

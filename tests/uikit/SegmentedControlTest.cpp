@@ -21,8 +21,8 @@ struct SegmentRecorder : SegmentControllerCallback
 SxScrollingSegmentController* addCropChoices (juce::Component& parent, int width, SegmentControllerCallback* callback)
 {
     auto* control = new SxScrollingSegmentController (true);
-    control->segmentWidth = 100;
-    control->callback = callback;
+    control->setSegmentWidth (100);
+    control->setCallback (callback);
     parent.addAndMakeVisible (control);
     control->setBounds (0, 100, width, 27);
     control->addSegment ("Custom");
@@ -49,16 +49,16 @@ TEST (SegmentedControl, PieceKindsFollowTheirPlaceInTheRow)
             control.addSegment ("S" + juce::String ((int) i));
 
         control.build();
-        ASSERT_EQ ((size_t) control.segmentButtons.size(), kinds.size());
+        ASSERT_EQ ((size_t) control.getSegmentButtons().size(), kinds.size());
 
         for (size_t i = 0; i < kinds.size(); ++i)
         {
-            auto* piece = control.segmentButtons[(int) i];
-            EXPECT_EQ (piece->kind, kinds[i]) << kinds.size() << " pieces, piece " << i;
+            auto* piece = control.getSegmentButtons()[(int) i];
+            EXPECT_EQ (piece->getKind(), kinds[i]) << kinds.size() << " pieces, piece " << i;
             EXPECT_EQ (piece->getName(), juce::String ((int) i));
             EXPECT_EQ (piece->getBounds(), juce::Rectangle<int> ((int) i * 50, 0, 50, 27));
             EXPECT_EQ (piece->getChildComponent (0)->getName(), "SxSegmentButtonsLabel");
-            EXPECT_EQ (piece->selected, i == 0);
+            EXPECT_EQ (piece->isSelected(), i == 0);
         }
     }
 }
@@ -70,8 +70,8 @@ TEST (SegmentedControl, ArtSizeFollowsHeightAndDimmingFollowsTheOwner)
     control.addSegment ("A");
     control.addSegment ("B");
     control.build();
-    auto* left = control.segmentButtons[0];
-    auto* right = control.segmentButtons[1];
+    auto* left = control.getSegmentButtons()[0];
+    auto* right = control.getSegmentButtons()[1];
 
     EXPECT_EQ (left->currentSlices (false).left.getHeight(), 54);
     left->setSize (50, 26);
@@ -99,12 +99,12 @@ TEST (SegmentedControl, ClicksSelectAndReportEvenTheSelectedSegmentButNotWhileDi
     ControlsTestHost host (800, 500);
     SegmentRecorder recorder;
     auto* control = addCropChoices (host, 400, &recorder);
-    auto centreOf = [&] (int i) { return host.getLocalPoint (control->segmentButtons[i], control->segmentButtons[i]->getLocalBounds().getCentre()); };
+    auto centreOf = [&] (int i) { return host.getLocalPoint (control->getSegmentButtons()[i], control->getSegmentButtons()[i]->getLocalBounds().getCentre()); };
 
     host.move (centreOf (1));
     host.press (centreOf (1));
     host.release (centreOf (1));
-    EXPECT_EQ (control->selectedButton, control->segmentButtons[1]);
+    EXPECT_EQ (control->getSelectedButton(), control->getSegmentButtons()[1]);
     host.press (centreOf (1));
     host.release (centreOf (1));
     EXPECT_EQ (recorder.indices, std::vector<int> ({ 1, 1 }));
@@ -113,14 +113,14 @@ TEST (SegmentedControl, ClicksSelectAndReportEvenTheSelectedSegmentButNotWhileDi
     control->setSelectedIndex (0); // silent
     control->setSelectedIndex (-1);
     control->setSelectedIndex (2);
-    EXPECT_EQ (control->selectedButton, control->segmentButtons[0]);
-    EXPECT_FALSE (control->segmentButtons[1]->selected);
+    EXPECT_EQ (control->getSelectedButton(), control->getSegmentButtons()[0]);
+    EXPECT_FALSE (control->getSegmentButtons()[1]->isSelected());
 
     control->setEnabled (false);
     EXPECT_TRUE (control->isEnabled()); // only clicks are refused
     host.press (centreOf (1));
     host.release (centreOf (1));
-    EXPECT_EQ (control->selectedButton, control->segmentButtons[0]);
+    EXPECT_EQ (control->getSelectedButton(), control->getSegmentButtons()[0]);
     EXPECT_EQ (recorder.indices.size(), 2u);
     delete control;
 }
@@ -133,29 +133,29 @@ TEST (SegmentedControl, WideControlsCentreTheRowAndNarrowOnesScrollWithArrows)
     for (int width : { 400, 261 })
     {
         auto* control = addCropChoices (host, width, &recorder);
-        EXPECT_FALSE (control->leftArrowButton->isVisible()) << width;
-        EXPECT_FALSE (control->rightArrowButton->isVisible()) << width;
-        EXPECT_EQ (control->scroller->getBounds(), juce::Rectangle<int> (width / 2 - 100, 0, 200, 27)) << width;
+        EXPECT_FALSE (control->getLeftArrowButton()->isVisible()) << width;
+        EXPECT_FALSE (control->getRightArrowButton()->isVisible()) << width;
+        EXPECT_EQ (control->getScroller()->getBounds(), juce::Rectangle<int> (width / 2 - 100, 0, 200, 27)) << width;
         delete control;
     }
 
     auto* control = addCropChoices (host, 240, &recorder);
-    EXPECT_EQ (control->scroller->getBounds(), juce::Rectangle<int> (30, 0, 180, 27));
-    EXPECT_FALSE (control->leftArrowButton->isVisible());
-    EXPECT_TRUE (control->rightArrowButton->isVisible());
+    EXPECT_EQ (control->getScroller()->getBounds(), juce::Rectangle<int> (30, 0, 180, 27));
+    EXPECT_FALSE (control->getLeftArrowButton()->isVisible());
+    EXPECT_TRUE (control->getRightArrowButton()->isVisible());
 
-    control->buttonClicked (control->rightArrowButton);
-    EXPECT_EQ (control->scroller->getViewPositionX(), 20);
-    EXPECT_TRUE (control->leftArrowButton->isVisible());
-    EXPECT_FALSE (control->rightArrowButton->isVisible());
-    control->buttonClicked (control->leftArrowButton);
-    EXPECT_EQ (control->scroller->getViewPositionX(), 0);
+    control->buttonClicked (control->getRightArrowButton());
+    EXPECT_EQ (control->getScroller()->getViewPositionX(), 20);
+    EXPECT_TRUE (control->getLeftArrowButton()->isVisible());
+    EXPECT_FALSE (control->getRightArrowButton()->isVisible());
+    control->buttonClicked (control->getLeftArrowButton());
+    EXPECT_EQ (control->getScroller()->getViewPositionX(), 0);
     EXPECT_TRUE (recorder.indices.empty()); // arrows scroll; they never select or report
-    EXPECT_EQ (control->selectedButton, control->segmentButtons[0]);
+    EXPECT_EQ (control->getSelectedButton(), control->getSegmentButtons()[0]);
 
     control->setSize (260, 27);
-    EXPECT_EQ (control->scroller->getBounds(), juce::Rectangle<int> (30, 0, 200, 27));
-    EXPECT_FALSE (control->rightArrowButton->isVisible()); // the whole row is in view
+    EXPECT_EQ (control->getScroller()->getBounds(), juce::Rectangle<int> (30, 0, 200, 27));
+    EXPECT_FALSE (control->getRightArrowButton()->isVisible()); // the whole row is in view
     delete control;
 }
 
@@ -164,7 +164,7 @@ TEST (SegmentedControl, EdgeLinesLieUnderTheStripAndBelowTheControl)
     ControlsTestHost host (800, 500);
     SegmentRecorder recorder;
     std::unique_ptr<SxScrollingSegmentController> control (addCropChoices (host, 400, &recorder));
-    auto& container = *control->container;
+    auto& container = *control->getContainer();
 
     std::vector<juce::Component*> lines;
     int stripIndex = -1;

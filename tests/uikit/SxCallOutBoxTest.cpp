@@ -59,7 +59,7 @@ struct PopoverHost : public KitTestHost
 
     void show (SxPopoverComboBox& box, PopoverRecorder& recorder, const juce::StringArray& texts)
     {
-        box.callback = &recorder;
+        box.setCallback (&recorder);
 
         for (const auto& text : texts)
             box.addItem (text);
@@ -121,11 +121,11 @@ TEST (SxCallOutBox, EscapeWithAnyModifierDismissesAndReportsOnce)
         content.setSize (80, 40);
         DismissalRecorder owner;
         SxCallOutBox box (content, { 150, 20, 40, 20 }, &host, false);
-        box.owner = &owner;
+        box.setOwner (&owner);
         host.enterModalComponent (&box, false);
 
         EXPECT_TRUE (host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey, modifiers, 0)));
-        EXPECT_TRUE (box.dismissed);
+        EXPECT_TRUE (box.isDismissed());
         EXPECT_FALSE (box.isVisible());
         EXPECT_FALSE (box.isCurrentlyModal());
         EXPECT_TRUE (host.controlsEnabled);
@@ -149,18 +149,18 @@ TEST (SxCallOutBox, PressOutsideIsSilentAndItsReleaseDismisses)
     content.setSize (80, 40);
     DismissalRecorder owner;
     SxCallOutBox box (content, { 150, 20, 40, 20 }, &host, false);
-    box.owner = &owner;
+    box.setOwner (&owner);
     host.enterModalComponent (&box, false);
 
     host.move ({ 20, 280 });
     host.press ({ 20, 280 });
     KitTestHost::pump (30);
     EXPECT_EQ (look.beeps, 0);
-    EXPECT_FALSE (box.dismissed) << "the press alone keeps the box";
+    EXPECT_FALSE (box.isDismissed()) << "the press alone keeps the box";
 
     host.release ({ 20, 280 });
     KitTestHost::pump (60);
-    EXPECT_TRUE (box.dismissed);
+    EXPECT_TRUE (box.isDismissed());
     EXPECT_EQ (owner.told.size(), 1u);
     EXPECT_FALSE (box.isCurrentlyModal());
 
@@ -168,7 +168,7 @@ TEST (SxCallOutBox, PressOutsideIsSilentAndItsReleaseDismisses)
     SxCallOutBox second (content, { 150, 20, 40, 20 }, &host, false);
     host.enterModalComponent (&second, false);
     clickOn (content, host);
-    EXPECT_FALSE (second.dismissed);
+    EXPECT_FALSE (second.isDismissed());
     host.exitModalComponent (&second);
     host.setLookAndFeel (nullptr);
 }
@@ -182,20 +182,20 @@ TEST (SxCallOutBox, HidingDismissesOnceAndAQuitReportsNothing)
 
     {
         SxCallOutBox box (content, { 150, 20, 40, 20 }, &host, false);
-        box.owner = &owner;
+        box.setOwner (&owner);
         host.enterModalComponent (&box, false);
         box.setVisible (false);
-        EXPECT_TRUE (box.dismissed);
+        EXPECT_TRUE (box.isDismissed());
         EXPECT_FALSE (box.isCurrentlyModal());
         EXPECT_EQ (owner.told.size(), 1u);
     }
 
     host.quitting = true;
     SxCallOutBox box (content, { 150, 20, 40, 20 }, &host, false);
-    box.owner = &owner;
+    box.setOwner (&owner);
     host.enterModalComponent (&box, false);
     box.inputReleasedWhenModal();
-    EXPECT_TRUE (box.dismissed);
+    EXPECT_TRUE (box.isDismissed());
     EXPECT_EQ (owner.told.size(), 1u);
     EXPECT_TRUE (box.isCurrentlyModal()) << "during a quit the box neither leaves the modal state nor reports";
     box.exitModalState (0);
@@ -217,21 +217,21 @@ TEST (SxPopoverComboBox, ListHeightIsItemsTimesThirtyFiveUpToTheMaximum)
             texts.add ("Item " + juce::String (i));
 
         host.show (box, recorder, texts);
-        ASSERT_NE (box.scroller, nullptr);
-        EXPECT_EQ (box.scroller->getHeight(), c.listHeight);
-        EXPECT_EQ (box.content->getHeight(), 35 * c.items);
-        EXPECT_EQ (box.scroller->getVerticalScrollBar().isVisible(), c.scrollBar);
-        EXPECT_TRUE (box.callOutBox->isCurrentlyModal());
+        ASSERT_NE (box.getScroller(), nullptr);
+        EXPECT_EQ (box.getScroller()->getHeight(), c.listHeight);
+        EXPECT_EQ (box.getContent()->getHeight(), 35 * c.items);
+        EXPECT_EQ (box.getScroller()->getVerticalScrollBar().isVisible(), c.scrollBar);
+        EXPECT_TRUE (box.getCallOutBox()->isCurrentlyModal());
         EXPECT_FALSE (host.getBeepOnRefusedClick());
 
-        auto* third = box.items[2].button.get();
+        auto* third = box.getItems()[2].button.get();
         EXPECT_EQ (third->getName(), "2");
         EXPECT_EQ (third->getBounds(), juce::Rectangle<int> (0, 70, 100, 32));
         ASSERT_EQ (third->getNumChildComponents(), 1);
         auto* label = third->getChildComponent (0);
         EXPECT_EQ (label->getName(), "popovercomboBoxLabel2");
         EXPECT_EQ (label->getBounds(), third->getLocalBounds());
-        host.exitModalComponent (box.callOutBox.get());
+        host.exitModalComponent (box.getCallOutBox());
     }
 }
 
@@ -241,11 +241,11 @@ TEST (SxPopoverComboBox, ClickingAnItemReportsItsIndexAndClosesTheCallOut)
     PopoverRecorder recorder;
     SxPopoverComboBox box ("openChoice", 100, 150, true);
     host.show (box, recorder, { "Open Image", "Open Project" });
-    clickOn (*box.items[1].button, host);
+    clickOn (*box.getItems()[1].button, host);
 
     EXPECT_EQ (recorder.chosen, std::vector<int> { 1 });
     EXPECT_EQ (recorder.closed, 0) << "a choice is not a dismissal";
-    EXPECT_EQ (box.callOutBox, nullptr);
+    EXPECT_EQ (box.getCallOutBox(), nullptr);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);
 }
@@ -263,7 +263,7 @@ TEST (SxPopoverComboBox, DismissalReportsClosedAndTheOwnerMayDeleteTheBoxWhenCho
     recorder.deleteOnChoice = true;
     auto* deleted = new SxPopoverComboBox ("saveChoice", 100, 150, true);
     host.show (*deleted, recorder, { "Save Image", "Save Project" });
-    clickOn (*deleted->items[0].button, host);
+    clickOn (*deleted->getItems()[0].button, host);
     EXPECT_EQ (recorder.chosen, std::vector<int> { 0 });
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
@@ -274,9 +274,9 @@ TEST (SxPopoverComboBox, SetItemEnabledChangesOnlyMatchingItems)
     box.addItem ("Open Image");
     box.addItem ("Open Project", juce::Image (juce::Image::ARGB, 8, 8, true));
     box.setItemEnabled ("Nothing", false);
-    EXPECT_TRUE (box.items[0].button->isEnabled());
-    EXPECT_TRUE (box.items[1].button->isEnabled());
+    EXPECT_TRUE (box.getItems()[0].button->isEnabled());
+    EXPECT_TRUE (box.getItems()[1].button->isEnabled());
     box.setItemEnabled ("Open Project", false);
-    EXPECT_TRUE (box.items[0].button->isEnabled());
-    EXPECT_FALSE (box.items[1].button->isEnabled());
+    EXPECT_TRUE (box.getItems()[0].button->isEnabled());
+    EXPECT_FALSE (box.getItems()[1].button->isEnabled());
 }

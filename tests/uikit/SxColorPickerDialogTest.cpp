@@ -62,7 +62,7 @@ TEST (SxColorPickerDialog, WideFormIsAModalCallOutThatReportsLiveAndClosesSilent
     bool modal = false, doneHidden = false, panelInCallOut = false;
     juce::String title;
 
-    KitTestHost::runLater ({
+    const auto later = KitTestHost::runLater ({
         [&]
         {
             auto* panel = picker.dialogPanel.getComponent();
@@ -156,7 +156,7 @@ TEST (SxColorPickerDialog, DeletedWhileOpenLeavesNothingBehind)
         DialogHost host (width, 500);
         const int childrenBefore = host.getNumChildComponents();
 
-        KitTestHost::runLater ({ [&] { delete host.picker.getComponent(); } });
+        const auto later = KitTestHost::runLater ({ [&] { delete host.picker.getComponent(); } });
         host.click (host.centreOf (*host.picker));
         KitTestHost::pump (150);
 

@@ -81,7 +81,7 @@ TEST (SxColorPicker, EyedropperTakesThePixelUnderTheMouseAndAClickOffThePictureC
     picker->callback = &recorder;
 
     bool openWhileLooping = false, interceptInstalled = false;
-    KitTestHost::runLater ({
+    const auto later = KitTestHost::runLater ({
         [&]
         {
             openWhileLooping = picker->callOut != nullptr && picker->callOut->isCurrentlyModal();
@@ -119,7 +119,7 @@ TEST (SxColorPicker, DeletedDuringItsModalLoopLeavesNothingBehind)
     host.addAndMakeVisible (picker.getComponent());
     picker->setBounds (850, 10, 23, 23);
 
-    KitTestHost::runLater ({ [&] { delete picker.getComponent(); } });
+    const auto later = KitTestHost::runLater ({ [&] { delete picker.getComponent(); } });
     host.click (centreOf (*picker, host));
     KitTestHost::pump (30);
 
@@ -177,13 +177,13 @@ TEST (SxColorPicker, LabelRowIgnoresTheSameColourWhileTheChipRowWritesAndReports
                                                           false, false);
     auto* row = rowOwner.get();
     host.addAndMakeVisible (row);
-    row->controlCallback = &recorder;
-    EXPECT_EQ (row->picker->getBounds(), juce::Rectangle<int> (400 - 24, 0, 23, 23)) << "a 400-wide row";
-    EXPECT_EQ (row->label->getRight(), row->picker->getX() - 3);
+    row->setControlCallback (&recorder);
+    EXPECT_EQ (row->getPicker()->getBounds(), juce::Rectangle<int> (400 - 24, 0, 23, 23)) << "a 400-wide row";
+    EXPECT_EQ (row->getLabel()->getRight(), row->getPicker()->getX() - 3);
 
-    row->colorPickerChanged (row->picker, background);
+    row->colorPickerChanged (row->getPicker(), background);
     EXPECT_TRUE (recorder.controls.empty());
-    row->colorPickerChanged (row->picker, argb::pack (255, 9, 9, 9));
+    row->colorPickerChanged (row->getPicker(), argb::pack (255, 9, 9, 9));
     EXPECT_EQ (background, argb::pack (255, 9, 9, 9));
     EXPECT_EQ (recorder.controls, std::vector<juce::Component*> { row });
 
@@ -191,14 +191,14 @@ TEST (SxColorPicker, LabelRowIgnoresTheSameColourWhileTheChipRowWritesAndReports
     auto chipOwner = std::make_unique<SxColorChipSelectionSlider> ("toneSlider", nullptr, "Tone", &tone, false, false);
     auto* chip = chipOwner.get();
     host.addAndMakeVisible (chip);
-    chip->controlCallback = &recorder;
-    EXPECT_EQ (chip->picker->getBounds(), juce::Rectangle<int> (400 - 45, 16, 44, 23));
+    chip->setControlCallback (&recorder);
+    EXPECT_EQ (chip->getPicker()->getBounds(), juce::Rectangle<int> (400 - 45, 16, 44, 23));
     EXPECT_EQ (chip->slider->getBounds(), juce::Rectangle<int> (5, 10, 345, 34));
-    chip->colorPickerChanged (chip->picker, tone);
+    chip->colorPickerChanged (chip->getPicker(), tone);
     EXPECT_EQ (recorder.controls.size(), 2u) << "the chip row reports a pick of the same colour";
 
     tone = argb::pack (255, 40, 50, 60);
     chip->updateComponent();
-    EXPECT_EQ (chip->picker->getPackedColor(), tone);
+    EXPECT_EQ (chip->getPicker()->getPackedColor(), tone);
     EXPECT_EQ (recorder.controls.size(), 2u) << "a refresh reports nothing";
 }

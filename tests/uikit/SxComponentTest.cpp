@@ -147,7 +147,7 @@ TEST (SxComponent, ReleaseWithoutDelegateDoesNothing)
     SxComponent c;
     c.inputReleasedWhenModal();
     OutsideRecorder recorder;
-    c.delegate = &recorder;
+    c.setDelegate (&recorder);
     c.inputReleasedWhenModal();
     EXPECT_EQ (recorder.told, std::vector<SxComponent*> { &c });
 }
@@ -161,7 +161,7 @@ TEST (SxInputCloseComponent, ReleaseOverBlockedPanelClosesItAndNeverReachesThePa
 
     juce::Component::SafePointer<SxInputCloseComponent> box (new SxInputCloseComponent ("aboutBox"));
     OutsideRecorder recorder;
-    box->delegate = &recorder;
+    box->setDelegate (&recorder);
     host.addAndMakeVisible (box.getComponent());
     box->setBounds (250, 50, 100, 100);
     EXPECT_TRUE (box->isCurrentlyModal());

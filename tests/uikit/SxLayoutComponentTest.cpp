@@ -29,7 +29,7 @@ TEST_F (Layout, IsBuiltAsAScrollerOverAContentHoldingTheController)
     EXPECT_EQ (layout.controller->getParentComponent(), layout.content);
     EXPECT_EQ (layout.controller->rowSpacing, 10);
     EXPECT_EQ (layout.controller->topOffset, 10);
-    EXPECT_FALSE (layout.scroller->horizontal);
+    EXPECT_FALSE (layout.scroller->isHorizontal());
     EXPECT_EQ (layout.scroller->getScrollBarThickness(), 10);
 }
 
@@ -131,7 +131,7 @@ TEST (SxLayoutComponentFixed, NonScrollableLayoutShowsNoBarAndIgnoresDrags)
     layout.relayout();
     EXPECT_FALSE (layout.scroller->isVerticalScrollBarShown());
     EXPECT_FALSE (layout.scroller->isHorizontalScrollBarShown());
-    EXPECT_FALSE (layout.scroller->dragScrollEnabled);
+    EXPECT_FALSE (layout.scroller->isDragScrollEnabled());
 }
 
 TEST (SxLayoutComponentFixed, RebuildingDeletesTheOldRowsAndForgetsTheirRegistrations)

@@ -14,7 +14,7 @@ struct ScrollingPanel : public ::testing::Test
     {
         host.addAndMakeVisible (scroller);
         scroller.setBounds (0, 0, 200, 300);
-        scroller.horizontal = false;
+        scroller.setHorizontal (false);
         content->setSize (200, 1000);
         scroller.setViewedComponent (content, true);
         content->addMouseListener (&scroller, true);
@@ -105,22 +105,22 @@ TEST_F (ScrollingPanel, QuickFlickCoastsAndSlowReleaseDoesNot)
 {
     gesture ({ 100, 200 }, { { 100, 180 }, { 100, 160 } }, 10); // 2 px per ms
     EXPECT_TRUE (scroller.isTimerRunning (SxScroller::coastingTimer));
-    EXPECT_FLOAT_EQ (scroller.speed, 2.0f);
+    EXPECT_FLOAT_EQ (scroller.getSpeed(), 2.0f);
 
     scroller.stopTimer (SxScroller::coastingTimer);
     gesture ({ 100, 200 }, { { 100, 186 } }, 200); // 0.07 px per ms
-    EXPECT_FLOAT_EQ (scroller.speed, 0.07f);
+    EXPECT_FLOAT_EQ (scroller.getSpeed(), 0.07f);
     EXPECT_FALSE (scroller.isTimerRunning (SxScroller::coastingTimer));
 }
 
 TEST_F (ScrollingPanel, CoastingDeceleratesFromTheFlickSpeedUntilItStops)
 {
     scroller.setViewPosition (0, 100);
-    scroller.speed = 1.0f;
-    scroller.direction = 1;
+    scroller.setSpeed (1.0f);
+    scroller.setDirection (1);
     scroller.timerCallback (SxScroller::coastingTimer);
     EXPECT_EQ (scroller.getViewPositionY(), 127);
-    EXPECT_FLOAT_EQ (scroller.speed, 0.93f);
+    EXPECT_FLOAT_EQ (scroller.getSpeed(), 0.93f);
 
     int ticks = 1;
     while (scroller.isTimerRunning (SxScroller::coastingTimer) && ticks < 1000)
@@ -129,16 +129,16 @@ TEST_F (ScrollingPanel, CoastingDeceleratesFromTheFlickSpeedUntilItStops)
         ++ticks;
     }
 
-    EXPECT_EQ (scroller.speed, 0.0f);
+    EXPECT_EQ (scroller.getSpeed(), 0.0f);
     EXPECT_LT (ticks, 1000);
 }
 
 TEST_F (ScrollingPanel, DisabledDragScrollIgnoresTheContent)
 {
-    scroller.dragScrollEnabled = false;
+    scroller.setDragScrollEnabled (false);
     gesture ({ 100, 265 }, { { 100, 200 } });
     EXPECT_EQ (scroller.getViewPositionY(), 0);
-    EXPECT_FALSE (scroller.pressPosition.has_value());
+    EXPECT_FALSE (scroller.getPressPosition().has_value());
 }
 
 TEST (SxScrollerAnimated, ScrollReachesItsTargetOnTheSixthTick)
@@ -158,7 +158,6 @@ TEST (SxScrollerAnimated, ScrollReachesItsTargetOnTheSixthTick)
     {
         ASSERT_TRUE (strip.isTimerRunning (SxScroller::animatedScrollTimer)) << i;
         strip.timerCallback (SxScroller::animatedScrollTimer);
-        EXPECT_EQ (strip.animElapsed, elapsed[i]);
         EXPECT_EQ (strip.getViewPositionX(), (int) ease (easeOutSine, (float) elapsed[i], 0, 300, 400));
         EXPECT_EQ (strip.getViewPositionY(), 0);
         now += 30;
@@ -182,7 +181,7 @@ TEST (SxScrollerAnimated, ReportsVisibleAreaChangesAndSizesItsBars)
     auto* content = new juce::Component();
     content->setSize (100, 500);
     scroller.setViewedComponent (content, true);
-    scroller.callback = &recorder;
+    scroller.setCallback (&recorder);
     scroller.setViewPosition (0, 40);
     ASSERT_FALSE (recorder.areas.isEmpty());
     EXPECT_EQ (recorder.areas.getLast(), juce::Rectangle<int> (0, 40, 100, 100));

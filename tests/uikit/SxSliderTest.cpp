@@ -50,14 +50,14 @@ TEST (SxSliderBase, TextIsReadBackIntoTheRange)
 TEST (SxSliderLookAndFeel, IsSharedAndItsThumbArtIsTwiceTheShownSize)
 {
     SxSliderBase a ("a"), b ("b");
-    EXPECT_EQ (a.lookAndFeel, b.lookAndFeel);
-    EXPECT_EQ (&a.getLookAndFeel(), a.lookAndFeel);
+    EXPECT_EQ (a.getSliderLookAndFeel(), b.getSliderLookAndFeel());
+    EXPECT_EQ (&a.getLookAndFeel(), a.getSliderLookAndFeel());
 
     const auto thumb = kitart::load (kitart::sliderThumb, kitart::sliderThumbSize);
     EXPECT_EQ (thumb.getWidth(), 38);
     EXPECT_EQ (thumb.getHeight(), 38);
 
-    EXPECT_EQ (a.lookAndFeel->findColour (juce::ColourSelector::labelTextColourId), juce::Colours::white);
+    EXPECT_EQ (a.getSliderLookAndFeel()->findColour (juce::ColourSelector::labelTextColourId), juce::Colours::white);
 }
 
 namespace

@@ -36,13 +36,13 @@ struct TabbedWindow
 {
     explicit TabbedWindow (ControlsTestHost& host, int pageCount) : tabRow (new SxTabSegmentController()), stack (new SxMainTabController())
     {
-        tabRow->centred = false;
+        tabRow->setCentred (false);
         host.addAndMakeVisible (tabRow);
         tabRow->setBounds (40, 40, 300, 30);
         host.addAndMakeVisible (stack);
         stack->setBounds (40, 70, 300, 300);
-        tabRow->mainTabController = stack;
-        stack->tabSegments = tabRow;
+        tabRow->setMainTabController (stack);
+        stack->setTabSegments (tabRow);
         showPages (pageCount);
     }
 
@@ -56,7 +56,7 @@ struct TabbedWindow
 
     void showPages (int count)
     {
-        stack->currentLayer = &layer;
+        stack->setCurrentLayer (&layer);
         stack->clearPages();
         pages.clear();
 
@@ -74,7 +74,7 @@ struct TabbedWindow
 
     juce::Point<int> tabCentre (ControlsTestHost& host, int i) const
     {
-        auto* tab = tabRow->tabs[(size_t) i];
+        auto* tab = tabRow->getTabs()[(size_t) i];
         return host.getLocalPoint (tab, tab->getLocalBounds().getCentre());
     }
 
@@ -107,25 +107,25 @@ TEST (TabRow, HiddenWithOnePageAndHighlightBehindTheSelectedTabWithTwo)
 {
     ControlsTestHost host;
     TabbedWindow one (host, 1);
-    ASSERT_NE (one.tabRow->row, nullptr);
-    EXPECT_FALSE (one.tabRow->row->isVisible());
+    ASSERT_NE (one.tabRow->getRow(), nullptr);
+    EXPECT_FALSE (one.tabRow->getRow()->isVisible());
     EXPECT_EQ (paintedAt (*one.tabRow, 10, 10).getAlpha(), 0);
 
     TabbedWindow two (host, 2);
-    EXPECT_TRUE (two.tabRow->row->isVisible());
-    EXPECT_EQ (two.tabRow->row->getBounds(), juce::Rectangle<int> (0, 0, 76, 30));
-    EXPECT_EQ (two.tabRow->tabs[0]->getBounds(), juce::Rectangle<int> (7, 3, 24, 24));
-    EXPECT_EQ (two.tabRow->tabs[1]->getBounds(), juce::Rectangle<int> (45, 3, 24, 24));
-    EXPECT_EQ (two.tabRow->tabs[1]->getName(), "1");
-    EXPECT_EQ (two.tabRow->tabs[1]->message, "1");
+    EXPECT_TRUE (two.tabRow->getRow()->isVisible());
+    EXPECT_EQ (two.tabRow->getRow()->getBounds(), juce::Rectangle<int> (0, 0, 76, 30));
+    EXPECT_EQ (two.tabRow->getTabs()[0]->getBounds(), juce::Rectangle<int> (7, 3, 24, 24));
+    EXPECT_EQ (two.tabRow->getTabs()[1]->getBounds(), juce::Rectangle<int> (45, 3, 24, 24));
+    EXPECT_EQ (two.tabRow->getTabs()[1]->getName(), "1");
+    EXPECT_EQ (two.tabRow->getTabs()[1]->message, "1");
 
     EXPECT_EQ (paintedAt (*two.tabRow, 0, 15), juce::Colour (52, 52, 52)); // tab 0 from x 0 to 37
     EXPECT_EQ (paintedAt (*two.tabRow, 37, 15), juce::Colour (52, 52, 52));
     EXPECT_EQ (paintedAt (*two.tabRow, 38, 15).getAlpha(), 0);
 
-    auto* selected = two.tabRow->tabs[0];
+    auto* selected = two.tabRow->getTabs()[0];
     EXPECT_TRUE (selected->getNormalImage() == selected->selectedImage);
-    EXPECT_TRUE (two.tabRow->tabs[1]->getDownImage() == two.tabRow->tabs[1]->pressedImage);
+    EXPECT_TRUE (two.tabRow->getTabs()[1]->getDownImage() == two.tabRow->getTabs()[1]->pressedImage);
     bool clicks = true, childClicks = true;
     selected->getInterceptsMouseClicks (clicks, childClicks);
     EXPECT_FALSE (clicks);
@@ -136,7 +136,7 @@ TEST (TabRow, ClickingATabShowsItsPageRemembersItAndFloatsABubble)
     ControlsTestHost host;
     TabbedWindow window (host, 3);
     PageRecorder recorder;
-    window.pages[2]->pageCallback = &recorder;
+    window.pages[2]->setPageCallback (&recorder);
     EXPECT_EQ (window.layer.remembered, -1); // the window's own selection is not remembered
     EXPECT_EQ (window.pages[0]->getAlpha(), 1.0f);
 
@@ -144,35 +144,35 @@ TEST (TabRow, ClickingATabShowsItsPageRemembersItAndFloatsABubble)
     host.press (window.tabCentre (host, 2));
     host.release (window.tabCentre (host, 2));
 
-    EXPECT_EQ (window.stack->currentIndex, 2);
+    EXPECT_EQ (window.stack->getCurrentIndex(), 2);
     EXPECT_EQ (window.pages[0]->getAlpha(), 0.0f);
     EXPECT_EQ (window.pages[2]->getAlpha(), 1.0f);
     EXPECT_EQ (window.layer.remembered, 2);
     EXPECT_EQ (recorder.selected, std::vector<SxMainTabComponent*> ({ window.pages[2].get() }));
-    EXPECT_EQ (window.tabRow->selectedTab, window.tabRow->tabs[2]);
+    EXPECT_EQ (window.tabRow->getSelectedTab(), window.tabRow->getTabs()[2]);
     EXPECT_EQ (bubblesOn (host), 1);
 
     host.press (window.tabCentre (host, 2)); // the selected tab takes no clicks
     host.release (window.tabCentre (host, 2));
-    window.tabRow->buttonClicked (window.tabRow->tabs[2]);
+    window.tabRow->buttonClicked (window.tabRow->getTabs()[2]);
     EXPECT_EQ (bubblesOn (host), 1);
     EXPECT_EQ (recorder.selected.size(), 1u);
 
     // Selecting the current page changes nothing, not even on the tab row.
     window.tabRow->selectTab (0, false, false);
     window.stack->selectIndex (2, true);
-    EXPECT_EQ (window.tabRow->selectedTab, window.tabRow->tabs[0]);
+    EXPECT_EQ (window.tabRow->getSelectedTab(), window.tabRow->getTabs()[0]);
 
     window.stack->selectIndex (3, true);
     window.stack->selectIndex (-1, true);
     SxMainTabComponent stranger (false, false);
     window.stack->selectPage (&stranger);
-    EXPECT_EQ (window.stack->currentIndex, 2);
+    EXPECT_EQ (window.stack->getCurrentIndex(), 2);
     window.stack->selectPage (window.pages[1].get());
-    EXPECT_EQ (window.stack->currentIndex, 1);
+    EXPECT_EQ (window.stack->getCurrentIndex(), 1);
 
-    window.tabRow->mainTabController = nullptr; // unlinked: clicks are ignored
-    window.tabRow->buttonClicked (window.tabRow->tabs[0]);
+    window.tabRow->setMainTabController (nullptr); // unlinked: clicks are ignored
+    window.tabRow->buttonClicked (window.tabRow->getTabs()[0]);
     EXPECT_EQ (bubblesOn (host), 1);
 
     // The main component deleting the bubble before its time takes its animation with it.
@@ -266,31 +266,31 @@ TEST (ToolStrip, ShowsGeneralThenLayerToolsAndFallsBackWhenTheLayerChanges)
     EXPECT_EQ (pan.getBounds(), juce::Rectangle<int> (0, 3, 24, 24));
     EXPECT_EQ (zoom.getBounds(), juce::Rectangle<int> (39, 3, 24, 24));
     EXPECT_EQ (eraserA.getBounds(), juce::Rectangle<int> (117, 3, 24, 24));
-    EXPECT_EQ (pan.toolCallback, strip);
-    EXPECT_EQ (strip->toolInsideUIComponent->getBounds(), juce::Rectangle<int> (179, 0, 600, 27));
-    EXPECT_EQ (strip->currentTool, &eraserA);
+    EXPECT_EQ (pan.getToolCallback(), strip);
+    EXPECT_EQ (strip->getToolInsideUIComponent()->getBounds(), juce::Rectangle<int> (179, 0, 600, 27));
+    EXPECT_EQ (strip->getCurrentTool(), &eraserA);
     EXPECT_EQ (host.selectedTools.back(), &eraserA);
-    EXPECT_EQ (eraserA.toolUIComponent->getParentComponent(), strip->toolInsideUIComponent);
+    EXPECT_EQ (eraserA.getToolUIComponent()->getParentComponent(), strip->getToolInsideUIComponent());
 
     // A layer tool selected by the user shows its panel but does not become the strip's tool.
     brushA.setSelected (true);
-    EXPECT_EQ (brushA.toolUIComponent->getParentComponent(), strip->toolInsideUIComponent);
-    EXPECT_EQ (strip->currentTool, &eraserA);
+    EXPECT_EQ (brushA.getToolUIComponent()->getParentComponent(), strip->getToolInsideUIComponent());
+    EXPECT_EQ (strip->getCurrentTool(), &eraserA);
     zoom.setSelected (true);
-    EXPECT_EQ (strip->currentTool, &zoom);
+    EXPECT_EQ (strip->getCurrentTool(), &zoom);
     zoom.setSelected (false);
-    EXPECT_EQ (strip->toolInsideUIComponent->getNumChildComponents(), 0);
+    EXPECT_EQ (strip->getToolInsideUIComponent()->getNumChildComponents(), 0);
 
     // Another layer: its current tool wins over a deselected one; without one, the pan tool.
     selection.layer = &layerB;
     host.panTool = &pan;
-    strip->currentTool = &eraserA;
+    strip->setCurrentTool (&eraserA);
     strip->build (true, true);
-    EXPECT_EQ (strip->currentTool, &pan);
+    EXPECT_EQ (strip->getCurrentTool(), &pan);
     EXPECT_EQ (eraserA.getParentComponent(), nullptr);
     layerB.current = &brushB;
     strip->build (false, true);
-    EXPECT_EQ (strip->currentTool, &brushB);
+    EXPECT_EQ (strip->getCurrentTool(), &brushB);
     EXPECT_EQ (brushB.getParentComponent(), nullptr); // layer tools not shown
 
     strip->setEnabled (false);
@@ -304,14 +304,35 @@ TEST (ToolStrip, ShowsGeneralThenLayerToolsAndFallsBackWhenTheLayerChanges)
     EXPECT_EQ (overlays, 1);
     EXPECT_EQ (strip->getChildren().getLast()->getName(), "blockingComponent");
     strip->setEnabled (true);
-    EXPECT_EQ (strip->blockingComponent, nullptr);
+    EXPECT_EQ (strip->getBlockingComponent(), nullptr);
     EXPECT_TRUE (strip->isEnabled());
 
     // The strip goes; the tools and their panels, which it never owned, stay whole.
     delete strip;
     EXPECT_EQ (pan.getParentComponent(), nullptr);
-    EXPECT_EQ (brushB.toolUIComponent->getParentComponent(), nullptr);
-    EXPECT_EQ (pan.toolCallback, nullptr);
+    EXPECT_EQ (brushB.getToolUIComponent()->getParentComponent(), nullptr);
+    EXPECT_EQ (pan.getToolCallback(), nullptr);
+    host.generalTools.clear();
+}
+
+TEST (ToolStrip, AToolThatGoesIsNotTheStripsToolAnyMore)
+{
+    ControlsTestHost host;
+    SxTool pan ("pan");
+    auto zoom = std::make_unique<SxTool> ("zoom");
+    host.generalTools = { &pan, zoom.get() };
+    host.panTool = &pan;
+    TestSelection selection;
+    SxToolTabController strip (&selection);
+    strip.build (true, true);
+    zoom->setSelected (true);
+    ASSERT_EQ (strip.getCurrentTool(), zoom.get());
+
+    host.generalTools = { &pan };
+    zoom.reset();
+    EXPECT_EQ (strip.getCurrentTool(), nullptr);
+    strip.build (true, true);
+    EXPECT_EQ (strip.getCurrentTool(), &pan);
     host.generalTools.clear();
 }
 
@@ -322,5 +343,5 @@ TEST (ToolStrip, WithNoToolsAtAllShowsNothing)
     SxToolTabController strip (&selection);
     strip.build (true, true);
     EXPECT_EQ (strip.getNumChildComponents(), 0);
-    EXPECT_EQ (strip.currentTool, nullptr);
+    EXPECT_EQ (strip.getCurrentTool(), nullptr);
 }

@@ -46,7 +46,7 @@ TEST (ColourFills, BoundColourIsReadFromPackedBytesAndCodeColourStartsTransparen
     ColorComponent plain;
     plain.setSize (4, 4);
     EXPECT_EQ (render (plain).getPixelAt (1, 1).getAlpha(), 0);
-    plain.color = juce::Colours::red;
+    plain.setColor (juce::Colours::red);
     EXPECT_EQ (render (plain).getPixelAt (1, 1), juce::Colours::red);
 }
 
