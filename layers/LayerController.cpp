@@ -648,7 +648,7 @@ void LayerController::showSubLayerStyles()
     auto& window = context->getMainWindow();
     const auto area = window.getLocalArea (addSubLayerButton->getParentComponent(), addSubLayerButton->getBounds());
     subLayerCallOut = std::make_unique<SxCallOutBox> (*subLayerStyles, area, &window, false);
-    subLayerCallOut->owner = this;
+    subLayerCallOut->setOwner (this);
     context->enterModalComponent (subLayerCallOut.get(), false);
     resized();
 }

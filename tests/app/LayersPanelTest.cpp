@@ -582,7 +582,7 @@ TEST_F (OpacityFixture, OpacitySliderSetsTheLayersStoredOpacityOnRelease)
     EXPECT_EQ (row->opacitySlider->getValue(), 1.0);
     EXPECT_TRUE (row->opacitySlider->isShowing());
 
-    OwnedImage pictureBefore (app->getDocument()->sourceImage->clone());
+    OwnedImage pictureBefore (app->getDocument()->getSourceImage()->clone());
     const int snapshots = app->getUndo().getTop();
     const auto order = rowLayers();
 
@@ -603,7 +603,7 @@ TEST_F (OpacityFixture, OpacitySliderSetsTheLayersStoredOpacityOnRelease)
 
     // The compositor does not blend by opacity: the picture is the stack's, unchanged.
     expectRowsAndPictureFollowTheStack();
-    EXPECT_TRUE (sameBytes (*app->getDocument()->sourceImage, *pictureBefore));
+    EXPECT_TRUE (sameBytes (*app->getDocument()->getSourceImage(), *pictureBefore));
 
     // A second move, then undo: the layer and its slider go back one step.
     dragSlider (*panel->findRowForLayer (fading), 6, 0);
