@@ -190,6 +190,24 @@ void setOpaque (SxImageRgbaBytes& image) noexcept
     });
 }
 
+void takeAlphaFrom (SxImageRgbaBytes& image, const SxImageRgbaBytes& other) noexcept
+{
+    const auto shared = sharedArea (image, other);
+    if (shared.isEmpty())
+        return;
+
+    uint8_t alphaOf[256];
+    for (int a = 0; a < 256; ++a)
+        alphaOf[a] = (uint8_t) (int) (255.0f * ((float) a / 255.0f));
+
+    forEachRowOf (shared, [&] (int y) {
+        uint8_t* p = image.getRowPointer (y);
+        const uint8_t* o = other.getRowPointer (y);
+        for (int x = 0, end = shared.right; x < end; ++x, p += 4, o += 4)
+            p[argb::alphaByte] = alphaOf[o[argb::alphaByte]];
+    });
+}
+
 void multiplyAlpha (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, const PixelRegion* region) noexcept
 {
     const auto shared = sharedArea (image, other);

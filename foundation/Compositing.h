@@ -36,6 +36,11 @@ void flattenOntoColor (SxImageRgbaBytes& image, PackedArgb background) noexcept;
 /** Sets every alpha byte to 255 and leaves the colours. */
 void setOpaque (SxImageRgbaBytes& image) noexcept;
 
+/** Sets each alpha to the other image's, as setOpaque followed by multiplyAlpha would (the same
+    float arithmetic, one pass), over the pixels both images have.
+*/
+void takeAlphaFrom (SxImageRgbaBytes& image, const SxImageRgbaBytes& other) noexcept;
+
 /** Multiplies each alpha by the other image's alpha / 255. The region is clipped to the image
     (a region of four zeros or the unbounded marker is the whole image) and to the other image.
 */

@@ -62,12 +62,13 @@ void MurovelInfrared::renderChain (RenderParameters& renderParameters)
 
     applyScreenBlend (out, out, input);
     blendWith (out, input, nullptr, 0.65f);
-    mixChannelsToGray (out, out, nullptr, 2.5f * p.red - 0.5f, 2.5f * p.green - 0.5f, 2.5f * p.blue - 0.5f,
-                       0.15f * p.blackWhiteStrength + 0.85f);
-    applyToning (out, p.toneColour, nullptr, 0.875f * p.toneStrength);
-
     const float e = 0.35f * p.darkenBrighten;
-    adjustBrightnessContrast (out, out, nullptr, e * 0.7f * p.contrast + 0.3f * e, 0.15f * p.contrast);
+    const ToningRow tone (p.toneColour, 0.875f * p.toneStrength);
+    const BrightnessContrastRow levels (e * 0.7f * p.contrast + 0.3f * e, 0.15f * p.contrast);
+    mixToneAndLevels (out, out,
+                      GreyMixRow (2.5f * p.red - 0.5f, 2.5f * p.green - 0.5f, 2.5f * p.blue - 0.5f,
+                                  0.15f * p.blackWhiteStrength + 0.85f),
+                      &tone, &levels);
 
     {
         const auto& copy = workingCopyOf (renderParameters, out);
