@@ -3,6 +3,8 @@
 #include "foundation/PackedArgb.h"
 #include "foundation/PixelRegion.h"
 
+#include <cstdint>
+
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
 
@@ -29,6 +31,16 @@ void compositeThroughMask (SxImageRgbaBytes& destination, const SxImageRgbaBytes
 */
 void fillThroughMask (SxImageRgbaBytes& destination, PackedArgb colour, const SxImageAlphaByte& mask,
                       const PixelRegion* region = nullptr) noexcept;
+
+/** The per-row steps of blendWith and applyScreenBlend, for bands that run several steps in
+    one pass: p mixed toward o by amount over count pixels; d screened with s and overlay o.
+    d may be s.
+*/
+namespace compositingRow
+{
+void blend (uint8_t* p, const uint8_t* o, int count, float amount) noexcept;
+void screen (uint8_t* d, const uint8_t* s, const uint8_t* o, int count) noexcept;
+} // namespace compositingRow
 
 /** Lays the whole image over a solid background (saving to formats without alpha). */
 void flattenOntoColor (SxImageRgbaBytes& image, PackedArgb background) noexcept;
