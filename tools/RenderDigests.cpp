@@ -8,6 +8,11 @@
 // and as a final render of 3000 x 2000; a picture with varying alpha; and one effect rendering
 // full size, preview and full size again (working pictures kept between renders must not
 // change what a later render gives). --quick leaves out the 6000 x 4000 cases.
+//
+// The spotlight mask dithers from one random generator per worker thread, so pictures with
+// spotlights repeat only when one thread renders them: compare two builds with
+// `taskset -c 2 murovel_render_digests`. The grain textures come from the archive beside the
+// program (run it from the build's bin folder, or copy MurovelBW.bin along).
 
 #include "bench/BenchPictures.h"
 #include "foundation/Random.h"
