@@ -2,6 +2,7 @@
 
 #include "foundation/SxImageRgbaBytes.h"
 #include "layers/BlackWhite.h"
+#include "layers/SpotlightEllipse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,4 +42,21 @@ inline void applyBenchSettings (BlackWhiteParameters& p, bool grain)
     p.toneStrength = 0.3f;
     p.grainStrength = grain ? 0.4f : 0.0f;
     p.grainFileName = grain ? "Grain-03" : "";
+}
+
+/** Spotlights spread over the picture: the first in the middle, the others to the sides. */
+inline SpotlightList spotlightsFor (int count, int width, int height)
+{
+    SpotlightList list;
+    const float w = (float) width, h = (float) height;
+    const float centres[3][2] = { { 0.5f, 0.5f }, { 0.25f, 0.4f }, { 0.75f, 0.6f } };
+    for (int i = 0; i < count; ++i)
+    {
+        SpotlightEllipse e;
+        e.centre = DocumentPoint::of (centres[i][0] * w, centres[i][1] * h);
+        e.radii = DocumentPoint::of (0.22f * w, 0.3f * h);
+        e.angle = 0.3 * i;
+        list.push_back (e);
+    }
+    return list;
 }

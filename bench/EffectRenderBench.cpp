@@ -26,23 +26,6 @@ std::unique_ptr<BlackWhite> makeStyle (int style)
     }
 }
 
-/** Spotlights spread over the picture: the first in the middle, the others to the sides. */
-SpotlightList spotlightsFor (int count, int width, int height)
-{
-    SpotlightList list;
-    const float w = (float) width, h = (float) height;
-    const float centres[3][2] = { { 0.5f, 0.5f }, { 0.25f, 0.4f }, { 0.75f, 0.6f } };
-    for (int i = 0; i < count; ++i)
-    {
-        SpotlightEllipse e;
-        e.centre = DocumentPoint::of (centres[i][0] * w, centres[i][1] * h);
-        e.radii = DocumentPoint::of (0.22f * w, 0.3f * h);
-        e.angle = 0.3 * i;
-        list.push_back (e);
-    }
-    return list;
-}
-
 /** Arguments: style (0 Zezor & Vurud, 1 Murovel B&W, 2 Infrared), long side (1301 preview,
     6000 full size), spotlight count, grain on (1) or off (0). Soften/sharpen is set to a
     moderate sharpen, the costlier of its two directions.

@@ -191,13 +191,19 @@ void blurSingleChannelRows (const Plane& source, const OutputPlane& destination,
 }
 
 /** Bands of output rows blurred in parallel. Each band starts its column sums afresh; they
-    are exact integers, so every band sees exactly the sums a single top-to-bottom sweep has.
+    are exact integers, so every band sees exactly the sums a single top-to-bottom sweep has,
+    and the split may follow the number of workers without changing a byte.
 */
 template <typename RowBlur>
 void blurInRowBands (int firstY, int lastY, int n, RowBlur&& blurRows)
 {
-    // Starting a band costs a window of rows, so bands are kept at least that tall.
-    const int minRows = std::max (16, 2 * n + 1);
+    // Starting a band costs a window of rows, so bands are kept at least that tall, unless
+    // that would leave workers idle: a wide window (the clarity's, 1641 rows at 6000 x 4000)
+    // would otherwise give a tall picture only two bands. Starting costs less than a row's
+    // blur per row summed, so one band per worker still comes out ahead.
+    const int rows = lastY - firstY + 1;
+    const int perWorker = (rows + bandWorkerCount() - 1) / bandWorkerCount();
+    const int minRows = std::max (16, std::min (2 * n + 1, perWorker));
     forEachBand (lastY - firstY + 1,
                  [&] (int begin, int end) { blurRows (firstY + begin, firstY + end - 1); },
                  minRows);

@@ -190,6 +190,24 @@ void setOpaque (SxImageRgbaBytes& image) noexcept
     });
 }
 
+void takeAlphaFrom (SxImageRgbaBytes& image, const SxImageRgbaBytes& other) noexcept
+{
+    const auto shared = sharedArea (image, other);
+    if (shared.isEmpty())
+        return;
+
+    uint8_t alphaOf[256];
+    for (int a = 0; a < 256; ++a)
+        alphaOf[a] = (uint8_t) (int) (255.0f * ((float) a / 255.0f));
+
+    forEachRowOf (shared, [&] (int y) {
+        uint8_t* p = image.getRowPointer (y);
+        const uint8_t* o = other.getRowPointer (y);
+        for (int x = 0, end = shared.right; x < end; ++x, p += 4, o += 4)
+            p[argb::alphaByte] = alphaOf[o[argb::alphaByte]];
+    });
+}
+
 void multiplyAlpha (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, const PixelRegion* region) noexcept
 {
     const auto shared = sharedArea (image, other);
@@ -214,15 +232,36 @@ void blendWith (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, const Pi
 
     const auto clipped = clippedToImage (region, other.getWidth(), other.getHeight());
     const auto span = pixelsWithin (clipped, shared.right, shared.bottom);
-    const float keep = 1.0f - amount;
     forEachRowOf (span, [&] (int y) {
-        uint8_t* p = image.getRowPointer (y) + (size_t) span.left * 4;
-        const uint8_t* o = other.getRowPointer (y) + (size_t) span.left * 4;
-        const int bytes = span.width() * 4;
-        const float toward = amount, stay = keep;
-        for (int i = 0; i < bytes; ++i)
-            p[i] = (uint8_t) clampToByte ((int) ((float) o[i] * toward + (float) p[i] * stay));
+        compositingRow::blend (image.getRowPointer (y) + (size_t) span.left * 4,
+                               other.getRowPointer (y) + (size_t) span.left * 4, span.width(), amount);
     });
+}
+
+void compositingRow::blend (uint8_t* p, const uint8_t* o, int count, float amount) noexcept
+{
+    const int bytes = count * 4;
+    const float toward = amount, stay = 1.0f - amount;
+    for (int i = 0; i < bytes; ++i)
+        p[i] = (uint8_t) clampToByte ((int) ((float) o[i] * toward + (float) p[i] * stay));
+}
+
+void compositingRow::screen (uint8_t* d, const uint8_t* s, const uint8_t* o, int count) noexcept
+{
+    for (int x = 0; x < count; ++x, d += 4, s += 4, o += 4)
+    {
+        const int oa = o[argb::alphaByte];
+        const float a = screenTables.weight[oa];
+        const float keep = 1.0f - a;
+        uint8_t out[4];
+        for (int c = argb::redByte; c <= argb::blueByte; ++c)
+        {
+            const int screened = screenTables.screened[o[c]][s[c]];
+            out[c] = (uint8_t) clampToByte ((int) ((float) screened * a + (float) d[c] * keep));
+        }
+        out[argb::alphaByte] = (uint8_t) clampToByte ((int) (a * (float) oa + keep * (float) d[argb::alphaByte]));
+        std::memcpy (d, out, 4);
+    }
 }
 
 void applyScreenBlend (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
@@ -232,23 +271,8 @@ void applyScreenBlend (SxImageRgbaBytes& destination, const SxImageRgbaBytes& so
     // destination exactly, so only the pixels all three images share are visited.
     const auto span = sharedArea (destination, source, overlay);
     forEachRowOf (span, [&] (int y) {
-        uint8_t* d = destination.getRowPointer (y);
-        const uint8_t* s = source.getRowPointer (y);
-        const uint8_t* o = overlay.getRowPointer (y);
-        for (int x = 0, end = span.right; x < end; ++x, d += 4, s += 4, o += 4)
-        {
-            const int oa = o[argb::alphaByte];
-            const float a = screenTables.weight[oa];
-            const float keep = 1.0f - a;
-            uint8_t out[4];
-            for (int c = argb::redByte; c <= argb::blueByte; ++c)
-            {
-                const int screened = screenTables.screened[o[c]][s[c]];
-                out[c] = (uint8_t) clampToByte ((int) ((float) screened * a + (float) d[c] * keep));
-            }
-            out[argb::alphaByte] = (uint8_t) clampToByte ((int) (a * (float) oa + keep * (float) d[argb::alphaByte]));
-            std::memcpy (d, out, 4);
-        }
+        compositingRow::screen (destination.getRowPointer (y), source.getRowPointer (y), overlay.getRowPointer (y),
+                                span.right);
     });
 }
 

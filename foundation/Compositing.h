@@ -3,6 +3,8 @@
 #include "foundation/PackedArgb.h"
 #include "foundation/PixelRegion.h"
 
+#include <cstdint>
+
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
 
@@ -30,11 +32,26 @@ void compositeThroughMask (SxImageRgbaBytes& destination, const SxImageRgbaBytes
 void fillThroughMask (SxImageRgbaBytes& destination, PackedArgb colour, const SxImageAlphaByte& mask,
                       const PixelRegion* region = nullptr) noexcept;
 
+/** The per-row steps of blendWith and applyScreenBlend, for bands that run several steps in
+    one pass: p mixed toward o by amount over count pixels; d screened with s and overlay o.
+    d may be s.
+*/
+namespace compositingRow
+{
+void blend (uint8_t* p, const uint8_t* o, int count, float amount) noexcept;
+void screen (uint8_t* d, const uint8_t* s, const uint8_t* o, int count) noexcept;
+} // namespace compositingRow
+
 /** Lays the whole image over a solid background (saving to formats without alpha). */
 void flattenOntoColor (SxImageRgbaBytes& image, PackedArgb background) noexcept;
 
 /** Sets every alpha byte to 255 and leaves the colours. */
 void setOpaque (SxImageRgbaBytes& image) noexcept;
+
+/** Sets each alpha to the other image's, as setOpaque followed by multiplyAlpha would (the same
+    float arithmetic, one pass), over the pixels both images have.
+*/
+void takeAlphaFrom (SxImageRgbaBytes& image, const SxImageRgbaBytes& other) noexcept;
 
 /** Multiplies each alpha by the other image's alpha / 255. The region is clipped to the image
     (a region of four zeros or the unbounded marker is the whole image) and to the other image.

@@ -36,18 +36,12 @@ void makeChannelMask (SxImageAlphaByte& mask, const SxImageRgbaBytes& image, flo
     });
 }
 
-void applyInfraredGlow (SxImageRgbaBytes& image, const SxImageAlphaByte& mask, float weightRed, float weightGreen,
-                        float weightBlue)
+InfraredGlowRow::InfraredGlowRow (float weightRed, float weightGreen, float weightBlue)
+    : glow ((size_t) 3 * 256 * 256)
 {
-    const int width = std::min (mask.getWidth(), image.getWidth());
-    const int height = std::min (mask.getHeight(), image.getHeight());
-    if (width <= 0 || height <= 0)
-        return;
-
-    // A channel's result depends only on its byte and the mask byte: tabulated once per call
-    // with the same steps, for the three channels.
+    // A channel's result depends only on its byte and the mask byte: tabulated once with the
+    // same steps, for the three channels.
     const float weights[3] = { weightRed, weightGreen, weightBlue };
-    std::vector<uint8_t> glow ((size_t) 3 * 256 * 256);
     forEachBand (256, [&] (int begin, int end)
     {
         for (int channel = 0; channel < 3; ++channel)
@@ -61,16 +55,30 @@ void applyInfraredGlow (SxImageRgbaBytes& image, const SxImageAlphaByte& mask, f
                 }
         }
     });
+}
 
+void InfraredGlowRow::operator() (uint8_t* out, const uint8_t* in, const uint8_t* mask, int count) const noexcept
+{
+    for (int x = 0; x < count; ++x, out += 4, in += 4)
+    {
+        out[argb::alphaByte] = in[argb::alphaByte];
+        for (int c = argb::redByte; c <= argb::blueByte; ++c)
+            out[c] = glow[((size_t) (c - argb::redByte) * 256 + mask[x]) * 256 + in[c]];
+    }
+}
+
+void applyInfraredGlow (SxImageRgbaBytes& image, const SxImageAlphaByte& mask, float weightRed, float weightGreen,
+                        float weightBlue)
+{
+    const int width = std::min (mask.getWidth(), image.getWidth());
+    const int height = std::min (mask.getHeight(), image.getHeight());
+    if (width <= 0 || height <= 0)
+        return;
+
+    const InfraredGlowRow glow (weightRed, weightGreen, weightBlue);
     forEachBand (height, [&] (int begin, int end)
     {
         for (int y = begin; y < end; ++y)
-        {
-            uint8_t* pixel = image.getRowPointer (y);
-            const uint8_t* m = mask.getRowPointer (y);
-            for (int x = 0; x < width; ++x, pixel += 4)
-                for (int c = argb::redByte; c <= argb::blueByte; ++c)
-                    pixel[c] = glow[((size_t) (c - argb::redByte) * 256 + m[x]) * 256 + pixel[c]];
-        }
+            glow (image.getRowPointer (y), image.getRowPointer (y), mask.getRowPointer (y), width);
     });
 }

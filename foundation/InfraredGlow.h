@@ -3,9 +3,25 @@
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 
+#include <cstdint>
+#include <vector>
+
 /** The infrared glow: each colour channel v of the image becomes
     trunc(w m + v (1 - w)), clamped, with w the channel's weight and m the mask at that pixel.
 */
+/** applyInfraredGlow's arithmetic for one row, so that a band of rows can run it together with
+    the steps around it: out's colour bytes from in's and the mask's, alpha copied. out may be in.
+*/
+class InfraredGlowRow
+{
+public:
+    InfraredGlowRow (float weightRed, float weightGreen, float weightBlue);
+    void operator() (uint8_t* out, const uint8_t* in, const uint8_t* mask, int count) const noexcept;
+
+private:
+    std::vector<uint8_t> glow;
+};
+
 void applyInfraredGlow (SxImageRgbaBytes& image, const SxImageAlphaByte& mask, float weightRed, float weightGreen,
                         float weightBlue);
 

@@ -37,9 +37,13 @@ SxImageAlphaByte::SxImageAlphaByte (const SxImageRgbaBytes& colour)
 SxImageAlphaByte::SxImageAlphaByte (const SxImageAlphaByte& other)
     : SxSmartPtr()
 {
-    allocate (other.width, other.height);
-    if (pixels != nullptr && other.pixels != nullptr)
-        std::memcpy (pixels.get(), other.pixels.get(), getByteCount());
+    if (other.pixels == nullptr)
+    {
+        allocate (other.width, other.height);
+        return;
+    }
+    adoptPixels (pixelMemory::allocateUninitialised (byteCountFor (other.width, other.height)), other.width, other.height);
+    pixelMemory::copy (pixels.get(), other.pixels.get(), getByteCount());
 }
 
 void SxImageAlphaByte::allocate (int newWidth, int newHeight)
@@ -88,7 +92,7 @@ void blitAlphaRegion (SxImageAlphaByte& destination, const SxImageAlphaByte& sou
                             && x1 == destination.getWidth() - 1 && y1 == destination.getHeight() - 1;
     if (wholeImage)
     {
-        std::memcpy (destination.getPixels(), source.getPixels(), destination.getByteCount());
+        pixelMemory::copy (destination.getPixels(), source.getPixels(), destination.getByteCount());
         return;
     }
 

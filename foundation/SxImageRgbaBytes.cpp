@@ -33,12 +33,25 @@ SxImageRgbaBytes::SxImageRgbaBytes (int w, int h)
     allocate (w, h);
 }
 
+SxImageRgbaBytes::SxImageRgbaBytes (int w, int h, UninitialisedPixels)
+    : swapName (nextSwapName())
+{
+    const int newWidth = std::max (w, 0), newHeight = std::max (h, 0);
+    const auto bytes = byteCountFor (newWidth, newHeight);
+    if (bytes > 0)
+        adoptPixels (pixelMemory::allocateUninitialised (bytes), newWidth, newHeight);
+}
+
 SxImageRgbaBytes::SxImageRgbaBytes (const SxImageRgbaBytes& other)
     : SxSmartPtr(), swapName (nextSwapName())
 {
-    allocate (other.width, other.height);
-    if (pixels != nullptr && other.pixels != nullptr)
-        std::memcpy (pixels, other.pixels, getByteCount());
+    if (other.pixels == nullptr)
+    {
+        allocate (other.width, other.height);
+        return;
+    }
+    adoptPixels (pixelMemory::allocateUninitialised (byteCountFor (other.width, other.height)), other.width, other.height);
+    pixelMemory::copy (pixels, other.pixels, getByteCount());
 }
 
 SxImageRgbaBytes::~SxImageRgbaBytes()
@@ -124,7 +137,7 @@ void SxImageRgbaBytes::putColumn (const uint32_t* column, int x) noexcept
 void SxImageRgbaBytes::clear() noexcept
 {
     if (pixels != nullptr)
-        std::memset (pixels, 0, getByteCount());
+        pixelMemory::zero (pixels, getByteCount());
 }
 
 void SxImageRgbaBytes::fill (PackedArgb value) noexcept
@@ -156,7 +169,7 @@ void SxImageRgbaBytes::copyPixelsFrom (const SxImageRgbaBytes& other) noexcept
 
     if (other.width == width && other.height == height)
     {
-        std::memcpy (pixels, other.pixels, getByteCount());
+        pixelMemory::copy (pixels, other.pixels, getByteCount());
         return;
     }
 

@@ -23,6 +23,13 @@ public:
     /** A transparent black image; a negative size gives an empty image. */
     SxImageRgbaBytes (int width, int height);
 
+    struct UninitialisedPixels {};
+
+    /** An image whose pixels the caller writes in full before reading any: the memory is not
+        cleared, so its pages are first touched by that write, on whichever threads do it.
+    */
+    SxImageRgbaBytes (int width, int height, UninitialisedPixels);
+
     /** A copy of all pixels with a swap name of its own. */
     SxImageRgbaBytes (const SxImageRgbaBytes& other);
 

@@ -49,20 +49,15 @@ void buildBrightnessTable (LevelTable& table, float brightness) noexcept
 }
 } // namespace
 
-void adjustBrightnessContrast (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
-                               const PixelRegion* region, float brightness, float contrast) noexcept
+BrightnessContrastRow::BrightnessContrastRow (float brightness, float contrast) noexcept
 {
-    if (destination.isEmpty() || source.isEmpty())
-        return;
-
     float limited = contrast;
     if (contrast >= 1.0f)
         limited = 0.99f;
     else if (contrast <= -1.0f)
         limited = -0.99f;
 
-    // One table per call: brightness first, then the contrast curve, as the per-pixel steps run.
-    LevelTable levels;
+    // One table: brightness first, then the contrast curve, as the per-pixel steps run.
     for (int v = 0; v < 256; ++v)
         levels[v] = (uint8_t) v;
     if (brightness != 0.0f)
@@ -75,23 +70,36 @@ void adjustBrightnessContrast (SxImageRgbaBytes& destination, const SxImageRgbaB
         for (auto& level : levels)
             level = curve[level];
     }
+}
+
+void BrightnessContrastRow::operator() (uint8_t* out, const uint8_t* in, int count) const noexcept
+{
+    for (int x = 0; x < count; ++x, in += 4, out += 4)
+    {
+        const uint8_t alpha = in[argb::alphaByte];
+        const uint8_t red = levels[in[argb::redByte]];
+        const uint8_t green = levels[in[argb::greenByte]];
+        const uint8_t blue = levels[in[argb::blueByte]];
+        out[argb::alphaByte] = alpha;
+        out[argb::redByte] = red;
+        out[argb::greenByte] = green;
+        out[argb::blueByte] = blue;
+    }
+}
+
+void adjustBrightnessContrast (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
+                               const PixelRegion* region, float brightness, float contrast) noexcept
+{
+    if (destination.isEmpty() || source.isEmpty())
+        return;
+
+    const BrightnessContrastRow levels (brightness, contrast);
 
     const auto span = pixelsWithin (clippedToImage (region, source.getWidth(), source.getHeight()),
                                     std::min (source.getWidth(), destination.getWidth()),
                                     std::min (source.getHeight(), destination.getHeight()));
     forEachRowOf (span, [&] (int y) {
-        const uint8_t* in = source.getRowPointer (y) + (size_t) span.left * 4;
-        uint8_t* out = destination.getRowPointer (y) + (size_t) span.left * 4;
-        for (int x = span.left, end = span.right; x < end; ++x, in += 4, out += 4)
-        {
-            const uint8_t alpha = in[argb::alphaByte];
-            const uint8_t red = levels[in[argb::redByte]];
-            const uint8_t green = levels[in[argb::greenByte]];
-            const uint8_t blue = levels[in[argb::blueByte]];
-            out[argb::alphaByte] = alpha;
-            out[argb::redByte] = red;
-            out[argb::greenByte] = green;
-            out[argb::blueByte] = blue;
-        }
+        levels (destination.getRowPointer (y) + (size_t) span.left * 4, source.getRowPointer (y) + (size_t) span.left * 4,
+                span.width());
     });
 }

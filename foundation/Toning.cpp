@@ -31,14 +31,16 @@ uint8_t tonedChannel (int sum, float tone) noexcept
 /** Every result of the per-pixel arithmetic is a function of a few bytes, so tables computed
     with exactly that arithmetic give the same bits at a fraction of the cost.
 */
-struct ToningTables
+} // namespace
+
+struct ToningRow::Tables
 {
     // toned[sum][channel], sum = red + green + blue.
     std::array<std::array<uint8_t, 3>, 766> toned {};
     // mixed[toned][old] = trunc(toned x s + old x (1 - s)), clamped.
     std::array<std::array<uint8_t, 256>, 256> mixed {};
 
-    ToningTables (PackedArgb toneColour, float strength) noexcept
+    Tables (PackedArgb toneColour, float strength) noexcept
     {
         const float tones[3] = { (float) argb::red (toneColour), (float) argb::green (toneColour),
                                  (float) argb::blue (toneColour) };
@@ -52,7 +54,25 @@ struct ToningTables
                 mixed[(size_t) t][(size_t) old] = truncateToByte ((float) t * strength + (float) old * keep);
     }
 };
-} // namespace
+
+ToningRow::ToningRow (PackedArgb toneColour, float strength)
+    : tables (std::make_unique<const Tables> (toneColour, strength))
+{
+}
+
+ToningRow::~ToningRow() = default;
+
+void ToningRow::operator() (uint8_t* pixel, int count) const noexcept
+{
+    for (int x = 0; x < count; ++x, pixel += 4)
+    {
+        const int sum = pixel[argb::redByte] + pixel[argb::greenByte] + pixel[argb::blueByte];
+        const auto& toned = tables->toned[(size_t) sum];
+        pixel[argb::redByte] = tables->mixed[toned[0]][pixel[argb::redByte]];
+        pixel[argb::greenByte] = tables->mixed[toned[1]][pixel[argb::greenByte]];
+        pixel[argb::blueByte] = tables->mixed[toned[2]][pixel[argb::blueByte]];
+    }
+}
 
 void applyToning (SxImageRgbaBytes& image, PackedArgb toneColour, const PixelRegion* region, float strength)
 {
@@ -69,19 +89,9 @@ void applyToning (SxImageRgbaBytes& image, PackedArgb toneColour, const PixelReg
     if (lastX < firstX || lastY < firstY)
         return;
 
-    const auto tables = std::make_unique<ToningTables> (toneColour, strength);
+    const ToningRow tone (toneColour, strength);
     forEachBand (lastY - firstY + 1, [&] (int begin, int end) {
         for (int y = firstY + begin; y < firstY + end; ++y)
-        {
-            uint8_t* pixel = image.getRowPointer (y) + (size_t) firstX * 4;
-            for (int x = firstX; x <= lastX; ++x, pixel += 4)
-            {
-                const int sum = pixel[argb::redByte] + pixel[argb::greenByte] + pixel[argb::blueByte];
-                const auto& toned = tables->toned[(size_t) sum];
-                pixel[argb::redByte] = tables->mixed[toned[0]][pixel[argb::redByte]];
-                pixel[argb::greenByte] = tables->mixed[toned[1]][pixel[argb::greenByte]];
-                pixel[argb::blueByte] = tables->mixed[toned[2]][pixel[argb::blueByte]];
-            }
-        }
+            tone (image.getRowPointer (y) + (size_t) firstX * 4, lastX - firstX + 1);
     });
 }

@@ -7,6 +7,8 @@
 #include "foundation/EmbeddedResources.h"
 #include "foundation/Grain.h"
 #include "foundation/MaskOperations.h"
+#include "foundation/ParallelBands.h"
+#include "foundation/PixelMemory.h"
 #include "foundation/Random.h"
 #include "foundation/ResourceArchive.h"
 #include "foundation/Sharpen.h"
@@ -461,12 +463,11 @@ void BlackWhite::renderChain (RenderParameters& renderParameters)
     const auto& p = parameters;
     const float a = renderParameters.renderScale;
 
-    out.copyPixelsFrom (input);
-    mixChannelsToGray (out, out, nullptr, p.red, p.green, p.blue, 0.15f * p.blackWhiteStrength + 0.85f);
-    applyToning (out, p.toneColour, nullptr, 0.875f * p.toneStrength);
-
     const float e = 0.35f * p.darkenBrighten;
-    adjustBrightnessContrast (out, out, nullptr, e * 0.7f * p.contrast + e * 0.3f, 0.15f * p.contrast);
+    const ToningRow tone (p.toneColour, 0.875f * p.toneStrength);
+    const BrightnessContrastRow levels (e * 0.7f * p.contrast + e * 0.3f, 0.15f * p.contrast);
+    mixToneAndLevels (out, input, GreyMixRow (p.red, p.green, p.blue, 0.15f * p.blackWhiteStrength + 0.85f), &tone,
+                      &levels);
 
     {
         auto& copy = workingCopyOf (renderParameters, out);
@@ -476,6 +477,36 @@ void BlackWhite::renderChain (RenderParameters& renderParameters)
     }
 
     finishChain (renderParameters);
+}
+
+void BlackWhite::mixToneAndLevels (SxImageRgbaBytes& out, const SxImageRgbaBytes& from, const GreyMixRow& mix,
+                                   const ToningRow* tone, const BrightnessContrastRow* levels)
+{
+    if (out.isEmpty() || from.getWidth() != out.getWidth() || from.getHeight() != out.getHeight())
+        return;
+
+    const int width = out.getWidth();
+    forEachBand (out.getHeight(), [&] (int begin, int end) {
+        for (int y = begin; y < end; ++y)
+        {
+            uint8_t* row = out.getRowPointer (y);
+            mix (row, from.getRowPointer (y), width);
+            if (tone != nullptr)
+                (*tone) (row, width);
+            if (levels != nullptr)
+                (*levels) (row, row, width);
+        }
+    });
+}
+
+void BlackWhite::ensureOutputBuffer (const RenderParameters& renderParameters)
+{
+    ensureBufferForInput (outputBuffer, renderParameters, false);
+}
+
+void BlackWhite::ensureAuxiliaryBuffer (const RenderParameters& renderParameters)
+{
+    ensureBufferForInput (auxiliaryBuffer, renderParameters, false);
 }
 
 SxImageRgbaBytes& BlackWhite::workingCopyOf (const RenderParameters& renderParameters, const SxImageRgbaBytes& image)
@@ -489,7 +520,7 @@ SxImageAlphaByte& BlackWhite::clearedMask (int which, const SxImageRgbaBytes& li
 {
     auto& mask = masks[which];
     if (mask != nullptr && mask->getWidth() == like.getWidth() && mask->getHeight() == like.getHeight())
-        std::memset (mask->getPixels(), 0, mask->getByteCount());
+        pixelMemory::zero (mask->getPixels(), mask->getByteCount());
     else
         mask = makeImage<SxImageAlphaByte> (like.getWidth(), like.getHeight());
     return *mask;
@@ -500,6 +531,7 @@ void BlackWhite::freeOutputBuffer()
     Layer::freeOutputBuffer();
     for (auto& mask : masks)
         mask.reset();
+    fittedGrain.reset();
 }
 
 void BlackWhite::finishChain (RenderParameters& renderParameters)
@@ -512,8 +544,7 @@ void BlackWhite::finishChain (RenderParameters& renderParameters)
     // spotlight overlay raises it, the filters spread it); the result takes the input's alpha
     // whole instead of multiplying it in a second time.
     auto& out = *outputBuffer;
-    setOpaque (out);
-    multiplyAlpha (out, *renderParameters.inputImage, nullptr);
+    takeAlphaFrom (out, *renderParameters.inputImage);
 }
 
 void BlackWhite::applySoftenOrSharpen (const RenderParameters& renderParameters)
@@ -585,11 +616,19 @@ void BlackWhite::applyGrainOverlay (RenderParameters& renderParameters)
         return;
 
     auto& out = *outputBuffer;
-    // Every render of the same size stretches the same texture: the cache keeps the fitted one.
-    const auto fittedTexture = GrainTextureCache::getFitted (grainGroup, parameters.grainFileName, out.getWidth(),
-                                                             out.getHeight(), renderParameters.finalRender ? 1 : 3);
-    if (fittedTexture == nullptr)
+    // Every render of the same size stretches the same texture: the layer keeps the fitted one
+    // (a new grain name drops it with the texture).
+    const int mode = renderParameters.finalRender ? 1 : 3;
+    if (fittedGrain == nullptr || fittedGrainMode != mode || fittedGrainName != parameters.grainFileName
+        || fittedGrain->getWidth() != out.getWidth()
+        || fittedGrain->getHeight() != out.getHeight())
+    {
+        fittedGrain = GrainTextureCache::getFitted (grainGroup, parameters.grainFileName, out.getWidth(), out.getHeight(),
+                                                    mode);
+        fittedGrainMode = mode;
+        fittedGrainName = parameters.grainFileName;
+    }
+    if (fittedGrain == nullptr)
         return;
-    const auto* const fitted = fittedTexture.get();
-    applyGrain (out, fitted, 0, nullptr, 6.0f, renderParameters.renderScale, 0.75f * parameters.grainStrength);
+    applyGrain (out, fittedGrain.get(), 0, nullptr, 6.0f, renderParameters.renderScale, 0.75f * parameters.grainStrength);
 }

@@ -15,7 +15,10 @@
 #include <utility>
 #include <vector>
 
+class BrightnessContrastRow;
+class GreyMixRow;
 class SxLabelImageListSlider;
+class ToningRow;
 class SxNegativeToOneLabelSlider;
 class SxRGBSlider;
 
@@ -179,7 +182,11 @@ protected:
     */
     void installPresetSeries (const juce::String& prefix);
 
-    void dropGrainImage() noexcept { grainImage.reset(); }
+    void dropGrainImage() noexcept
+    {
+        grainImage.reset();
+        fittedGrain.reset();
+    }
 
     /** Sets every parameter of the table to its default and the tone colour to its own; the
         grain name and the randomising are left to the caller.
@@ -201,6 +208,17 @@ protected:
         size: the chains' steps that read a picture while rewriting it fault in no new memory.
     */
     SxImageRgbaBytes& workingCopyOf (const RenderParameters& parameters, const SxImageRgbaBytes& image);
+
+    /** The chains' per-pixel opening in one pass per band of rows: out gets the grey mix of
+        from (the same size, or out itself), then the toning and the levels where given. When
+        out is a fresh output buffer this pass is also where its pages are first touched.
+    */
+    static void mixToneAndLevels (SxImageRgbaBytes& out, const SxImageRgbaBytes& from, const GreyMixRow& mix,
+                                  const ToningRow* tone, const BrightnessContrastRow* levels);
+
+    /** The output and the working copy are written whole by every chain before they are read. */
+    void ensureOutputBuffer (const RenderParameters& parameters) override;
+    void ensureAuxiliaryBuffer (const RenderParameters& parameters) override;
 
     /** An all-zero mask the size of like, from one of two buffers kept between renders. */
     SxImageAlphaByte& clearedMask (int which, const SxImageRgbaBytes& like);
@@ -233,6 +251,11 @@ private:
     bool privateSpotlights = false;
     // Lent by the texture cache and shared with every other effect: read only.
     GrainTextureCache::Texture grainImage;
+    // The texture stretched over the last render's size (the cache keeps no full-size ones):
+    // renders of the same size and grain share it.
+    GrainTextureCache::Texture fittedGrain;
+    juce::String fittedGrainName;
+    int fittedGrainMode = 0;
     OwnedAlphaImage masks[2];
     SpotlightEllipse singleSpotlightMask;
 

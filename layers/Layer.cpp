@@ -376,7 +376,7 @@ SxImageRgbaBytes* Layer::getOutput (RenderParameters& parameters)
     return outputBuffer.get();
 }
 
-void Layer::ensureBufferForInput (OwnedImage& buffer, const RenderParameters& parameters)
+void Layer::ensureBufferForInput (OwnedImage& buffer, const RenderParameters& parameters, bool cleared)
 {
     const auto* input = parameters.inputImage;
     const int width = input != nullptr ? input->getWidth() : 0;
@@ -387,7 +387,8 @@ void Layer::ensureBufferForInput (OwnedImage& buffer, const RenderParameters& pa
 
     buffer.reset();
     if (width > 0 && height > 0)
-        buffer = makeImage<SxImageRgbaBytes> (width, height);
+        buffer = cleared ? makeImage<SxImageRgbaBytes> (width, height)
+                         : makeImage<SxImageRgbaBytes> (width, height, SxImageRgbaBytes::UninitialisedPixels {});
 }
 
 void Layer::ensureOutputBuffer (const RenderParameters& parameters)

@@ -246,8 +246,9 @@ public:
     void setSubLayersExpanded (bool expanded) noexcept { subLayersExpanded = expanded; }
 
 protected:
-    /** Makes a zero-filled buffer the size of the input unless the buffer has that size. */
-    static void ensureBufferForInput (OwnedImage& buffer, const RenderParameters& parameters);
+    /** Makes buffer the input's size; a new one is cleared unless the caller says it writes
+        every pixel before reading any (cleared = false). */
+    static void ensureBufferForInput (OwnedImage& buffer, const RenderParameters& parameters, bool cleared = true);
 
     OwnedImage outputBuffer;
     OwnedImage finalPassBuffer;

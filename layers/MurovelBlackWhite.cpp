@@ -56,8 +56,8 @@ void MurovelBlackWhite::renderChain (RenderParameters& renderParameters)
     const float a = renderParameters.renderScale;
 
     ensureGrainLoaded();
-    out.copyPixelsFrom (input);
-    mixChannelsToGray (out, out, nullptr, p.red, p.green, p.blue, 0.15f * p.blackWhiteStrength + 0.85f);
+    mixToneAndLevels (out, input, GreyMixRow (p.red, p.green, p.blue, 0.15f * p.blackWhiteStrength + 0.85f), nullptr,
+                      nullptr);
     equaliseLocalHistogram (out, out, 0.4375f, 0.5f * p.contrast + 0.4f, 1.0f, 0.15f, 0.0f);
     applyToning (out, p.toneColour, nullptr, 0.875f * p.toneStrength);
 

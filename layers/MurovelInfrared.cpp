@@ -4,6 +4,7 @@
 #include "foundation/ChannelMix.h"
 #include "foundation/Compositing.h"
 #include "foundation/InfraredGlow.h"
+#include "foundation/ParallelBands.h"
 #include "foundation/Sharpen.h"
 #include "foundation/ToneCurve.h"
 #include "foundation/Toning.h"
@@ -51,23 +52,33 @@ void MurovelInfrared::renderChain (RenderParameters& renderParameters)
     const float a = renderParameters.renderScale;
 
     ensureGrainLoaded();
-    out.copyPixelsFrom (input);
 
-    {
-        auto& mask = clearedMask (0, input);
-        makeChannelMask (mask, input, p.red, p.green, p.blue);
-        blurAlphaImage (mask, mask, 5.5f * a);
-        applyInfraredGlow (out, mask, p.red, p.green, p.blue);
-    }
+    auto& mask = clearedMask (0, input);
+    makeChannelMask (mask, input, p.red, p.green, p.blue);
+    blurAlphaImage (mask, mask, 5.5f * a);
 
-    applyScreenBlend (out, out, input);
-    blendWith (out, input, nullptr, 0.65f);
-    mixChannelsToGray (out, out, nullptr, 2.5f * p.red - 0.5f, 2.5f * p.green - 0.5f, 2.5f * p.blue - 0.5f,
-                       0.15f * p.blackWhiteStrength + 0.85f);
-    applyToning (out, p.toneColour, nullptr, 0.875f * p.toneStrength);
-
+    // From the glow to the levels every step is per pixel: one pass per band of rows, which
+    // is also where a fresh output is first touched.
+    const InfraredGlowRow glow (p.red, p.green, p.blue);
+    const GreyMixRow mix (2.5f * p.red - 0.5f, 2.5f * p.green - 0.5f, 2.5f * p.blue - 0.5f,
+                          0.15f * p.blackWhiteStrength + 0.85f);
+    const ToningRow tone (p.toneColour, 0.875f * p.toneStrength);
     const float e = 0.35f * p.darkenBrighten;
-    adjustBrightnessContrast (out, out, nullptr, e * 0.7f * p.contrast + 0.3f * e, 0.15f * p.contrast);
+    const BrightnessContrastRow levels (e * 0.7f * p.contrast + 0.3f * e, 0.15f * p.contrast);
+    const int width = out.getWidth();
+    forEachBand (out.getHeight(), [&] (int begin, int end) {
+        for (int y = begin; y < end; ++y)
+        {
+            uint8_t* row = out.getRowPointer (y);
+            const uint8_t* in = input.getRowPointer (y);
+            glow (row, in, mask.getRowPointer (y), width);
+            compositingRow::screen (row, row, in, width);
+            compositingRow::blend (row, in, width, 0.65f);
+            mix (row, row, width);
+            tone (row, width);
+            levels (row, row, width);
+        }
+    });
 
     {
         const auto& copy = workingCopyOf (renderParameters, out);

@@ -50,6 +50,7 @@ TEST (PixelOperationBands, SplittingRowsGivesTheSerialResult)
         { "fillThroughMask", [&] (SxImageRgbaBytes& image) { fillThroughMask (image, 0x80102030u, mask, &region); } },
         { "flattenOntoColor", [&] (SxImageRgbaBytes& image) { flattenOntoColor (image, 0xffffffffu); } },
         { "multiplyAlpha", [&] (SxImageRgbaBytes& image) { multiplyAlpha (image, other, &region); } },
+        { "takeAlphaFrom", [&] (SxImageRgbaBytes& image) { takeAlphaFrom (image, other); } },
         { "blendWith", [&] (SxImageRgbaBytes& image) { blendWith (image, other, &region, 0.3f); } },
         { "applyScreenBlend", [&] (SxImageRgbaBytes& image) { applyScreenBlend (image, image, other); } },
         { "mixChannelsToGray", [&] (SxImageRgbaBytes& image) { mixChannelsToGray (image, image, &region, 0.4f, 1.2f, -0.3f, 0.9f); } },

@@ -291,6 +291,48 @@ TEST (BlackWhiteChain, RenderWithoutSpotlightsIsBitReproducible)
     }
 }
 
+TEST (BlackWhiteChain, PicturesKeptBetweenRendersNeverShowInALaterOne)
+{
+    // One effect renders at one size, another size and the first again, with the grain changed
+    // in between; each picture must be what a fresh effect makes of the same settings (the
+    // output and working pictures are not cleared, and the stretched grain is kept).
+    auto large = makePhoto (300, 200);
+    auto small = makePhoto (96, 64);
+    const auto freshRender = [] (const BlackWhite& like, SxImageRgbaBytes& photo, bool finalRender) {
+        auto fresh = like.createInstance();
+        auto& effect = static_cast<BlackWhite&> (*fresh);
+        effect.getParameters() = like.getParameters();
+        effect.setUsesPrivateSpotlights (true);
+        effect.getSpotlights().clear();
+        return renderOnce (effect, photo, finalRender);
+    };
+
+    for (const auto& [name, make] : styles())
+    {
+        auto effect = make();
+        setTypicalParameters (*effect);
+        effect->getParameters().grainFileName = "Grain-02";
+        effect->getParameters().grainStrength = 0.6f;
+
+        const struct { SxImageRgbaBytes* photo; bool finalRender; const char* grain; } steps[] = {
+            { large.get(), true, "Grain-02" }, { small.get(), false, "Grain-02" }, { large.get(), true, "Grain-02" },
+            { large.get(), true, "Grain-07" }, { large.get(), false, "Grain-07" },
+        };
+        for (const auto& step : steps)
+        {
+            if (effect->getParameters().grainFileName != step.grain)
+            {
+                effect->getParameters().grainFileName = step.grain;
+                effect->releaseCaches();
+            }
+            auto picture = renderOnce (*effect, *step.photo, step.finalRender);
+            auto expected = freshRender (*effect, *step.photo, step.finalRender);
+            ASSERT_NE (picture, nullptr);
+            EXPECT_EQ (bytesOf (*picture), bytesOf (*expected)) << name << " " << step.grain << " final " << step.finalRender;
+        }
+    }
+}
+
 TEST (BlackWhiteChain, GrainStrengthZeroEqualsNoGrain)
 {
     auto photo = makePhoto();
