@@ -4,28 +4,20 @@ namespace layoutart
 {
 namespace
 {
-/** Draws a picture once per process and keeps it; later calls share the same pixels. */
+/** Draws a small picture; they are cheap enough to draw whenever a control is made. */
 template <typename Draw>
-juce::Image cached (const juce::String& key, int width, int height, Draw&& draw)
+juce::Image drawn (int width, int height, Draw&& draw)
 {
-    const auto hash = (juce::int64) key.hashCode64();
-    auto image = juce::ImageCache::getFromHashCode (hash);
-    if (image.isValid())
-        return image;
-
-    image = juce::Image (juce::Image::ARGB, width, height, true);
-    {
-        juce::Graphics g (image);
-        draw (g);
-    }
-    juce::ImageCache::addImageToCache (image, hash);
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    draw (g);
     return image;
 }
 } // namespace
 
 juce::Image padlock (bool closed)
 {
-    return cached (closed ? "layoutart.padlockClosed" : "layoutart.padlockOpen", 48, 48, [closed] (juce::Graphics& g)
+    return drawn (48, 48, [closed] (juce::Graphics& g)
     {
         const juce::Colour metal (214, 216, 220);
         // The shackle: closed it enters the body on both sides, open its right leg is lifted out.
@@ -50,7 +42,7 @@ juce::Image padlock (bool closed)
 
 juce::Image effectDie (int state)
 {
-    return cached ("layoutart.effectDie" + juce::String (state), 88, 88, [state] (juce::Graphics& g)
+    return drawn (88, 88, [state] (juce::Graphics& g)
     {
         const juce::Colour square = state == 2 ? juce::Colour (170, 170, 170)
                                   : state == 1 ? juce::Colour (235, 235, 235)
@@ -68,7 +60,7 @@ juce::Image effectDie (int state)
 
 juce::Image panArrows (bool highlighted)
 {
-    return cached (highlighted ? "layoutart.panArrowsOn" : "layoutart.panArrows", 48, 48, [highlighted] (juce::Graphics& g)
+    return drawn (48, 48, [highlighted] (juce::Graphics& g)
     {
         g.setColour (highlighted ? juce::Colour (79, 195, 212) : juce::Colour (220, 220, 220));
         g.drawLine (24.0f, 8.0f, 24.0f, 40.0f, 3.0f);

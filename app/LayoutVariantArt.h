@@ -3,7 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 /** The pictures of the interface variants that other products build: the render-mode padlock,
-    the effect randomise die and the small pan icon of the tool strip. Drawn once and kept. */
+    the effect randomise die and the small pan icon of the tool strip. */
 namespace layoutart
 {
 /** 48 x 48: an open padlock (renders follow every change) or a closed one (renders by hand). */
