@@ -34,6 +34,7 @@ class SxCallOutBox;
 class SxLabel;
 class SxMainTabController;
 class SxTabSegmentController;
+class SxToolTabController;
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -320,7 +321,7 @@ protected:
     Layer* keepEffectPrototype (std::unique_ptr<Layer> prototype);
 
     /** Whether the user asked for renders by hand only ("manualRedraw"). */
-    virtual bool isManualRedrawSet() const { return false; }
+    virtual bool isManualRedrawSet() const;
 
     int currentVersionNumber = 0;
     int lastVersionNumber = 0;
@@ -741,13 +742,14 @@ public:
     /** Ends the application after a successful apply. */
     virtual void quitAfterPhotosApply();
 
+    /** Renders at full size and writes the picture over the photo being edited (JPEG on white
+        for a ".jpg" or ".jpeg" name, TIFF otherwise, with its resolution and EXIF); a failure is
+        shown and answered false. */
+    bool writePictureInPlace();
+
     const juce::File& getPhotosSidecarFile() const noexcept { return photosSidecarFile; }
     bool isPhotosSidecarApplied() const noexcept { return photosSidecarApplied; }
     static constexpr int photosSidecarTimerId = 304;
-
-protected:
-    /** Makes the "Apply to Photo" button and places it in the top bar. */
-    void addApplyToPhotosButton();
 
 private:
     juce::File photosSidecarFile;
@@ -851,29 +853,6 @@ public:
 private:
     juce::Component::SafePointer<juce::Component> layersPanel;
 
-    // Layers mode's splitter between the layers panel and the effect's controls --------------
-public:
-    /** Puts the splitter between the layers panel and the effect panel's lower control area
-        (made from the effect's title bar and pages when the panel has none), with the two
-        panels' shares of the height from the settings. */
-    void installLayerSplitter();
-
-    /** Lays the layers panel, the splitter and the lower control area out one above the other
-        over the whole effect panel; with the flag, stores the two panels' shares in
-        "layerSplitterBarSize" and "controlSplitterBarSize". Does nothing unless all exist. */
-    void layOutLayerSplitter (bool storeSizes);
-
-    /** In layers mode the splitter's layout follows every relayout of the main component. */
-    void resized() override;
-
-    juce::Component* getLayerSplitter() const noexcept { return layerSplitter.getComponent(); }
-    juce::Component* getLowerControlArea() const;
-
-private:
-    juce::StretchableLayoutManager splitterLayout;
-    juce::Component::SafePointer<juce::Component> layerSplitter;
-    std::unique_ptr<juce::ComponentListener> effectPanelWatcher;
-
     // Projects: open and save ---------------------------------------------------------------
 public:
     /** "ORIG_IMAGE" becomes the source photo, the resolutions (72 when missing) the DPI. */
@@ -938,6 +917,10 @@ public:
     /** Renders at full size, writes the picture back to the host and quits (kinds 2, 9, 10). */
     virtual void writeBackToHost();
 
+    /** Kinds 3 and 4: the picture is written over the handed-over photo and the run ends; when
+        the write fails it is shown and the program stays open. */
+    virtual void writeBackInPlace();
+
     /** The Img, Flag, Data and ActionData paths (empty until set up). */
     juce::StringArray getExchangePaths() const { return { imgPath, flagPath, dataPath, actionDataPath }; }
     void setExchangeBaseFolder (const juce::String& base);
@@ -988,4 +971,49 @@ private:
     std::unique_ptr<SxAdvertisementCallback> advertisementOwner;
     // A child like the others, deleted with them (its fetch thread ends first).
     juce::Component::SafePointer<SxAdvertisementClass> advertisement;
+
+    // Interface variants of other products: manual render, host "Apply", the centred tool bar
+    // and the layers mode's split control panel ------------------------------------------------
+public:
+    /** The padlock "renderingModeCheckbox" and the hidden "renderButton" beside the save button. */
+    virtual void addManualRenderControls();
+
+    /** "Apply to Photo" in place of the save button, its corner and tooltip naming the host. */
+    virtual void addHostApplyButton();
+
+    /** The centre group around the middle of the window and the tool strip under the top bar. */
+    virtual void placeCentredToolBar();
+
+    /** The tool strip shows the main component's tools and the current layer's; with the flag
+        the sub-tool bar comes out from under the top bar first. */
+    virtual void rebuildToolStrip (bool showSubToolBar);
+    SxToolTabController* getToolStrip() const noexcept;
+    std::vector<SxTool*> getGeneralTools() override { return tools; }
+
+    /** Layers mode: the layers panel over the effect controls, a splitter between them. */
+    virtual void buildLayersModePanel (juce::Component& panel);
+
+    /** Lays the layers panel, the splitter and the controls out one above the other in the
+        effect panel by the splitter's layout; with the flag the shares are kept in the settings
+        ("layerSplitterBarSize", "controlSplitterBarSize"). Nothing outside layers mode. */
+    void layOutLayersSplit (bool storeShares);
+
+    /** The splitter moved or the window changed size. */
+    void resized() override;
+
+    juce::StretchableLayoutManager& getLayersSplitLayout() noexcept { return layersSplitLayout; }
+    juce::StretchableLayoutResizerBar* getLayersSplitter() const noexcept { return layersSplitter.getComponent(); }
+    juce::Component* getLayersControlArea() const noexcept { return layersControlArea.getComponent(); }
+
+protected:
+    /** The bar between the layers panel and the controls; it lays the main component out again
+        while it is dragged. */
+    virtual juce::StretchableLayoutResizerBar* createLayersSplitter();
+
+private:
+    juce::Component::SafePointer<SxToolTabController> toolStrip;
+    juce::StretchableLayoutManager layersSplitLayout;
+    juce::Component::SafePointer<juce::StretchableLayoutResizerBar> layersSplitter;
+    juce::Component::SafePointer<juce::Component> layersControlArea;
+    std::unique_ptr<juce::ComponentListener> effectPanelWatcher;
 };

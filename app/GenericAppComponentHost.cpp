@@ -285,3 +285,12 @@ void GenericAppComponent::writeBackToHost()
     hostExchange::writeDoneFlag (dataPath);
     endHostRun();
 }
+
+void GenericAppComponent::writeBackInPlace()
+{
+    if (! writePictureInPlace())
+        return;
+
+    getApplicationSupportFolder().getChildFile (swapFileName).deleteFile();
+    endHostRun();
+}

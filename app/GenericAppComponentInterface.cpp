@@ -13,6 +13,7 @@
 #include "uikit/SxMainTabController.h"
 #include "uikit/SxRoundRectangleButton.h"
 #include "uikit/SxTabSegmentController.h"
+#include "app/LayoutVariantArt.h"
 #include "app/SxPanTool.h"
 #include "uikit/SxTool.h"
 
@@ -77,9 +78,9 @@ void GenericAppComponent::buildInterface()
     else
         addChildComponent (photoButton);
 
-    if (isHost (8))
+    if (isHost (2) || isHost (3) || isHost (4) || isHost (8) || isHost (9) || isHost (10))
     {
-        addApplyToPhotosButton();
+        addHostApplyButton();
     }
     else
     {
@@ -87,6 +88,9 @@ void GenericAppComponent::buildInterface()
         save->setComponentID ("savePhotoButton");
         addButton (save, "82, 1, left + 50, top + 30", this, "Save your image to your hard drive.");
     }
+
+    if (supportsManualRender())
+        addManualRenderControls();
 
     auto* crop = new SxMainMenuButton ("cropButton", SX_KIT_ART (mainCropIcon), {});
     if ((isHost (0) || isHost (7)) && supportsCrop())
@@ -140,31 +144,38 @@ void GenericAppComponent::buildInterface()
     panel->setComponentID ("effectControlComponent");
     effectControlPanel = panel;
 
-    auto* titleBar = makeColourComponent (argb::pack (255, 77, 77, 77));
-    panel->addAndMakeVisible (titleBar);
-    sx::setBounds (*titleBar, "0,0,parent.width, 30");
+    if (isLayersMode())
+    {
+        buildLayersModePanel (*panel);
+    }
+    else
+    {
+        auto* titleBar = makeColourComponent (argb::pack (255, 77, 77, 77));
+        panel->addAndMakeVisible (titleBar);
+        sx::setBounds (*titleBar, "0,0,parent.width, 30");
 
-    auto* label = new SxLabel ({}, {});
-    label->setFont (juce::Font (13.0f, juce::Font::plain));
-    label->setJustificationType (juce::Justification::centred);
-    label->setColour (juce::Label::textColourId, juce::Colours::white);
-    titleBar->addAndMakeVisible (label);
-    sx::setBounds (*label, "0,5, parent.width, top + 23");
-    effectNameLabel = label;
+        auto* label = new SxLabel ({}, {});
+        label->setFont (juce::Font (13.0f, juce::Font::plain));
+        label->setJustificationType (juce::Justification::centred);
+        label->setColour (juce::Label::textColourId, juce::Colours::white);
+        titleBar->addAndMakeVisible (label);
+        sx::setBounds (*label, "0,5, parent.width, top + 23");
+        effectNameLabel = label;
 
-    auto* tabs = new SxTabSegmentController();
-    tabs->setCentred (false);
-    titleBar->addAndMakeVisible (tabs);
-    sx::setBounds (*tabs, "40, 0, parent.width, parent.height");
-    pageTabStrip = tabs;
+        auto* tabs = new SxTabSegmentController();
+        tabs->setCentred (false);
+        titleBar->addAndMakeVisible (tabs);
+        sx::setBounds (*tabs, "40, 0, parent.width, parent.height");
+        pageTabStrip = tabs;
 
-    auto* holder = new SxMainTabController();
-    panel->addAndMakeVisible (holder);
-    panel->setComponentID ("effectControlComponent");
-    sx::setBounds (*holder, "0, 30, left + parent.width, parent.height");
-    holder->setTabSegments (tabs);
-    tabs->setMainTabController (holder);
-    controlPageHolder = holder;
+        auto* holder = new SxMainTabController();
+        panel->addAndMakeVisible (holder);
+        panel->setComponentID ("effectControlComponent");
+        sx::setBounds (*holder, "0, 30, left + parent.width, parent.height");
+        holder->setTabSegments (tabs);
+        tabs->setMainTabController (holder);
+        controlPageHolder = holder;
+    }
 
     auto* hideArrow = makeArrowButton ("arrowRightButton", SX_KIT_ART (panelChevronRight));
     hideArrow->setAlpha (0.0f);
@@ -202,7 +213,10 @@ void GenericAppComponent::buildInterface()
     addAndMakeVisible (advertisement);
     sx::setBounds (*advertisement, "0, 0, 0, 0");
 
-    auto* pan = new SxPanTool ("panTool", SX_KIT_ART (panToolNormal), SX_KIT_ART (panToolOver), SX_KIT_ART (panToolDown));
+    // In the centred tool bar the pan tool sits in the tool strip with a small icon.
+    auto* pan = usesCenteredToolBar()
+                    ? new SxPanTool ("panTool", layoutart::panArrows (false), layoutart::panArrows (true), layoutart::panArrows (true))
+                    : new SxPanTool ("panTool", SX_KIT_ART (panToolNormal), SX_KIT_ART (panToolOver), SX_KIT_ART (panToolDown));
     if (! usesCenteredToolBar())
         addAndMakeVisible (pan);
     tools.push_back (pan);
@@ -210,6 +224,9 @@ void GenericAppComponent::buildInterface()
     pan->addListener (this);
     pan->setTooltip ("Use this to move the image within the app.");
     panTool = pan;
+
+    if (usesCenteredToolBar())
+        placeCentredToolBar();
 
     selectTool (pan);
     disableControls();

@@ -60,7 +60,9 @@ void GenericAppComponentLayers::setupTooltips()
     };
 
     tip ("getPhotoButton", "Load a photo or project");
-    tip ("savePhotoButton", "Save your image or project");
+    // In a host kind the button applies and its tooltip names the host.
+    if (! isHost (1))
+        tip ("savePhotoButton", "Save your image or project");
     tip ("cropButton", "Cut out an area of your image hiding the rest");
     tip ("zoomInButton", "Zoom in to examine small details : keyboard (+)");
     if (panTool != nullptr)

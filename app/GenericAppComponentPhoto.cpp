@@ -271,6 +271,13 @@ void GenericAppComponent::savePhoto()
         return;
     }
 
+    // Hosts that hand over a file take it back edited in place.
+    if (isHost (3) || isHost (4))
+    {
+        writeBackInPlace();
+        return;
+    }
+
     // The host's exchange files take the picture back instead of a saved file.
     if (usesExchangeFiles())
     {

@@ -61,22 +61,10 @@ void GenericAppComponent::enterPhotosMode()
         if (dynamic_cast<SxRoundRectangleButton*> (save) == nullptr)
             delete save;
     if (findControl ("savePhotoButton") == nullptr)
-        addApplyToPhotosButton();
+        addHostApplyButton();
     for (const char* hidden : { "getPhotoButton", "cropButton" })
         if (auto* control = findControl (hidden))
             control->setVisible (false);
-}
-
-void GenericAppComponent::addApplyToPhotosButton()
-{
-    auto* apply = new SxRoundRectangleButton ("savePhotoButton", "Apply to Photo", {}, 1,
-                                              argb::pack (255, 79, 195, 212), argb::pack (255, 129, 129, 129),
-                                              argb::pack (255, 39, 39, 39), argb::pack (255, 49, 49, 49));
-    apply->setComponentID ("savePhotoButton");
-    addAndMakeVisible (apply);
-    sx::setBounds (*apply, "15, 5, left + 130, top + 24");
-    apply->addListener (this);
-    apply->setTooltip ("Apply your image back to Photos.");
 }
 
 void GenericAppComponent::applyPhotosSidecar()
@@ -106,40 +94,8 @@ void GenericAppComponent::applyPhotosSidecar()
 
 void GenericAppComponent::applyToPhotos()
 {
-    willSavePhoto();
-
-    if (sourceImage == nullptr || currentFile == juce::File() || currentFile.isDirectory())
-    {
-        reportPhotoError ("Photo Not Applied", "There is no photo to apply the picture to.");
+    if (! writePictureInPlace())
         return;
-    }
-
-    stopPresetPreviews();
-    OwnedImage picture = renderFullSizeForOutput();
-    if (picture == nullptr)
-    {
-        reportPhotoError ("Photo Not Applied", "The picture could not be rendered at full size.");
-        return;
-    }
-
-    const auto path = currentFile.getFullPathName();
-    platform::ImageWriteSettings write;
-    write.format = path.endsWithIgnoreCase ("jpg") || path.endsWithIgnoreCase ("jpeg") ? platform::SaveFormat::jpeg
-                                                                                        : platform::SaveFormat::tiff;
-    if (write.format == platform::SaveFormat::jpeg)
-        flattenOntoColor (*picture, 0xFFFFFFFFu);
-    write.dpiWidth = dpiWidth;
-    write.dpiHeight = dpiHeight;
-    write.exif = exifDictionary;
-
-    juce::String error;
-    const auto image = picture->createCGImage (true);
-    picture.reset();
-    if (image == nullptr || ! platform::writeImageFile (*image, currentFile, write, error))
-    {
-        reportPhotoError ("Photo Not Applied", currentFile.getFileName().quoted() + " could not be written. " + error);
-        return;
-    }
 
     // Without a sidecar handed over there is nothing to keep the settings in.
     if (photosSidecarFile != juce::File())
@@ -161,6 +117,45 @@ void GenericAppComponent::applyToPhotos()
 
     getApplicationSupportFolder().getChildFile (swapFileName).deleteFile();
     quitAfterPhotosApply();
+}
+
+bool GenericAppComponent::writePictureInPlace()
+{
+    willSavePhoto();
+
+    if (sourceImage == nullptr || currentFile == juce::File() || currentFile.isDirectory())
+    {
+        reportPhotoError ("Photo Not Applied", "There is no photo to apply the picture to.");
+        return false;
+    }
+
+    stopPresetPreviews();
+    OwnedImage picture = renderFullSizeForOutput();
+    if (picture == nullptr)
+    {
+        reportPhotoError ("Photo Not Applied", "The picture could not be rendered at full size.");
+        return false;
+    }
+
+    const auto path = currentFile.getFullPathName();
+    platform::ImageWriteSettings write;
+    write.format = path.endsWithIgnoreCase ("jpg") || path.endsWithIgnoreCase ("jpeg") ? platform::SaveFormat::jpeg
+                                                                                        : platform::SaveFormat::tiff;
+    if (write.format == platform::SaveFormat::jpeg)
+        flattenOntoColor (*picture, 0xFFFFFFFFu);
+    write.dpiWidth = dpiWidth;
+    write.dpiHeight = dpiHeight;
+    write.exif = exifDictionary;
+
+    juce::String error;
+    const auto image = picture->createCGImage (true);
+    picture.reset();
+    if (image == nullptr || ! platform::writeImageFile (*image, currentFile, write, error))
+    {
+        reportPhotoError ("Photo Not Applied", currentFile.getFileName().quoted() + " could not be written. " + error);
+        return false;
+    }
+    return true;
 }
 
 void GenericAppComponent::quitAfterPhotosApply()

@@ -99,6 +99,13 @@ void GenericAppComponent::selectEffect (int effectIndex, bool renderNow)
 
 void GenericAppComponent::placeToolRow (Layer* layer, bool moveSubToolBar)
 {
+    // The centred tool bar shows the tools in its strip instead of the effect's tool row.
+    if (getToolStrip() != nullptr)
+    {
+        rebuildToolStrip (moveSubToolBar);
+        return;
+    }
+
     if (subToolHolder == nullptr)
         return;
 
@@ -149,7 +156,10 @@ void GenericAppComponent::layerSelected (Layer* layer)
         layer->closeControls();
 
     if (layer == nullptr)
+    {
+        rebuildToolStrip (false);
         return;
+    }
 
     layer->controlsShown();
     if (effectNameLabel != nullptr)

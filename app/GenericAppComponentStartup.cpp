@@ -248,6 +248,10 @@ void GenericAppComponent::closeInterface()
     if (auto* document = getDocument())
         removeChildComponent (document);
     stopPresetPreviews();
+
+    // The centred tool bar's strip only shows the pan tool: it is ours to delete.
+    if (panTool != nullptr && panTool->getParentComponent() != this)
+        delete panTool;
     deleteAllChildren();
     tools.clear();
     panTool = nullptr;

@@ -50,3 +50,11 @@ void SxCheckbox::buttonClicked (juce::Button*)
     if (callback != nullptr)
         callback->controlChanged (this);
 }
+
+void SxCheckbox::setStateImages (const juce::Image& unchecked, const juce::Image& checked)
+{
+    const bool wasChecked = isChecked();
+    uncheckedImage = unchecked;
+    checkedImage = checked;
+    setChecked (wasChecked);
+}

@@ -29,6 +29,9 @@ public:
     const juce::Image& getUncheckedImage() const noexcept { return uncheckedImage; }
     const juce::Image& getCheckedImage() const noexcept { return checkedImage; }
 
+    /** Other pictures for the two states; the box keeps its state. */
+    void setStateImages (const juce::Image& unchecked, const juce::Image& checked);
+
 private:
     juce::Image uncheckedImage, checkedImage;
     SxCheckboxImageButton* imageButton = nullptr;

@@ -2,6 +2,8 @@
 
 #include "app/MurovelBWAppComponent.h"
 #include "app/TovaMainWindow.h"
+#include "files/PhotoLoader.h"
+#include "../files/PhotoFixtures.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
 #include "layers/SpotlightEllipse.h"
@@ -102,25 +104,8 @@ inline void pump (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-/** Moves to, presses and releases the left button at the centre of a component, through its
-    window's peer. */
-inline void clickCentreOf (juce::Component& component)
-{
-    auto* peer = component.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto where = peer->getComponent().getLocalPoint (&component, component.getLocalBounds().getCentre()).toFloat();
-    for (bool down : { false, true, false })
-    {
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where,
-                                juce::ModifierKeys (down ? juce::ModifierKeys::leftButtonModifier : 0),
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                juce::Time::currentTimeMillis());
-        pump (20);
-    }
-}
-
-/** Moves the pointer to a point of a component, with the left button down or up, through its
-    window's peer. */
+/** Sends one pointer event at a point of a component through its window's peer: a move (or a
+    drag while down) when down is unchanged, else a press or a release. */
 inline void sendMouse (juce::Component& on, juce::Point<int> local, bool down)
 {
     auto* peer = on.getPeer();
@@ -131,6 +116,57 @@ inline void sendMouse (juce::Component& on, juce::Point<int> local, bool down)
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             juce::Time::currentTimeMillis());
     pump (10);
+}
+
+/** Moves to, presses and releases the left button at the centre of a component, through its
+    window's peer. */
+inline void clickCentreOf (juce::Component& component)
+{
+    for (bool down : { false, true, false })
+    {
+        sendMouse (component, component.getLocalBounds().getCentre(), down);
+        pump (15);
+    }
+}
+
+/** The 120 x 80 transparent photo of photofixtures::writeTransparentPhoto written back over
+    itself: JPEG flattened on white or TIFF keeping its transparency, its resolution and EXIF kept. */
+inline void expectAppliedOverTransparentPhoto (const juce::File& photo, bool jpeg)
+{
+    const auto bytes = photofixtures::readBytes (photo);
+    ASSERT_GT (bytes.size(), 2u);
+    EXPECT_EQ (bytes[0], jpeg ? 0xFF : 'I');
+    EXPECT_EQ (bytes[1], jpeg ? 0xD8 : 'I');
+
+    LoadedPhoto written;
+    juce::String error;
+    ASSERT_TRUE (photoLoader::load (photo, written, error)) << error;
+    EXPECT_EQ (written.image->getWidth(), 120);
+    EXPECT_NEAR (written.dpiWidth, 240.0f, 0.05f);
+    EXPECT_NEAR (written.dpiHeight, 180.0f, 0.05f);
+    EXPECT_NE (written.exif.find ("Exif.Photo.ExposureTime"), nullptr);
+    // The first pixel is fully transparent: white on JPEG, kept transparent in the TIFF.
+    const auto* first = written.image->getPixels();
+    if (jpeg)
+        EXPECT_GE (std::min ({ first[0], first[1], first[2], first[3] }), 245);
+    else
+        EXPECT_EQ (first[0], 0);
+}
+
+/** "photo.png" in the folder: an orange-to-teal gradient of that size. */
+inline juce::File writeGradientPhoto (const juce::File& folder, int width = 320, int height = 200)
+{
+    const auto file = folder.getChildFile ("photo.png");
+    juce::Image picture (juce::Image::ARGB, width, height, true);
+    {
+        juce::Graphics g (picture);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::orange, 0, 0, juce::Colours::teal, (float) width, (float) height, false));
+        g.fillAll();
+    }
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (picture, out);
+    return file;
 }
 
 inline bool sameBytes (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
@@ -163,16 +199,7 @@ struct WindowFixture : ::testing::Test
     /** Loads a gradient photo written as PNG and waits for its first render. */
     void loadPhoto (int width = 320, int height = 200)
     {
-        const auto file = folder.get().getChildFile ("photo.png");
-        juce::Image picture (juce::Image::ARGB, width, height, true);
-        juce::Graphics g (picture);
-        g.setGradientFill (juce::ColourGradient (juce::Colours::orange, 0, 0, juce::Colours::teal, (float) width, (float) height, false));
-        g.fillAll();
-        juce::PNGImageFormat png;
-        {
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (png.writeImageToStream (picture, out));
-        }
+        const auto file = writeGradientPhoto (folder.get(), width, height);
         ASSERT_TRUE (component->loadImageFile (file, true));
         ASSERT_TRUE (pumpUntil ([this] { return ! renders.isEmpty() && ! component->isRenderBusy(); }));
     }

@@ -177,3 +177,88 @@ TEST (HostMode, ExitCodeSeenFromARealProcess)
 
     setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1);
 }
+
+namespace
+{
+/** A host that hands over a file to edit in place (kinds 3 and 4); the end of the run and the
+    alerts are recorded. */
+struct InPlaceHostApp : TestApp
+{
+    explicit InPlaceHostApp (int kind) { setHostKind (kind); }
+    void endHostRun() override { ++runsEnded; }
+    void reportPhotoError (const juce::String& title, const juce::String& message) override { errors.add (title + ": " + message); }
+
+    int runsEnded = 0;
+    juce::StringArray errors;
+};
+} // namespace
+
+TEST (HostMode, InPlaceKindsWriteTheHandedOverPhotoBackAndEndTheRun)
+{
+    const struct { int kind; const char* name; bool onWhite; } cases[] = {
+        { 4, "x.JPG", true },
+        { 3, "x.jpeg", true },
+        { 4, "x.png", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.kind) + " " + c.name);
+        testsupport::TemporaryFolder handedOver;
+        const auto photo = photofixtures::writeTransparentPhoto (handedOver.get(), c.name);
+        InPlaceHostApp app (c.kind);
+        ASSERT_TRUE (app.loadImageFile (photo, false));
+        app.savePhoto();
+        ASSERT_EQ (app.errors.joinIntoString ("\n"), "");
+        EXPECT_EQ (app.runsEnded, 1);
+
+        // The photo alone, overwritten in place: no sidecar, no temporary file beside it.
+        EXPECT_EQ (handedOver.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+        apptest::expectAppliedOverTransparentPhoto (photo, c.onWhite);
+    }
+}
+
+TEST (HostMode, InPlaceWriteBackEndsARealProcess)
+{
+    testsupport::TemporaryFolder folder;
+    const auto previous = juce::String (std::getenv ("XDG_DATA_HOME"));
+    setenv ("XDG_DATA_HOME", folder.get().getFullPathName().toRawUTF8(), 1);
+    const auto photo = photofixtures::writeTransparentPhoto (folder.get(), "handed.jpg");
+    const auto before = photofixtures::readBytes (photo);
+
+    juce::ChildProcess probe;
+    ASSERT_TRUE (probe.start (juce::StringArray { HOST_EXCHANGE_PROBE, "apply", "4", photo.getFullPathName() }));
+    const auto output = probe.readAllProcessOutput();
+    ASSERT_TRUE (probe.waitForProcessToFinish (120000));
+    EXPECT_EQ (probe.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("applied handed.jpg")) << output;
+    const auto after = photofixtures::readBytes (photo);
+    EXPECT_NE (after, before);
+    EXPECT_EQ (after[0], 0xFF);
+    EXPECT_EQ (after[1], 0xD8);
+
+    setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1);
+}
+
+TEST (HostMode, InPlaceWriteBackThatFailsIsShownAndTheRunGoesOn)
+{
+    {
+        InPlaceHostApp app (4);
+        app.savePhoto();
+        EXPECT_EQ (app.runsEnded, 0);
+        EXPECT_TRUE (app.errors[0].startsWith ("Photo Not Applied: There is no photo")) << app.errors[0];
+    }
+    {
+        // The handed-over file's folder went away after the photo was loaded.
+        testsupport::TemporaryFolder handedOver;
+        const auto folder = handedOver.get().getChildFile ("host");
+        ASSERT_TRUE (folder.createDirectory());
+        const auto photo = photofixtures::writeTransparentPhoto (folder, "x.jpg");
+        InPlaceHostApp app (3);
+        ASSERT_TRUE (app.loadImageFile (photo, false));
+        ASSERT_TRUE (folder.deleteRecursively());
+        app.savePhoto();
+        EXPECT_EQ (app.runsEnded, 0);
+        EXPECT_TRUE (app.errors[0].startsWith ("Photo Not Applied")) << app.errors.joinIntoString ("\n");
+        EXPECT_FALSE (folder.exists());
+    }
+}

@@ -12,15 +12,10 @@ using namespace apptest;
 
 namespace
 {
-/** The layered product with the splitter under its layers panel. */
+/** The layered product: the splitter sits under its layers panel. */
 struct LayersApp : MurovelBWAppComponent
 {
     bool isLayersMode() const override { return true; }
-    void createLayersPanel() override
-    {
-        MurovelBWAppComponent::createLayersPanel();
-        installLayerSplitter();
-    }
 };
 
 /** The layered product's window with its effect panel slid in; the splitter is dragged with
@@ -47,9 +42,9 @@ struct LayerSplitterFixture : ::testing::Test
         app->startAfterShow();
         auto* effects = app->getEffectControlComponent();
         ASSERT_TRUE (pumpUntil ([&] { return effects->getRight() == app->getWidth() && ! app->isPanelSliding(); }, 5000));
-        bar = app->getLayerSplitter();
+        bar = app->getLayersSplitter();
         ASSERT_NE (bar, nullptr);
-        ASSERT_NE (app->getLowerControlArea(), nullptr);
+        ASSERT_NE (app->getLayersControlArea(), nullptr);
         sendMouse (*bar, { 5, -40 }, false); // the pointer enters the window once
     }
 
@@ -73,7 +68,7 @@ struct LayerSplitterFixture : ::testing::Test
     void expectStacked()
     {
         auto* layers = app->getLayersPanel();
-        auto* lower = app->getLowerControlArea();
+        auto* lower = app->getLayersControlArea();
         EXPECT_EQ (layers->getY(), 0);
         EXPECT_EQ (bar->getY(), layers->getBottom());
         EXPECT_EQ (bar->getHeight(), 8);
@@ -102,12 +97,12 @@ TEST_F (LayerSplitterFixture, DraggingTheBarMovesBothPanelsWithinTheirLimitsAndS
     expectStacked();
     EXPECT_NEAR (app->getLayersPanel()->getHeight(), before + 60, 1);
     EXPECT_NEAR (stored ("layerSplitterBarSize"), -app->getLayersPanel()->getHeight() / (double) panelHeight(), 0.01);
-    EXPECT_NEAR (stored ("controlSplitterBarSize"), -app->getLowerControlArea()->getHeight() / (double) panelHeight(), 0.01);
+    EXPECT_NEAR (stored ("controlSplitterBarSize"), -app->getLayersControlArea()->getHeight() / (double) panelHeight(), 0.01);
 
     // Pulled far down, the controls keep a quarter of the panel; far up, the layers panel does.
     dragBar (2000);
     expectStacked();
-    EXPECT_GE (app->getLowerControlArea()->getHeight(), (int) (0.25 * panelHeight()) - 1);
+    EXPECT_GE (app->getLayersControlArea()->getHeight(), (int) (0.25 * panelHeight()) - 1);
     EXPECT_LE (layersShare(), 0.8);
     dragBar (-2000);
     expectStacked();
@@ -147,7 +142,7 @@ TEST_F (LayerSplitterFixture, StoredSharesOutsideTheLimitsAreKeptWithinThem)
         expectStacked();
         EXPECT_GE (layersShare(), 0.25 - 0.01);
         EXPECT_LE (layersShare(), 0.8);
-        EXPECT_GE (app->getLowerControlArea()->getHeight(), (int) (0.25 * panelHeight()) - 1);
+        EXPECT_GE (app->getLayersControlArea()->getHeight(), (int) (0.25 * panelHeight()) - 1);
     }
 }
 

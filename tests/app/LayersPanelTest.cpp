@@ -30,6 +30,14 @@ namespace
 struct LayersApp : MurovelBWAppComponent
 {
     bool isLayersMode() const override { return true; }
+
+    // The layers panel takes half the effect panel, so three rows fit without scrolling.
+    void initialise() override
+    {
+        MurovelBWAppComponent::initialise();
+        getUserSettings()->setValue ("layerSplitterBarSize", -0.5);
+        getUserSettings()->setValue ("controlSplitterBarSize", -0.5);
+    }
 };
 
 /** The layered product's window with a photo loaded, driven through its window's peer. */

@@ -133,10 +133,10 @@ TEST (PhotosMode, SidecarSettingsApplyOnceAfterTheFirstRenderEvenWhenItWasBusy)
 
 TEST (PhotosMode, ApplyWritesThePhotoInPlaceAndTheSidecarThenQuits)
 {
-    const struct { const char* name; uint8_t magic0, magic1; bool onWhite; } cases[] = {
-        { "x.JPG", 0xFF, 0xD8, true },
-        { "x.jpeg", 0xFF, 0xD8, true },
-        { "x.png", 'I', 'I', false },
+    const struct { const char* name; bool onWhite; } cases[] = {
+        { "x.JPG", true },
+        { "x.jpeg", true },
+        { "x.png", false },
     };
     for (const auto& c : cases)
     {
@@ -148,25 +148,8 @@ TEST (PhotosMode, ApplyWritesThePhotoInPlaceAndTheSidecarThenQuits)
         ASSERT_EQ (app.errors.joinIntoString ("\n"), "");
         EXPECT_EQ (app.quits, 1);
 
-        const auto bytes = readBytes (box.photo);
-        ASSERT_GT (bytes.size(), 2u);
-        EXPECT_EQ (bytes[0], c.magic0);
-        EXPECT_EQ (bytes[1], c.magic1);
+        apptest::expectAppliedOverTransparentPhoto (box.photo, c.onWhite);
         EXPECT_EQ (box.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
-
-        LoadedPhoto written;
-        juce::String error;
-        ASSERT_TRUE (photoLoader::load (box.photo, written, error)) << error;
-        EXPECT_EQ (written.image->getWidth(), 120);
-        EXPECT_NEAR (written.dpiWidth, 240.0f, 0.05f);
-        EXPECT_NEAR (written.dpiHeight, 180.0f, 0.05f);
-        EXPECT_NE (written.exif.find ("Exif.Photo.ExposureTime"), nullptr);
-        // The first pixel is fully transparent: white on JPEG, kept transparent in the TIFF.
-        const auto* first = written.image->getPixels();
-        if (c.onWhite)
-            EXPECT_GE (std::min ({ first[0], first[1], first[2], first[3] }), 245);
-        else
-            EXPECT_EQ (first[0], 0);
 
         SxPropertySet kept, expected;
         ASSERT_TRUE (photosSidecar::read (box.sidecar, kept));
