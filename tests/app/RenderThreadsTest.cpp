@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace apptest;
@@ -38,16 +39,19 @@ TEST (RenderThreads, PreviewWhilePrivateStackRenders)
         while (! previewsDone.load() || thumbnails.size() < 2)
             thumbnails.push_back (renderer.render (false));
     });
+    // The worker is stopped and joined however the test leaves (a failed wait included).
+    const auto stopWorker = [&] { previewsDone = true; if (worker.joinable()) worker.join(); };
+    struct JoinOnExit { std::function<void()> stop; ~JoinOnExit() { stop(); } } joinOnExit { stopWorker };
 
     for (int i = 0; i < 4; ++i)
     {
         app.effect()->randomize();
         app.getLayerManager().layerChanged (app.effect(), true);
-        ASSERT_TRUE (pumpUntil ([&app] { return ! GenericAppComponent::isPreviewRendering() && ! app.isRenderBusy(); }));
+        // Generous: under ThreadSanitizer on a busy machine a preview beside the spinning worker is slow.
+        ASSERT_TRUE (pumpUntil ([&app] { return ! GenericAppComponent::isPreviewRendering() && ! app.isRenderBusy(); }, 120000));
         EXPECT_EQ (app.getDocument()->getSourceImage(), app.effect()->getOutputBuffer());
     }
-    previewsDone = true;
-    worker.join();
+    stopWorker();
 
     ASSERT_GE (thumbnails.size(), 2u);
     for (const auto& thumbnail : thumbnails)
