@@ -2,6 +2,7 @@
 // files: what the Send To list offers.
 
 #include "platform/DesktopApplications.h"
+#include "platform/ShortestUtf8.h"
 
 #include <cstdlib>
 #include <map>
@@ -146,7 +147,7 @@ juce::Image loadIconFile (const juce::File& file, int size)
 bool parseImageApplicationEntry (const char* bytes, size_t size, DesktopApplication& result)
 {
     if (bytes == nullptr || size > maxEntryBytes
-        || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+        || ! isShortestUtf8 (bytes, size))
         return false;
 
     const auto text = juce::String::fromUTF8 (bytes, (int) size);

@@ -1,4 +1,5 @@
 #include "platform/NotificationsManager.h"
+#include "platform/ShortestUtf8.h"
 
 #include "platform/SingleInstanceChannel.h"
 
@@ -143,7 +144,7 @@ void NotificationsManager::deliver (const char* bytes, int numBytes)
     for (int i = 0; i < numBytes; ++i)
         if (bytes[i] == 0)
         {
-            if (! juce::CharPointer_UTF8::isValidString (bytes + start, i - start))
+            if (! platform::isShortestUtf8 (bytes + start, (size_t) (i - start)))
                 return;
             pieces.add (juce::String::fromUTF8 (bytes + start, i - start));
             start = i + 1;

@@ -1,4 +1,5 @@
 #include "platform/SupportFolder.h"
+#include "platform/ShortestUtf8.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,7 @@ static juce::File dataHome()
     {
         // The environment is outside text: bytes that are not UTF-8 name no folder we can use.
         const auto length = std::strlen (value);
-        const juce::String path = juce::CharPointer_UTF8::isValidString (value, (int) length)
+        const juce::String path = platform::isShortestUtf8 (value, length)
                                       ? juce::String::fromUTF8 (value, (int) length) : juce::String();
         if (juce::File::isAbsolutePath (path))
             return juce::File (path);

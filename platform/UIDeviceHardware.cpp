@@ -1,4 +1,5 @@
 #include "platform/UIDeviceHardware.h"
+#include "platform/ShortestUtf8.h"
 
 #include <sys/utsname.h>
 
@@ -16,7 +17,7 @@ juce::String UIDeviceHardware::readIdentifier() const
         int length = 0;
         while (length < got && bytes[length] != 0 && bytes[length] != '\n')
             ++length;
-        if (juce::CharPointer_UTF8::isValidString (bytes, length))
+        if (platform::isShortestUtf8 (bytes, (size_t) length))
         {
             const auto name = juce::String::fromUTF8 (bytes, length).trim();
             if (name.isNotEmpty())

@@ -73,6 +73,9 @@ TEST (DesktopApplications, EntryParsingRefusesBrokenText)
     const char invalidUtf8[] = "[Desktop Entry]\nType=Application\nName=\xff\xfe\nExec=x %f\nMimeType=image/png;\n";
     EXPECT_FALSE (platform::parseImageApplicationEntry (invalidUtf8, sizeof (invalidUtf8) - 1, a));
     EXPECT_FALSE (platform::parseImageApplicationEntry (nullptr, 0, a));
+    // Overlong forms pass the framework's own check; strings made of them read past their buffer.
+    const char overlong[] = "[Desktop Entry]\nType=Application\nName=Im\xc0\x8c\xc0\x8cr\nExec=x %f\nMimeType=image/png;\n";
+    EXPECT_FALSE (platform::parseImageApplicationEntry (overlong, sizeof (overlong) - 1, a));
 
     const juce::String escaped ("[Desktop Entry]\nName=Two\\sWords\nType=Application\nExec=run\\s%f\nMimeType=image/jpeg\nIcon=/x/i.png\n");
     ASSERT_TRUE (platform::parseImageApplicationEntry (escaped.toRawUTF8(), escaped.getNumBytesAsUTF8(), a));
