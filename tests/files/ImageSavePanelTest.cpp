@@ -1,26 +1,18 @@
 #include "files/ImageSavePanel.h"
 #include "support/TestSupport.h"
 
+#include "support/ComponentSearch.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::Component* findByName (juce::Component& parent, const juce::String& name)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (child->getName() == name)
-            return child;
-        if (auto* found = findByName (*child, name))
-            return found;
-    }
-    return nullptr;
-}
+using testsupport::findDescendantNamed;
 
 template <typename Type>
 Type& part (juce::Component& panel, const juce::String& name)
 {
-    auto* found = dynamic_cast<Type*> (findByName (panel, name));
+    auto* found = dynamic_cast<Type*> (findDescendantNamed (panel, name));
     if (found == nullptr)
         throw std::runtime_error (("no " + name).toStdString());
     return *found;

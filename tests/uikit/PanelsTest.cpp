@@ -1,23 +1,13 @@
 #include "ControlsTestHost.h"
 #include "uikit/SxNamingDialog.h"
 
+#include "support/ComponentSearch.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::Component* find (juce::Component& root, const juce::String& name)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (child->getName() == name)
-            return child;
-
-        if (auto* found = find (*child, name))
-            return found;
-    }
-
-    return nullptr;
-}
+using testsupport::findDescendantNamed;
 
 struct NameRecorder : SxNamingDialogCallback
 {
@@ -56,7 +46,7 @@ TEST (SxPanelComponent, TitleFrameAndBodyFollowTheFlags)
         panel.setSize (300, 200);
         panel.buildBody();
         panel.setTitle ("Colors");
-        auto* container = find (panel, "mainContainer");
+        auto* container = findDescendantNamed (panel, "mainContainer");
         ASSERT_NE (container, nullptr);
 
         // Children in order: [title bar], frame, bottom inset, bottom bar, top inset, centre
@@ -64,10 +54,10 @@ TEST (SxPanelComponent, TitleFrameAndBodyFollowTheFlags)
         const int first = c.titleBarShown ? 1 : 0;
         ASSERT_EQ (container->getNumChildComponents(), first + 6);
         EXPECT_EQ (container->getChildComponent (first + 5)->getBounds(), c.body) << c.noTitle << c.extraBottom;
-        EXPECT_EQ (find (panel, "centerInsetImgComp")->getBounds(), c.centreInset) << c.noTitle << c.extraBottom;
-        EXPECT_EQ (find (panel, "topInsetImgComp")->getBounds(), c.topInset) << c.noTitle << c.extraBottom;
-        EXPECT_EQ (container->getChildComponent (first + 1), find (panel, "bottomInsetImgComp"));
-        EXPECT_EQ (find (panel, "bottomInsetImgComp")->getBounds(), juce::Rectangle<int> (3, 160, 294, 27));
+        EXPECT_EQ (findDescendantNamed (panel, "centerInsetImgComp")->getBounds(), c.centreInset) << c.noTitle << c.extraBottom;
+        EXPECT_EQ (findDescendantNamed (panel, "topInsetImgComp")->getBounds(), c.topInset) << c.noTitle << c.extraBottom;
+        EXPECT_EQ (container->getChildComponent (first + 1), findDescendantNamed (panel, "bottomInsetImgComp"));
+        EXPECT_EQ (findDescendantNamed (panel, "bottomInsetImgComp")->getBounds(), juce::Rectangle<int> (3, 160, 294, 27));
         EXPECT_EQ (container->getChildComponent (first + 2)->getBounds(), juce::Rectangle<int> (0, 173, 300, 27));
 
         ASSERT_NE (panel.titleLabel, nullptr);
@@ -96,7 +86,7 @@ TEST (SxNamingDialog, SlidesInModalIgnoresReturnUntilOpenThenDeliversTheNameAfte
     EXPECT_EQ (dialog->okButton->getBounds(), juce::Rectangle<int> (205, 97, 71, 22));
     EXPECT_EQ (dialog->cancelButton->getBounds(), juce::Rectangle<int> (124, 97, 71, 22));
     EXPECT_EQ (dialog->nameBox->getBounds(), juce::Rectangle<int> (125, 60, 150, 25));
-    EXPECT_EQ (find (*dialog, "savePresetLabel")->getBounds().getCentre(), juce::Point<int> (200, 45));
+    EXPECT_EQ (findDescendantNamed (*dialog, "savePresetLabel")->getBounds().getCentre(), juce::Point<int> (200, 45));
 
     dialog->nameBox->setText ("Warm Sepia");
     clock.advance (449);
