@@ -197,13 +197,15 @@ void addTermToRow (MUROVEL_ADD_TERM_PARAMETERS) noexcept
 #undef MUROVEL_ADD_TERM_ARGUMENTS
 #undef MUROVEL_ADD_TERM_PARAMETERS
 
-/** The term over columns [begin, end): row sums are made as the column boxes move down and
-    kept only for the rows a box still spans, in a ring of 2 halfHeight + 2 rows (its slice
-    of ringCos and ringSin, which hold that many rows of the whole width).
+/** The term over the tile of columns [begin, end) and rows [rowBegin, rowEnd): row sums are
+    made as the column boxes move down and kept only for the rows a box still spans, in a ring
+    of 2 halfHeight + 2 rows (its slice of ringCos and ringSin, which hold that many rows of the
+    whole width). The tile starts its column sums with the whole box of its first row, so the
+    sums, which wrap in unsigned arithmetic, are the same however the picture is tiled.
 */
-void addTermToColumns (int16_t* field, const uint8_t* luminance, int32_t* ringCos, int32_t* ringSin,
-                       uint32_t* columnCos, uint32_t* columnSin, int width, int height, int halfWidth,
-                       int halfHeight, const SeriesTermTables& tables, int begin, int end) noexcept
+void addTermToTile (int16_t* field, const uint8_t* luminance, int32_t* ringCos, int32_t* ringSin,
+                    uint32_t* columnCos, uint32_t* columnSin, int width, int height, int halfWidth, int halfHeight,
+                    const SeriesTermTables& tables, int begin, int end, int rowBegin, int rowEnd) noexcept
 {
     const int32_t* multiplierCos = tables.multiplier[0];
     const int32_t* multiplierSin = tables.multiplier[1];
@@ -218,9 +220,11 @@ void addTermToColumns (int16_t* field, const uint8_t* luminance, int32_t* ringCo
                       halfWidth, tables, begin, end);
     };
 
+    // Rows nearer the top or bottom than the half-height keep the first or last complete box.
+    const int firstCentre = std::clamp (rowBegin, halfHeight, lastCentre);
     for (int x = begin; x < end; ++x)
         columnCos[x] = columnSin[x] = 0;
-    for (int y = 0; y <= 2 * halfHeight; ++y)
+    for (int y = firstCentre - halfHeight; y <= firstCentre + halfHeight; ++y)
     {
         filterRow (y);
         const int32_t* rowCos = ringCos + slot (y);
@@ -232,10 +236,9 @@ void addTermToColumns (int16_t* field, const uint8_t* luminance, int32_t* ringCo
         }
     }
 
-    for (int y = 0; y < height; ++y)
+    for (int y = rowBegin; y < rowEnd; ++y)
     {
-        // Rows nearer the top or bottom than the half-height keep the first or last complete box.
-        const bool advance = y > halfHeight && y <= lastCentre;
+        const bool advance = y > firstCentre && y <= lastCentre;
         if (advance)
             filterRow (y + halfHeight);
         const size_t row = (size_t) y * stride + (size_t) begin;
@@ -246,6 +249,27 @@ void addTermToColumns (int16_t* field, const uint8_t* luminance, int32_t* ringCo
                       advance ? ringSin + slot (y - halfHeight - 1) : nullptr, multiplierCos, multiplierSin,
                       half, shift, end - begin);
     }
+}
+
+/** How a term's work is tiled: columns in bands several boxes wide (each band starts every row
+    sum with a whole box), rows in bands several boxes high (each starts its column sums with a
+    whole box), as many tiles as keep every worker of a large machine busy. Depends only on the
+    picture and the box.
+*/
+struct TermTiling
+{
+    int columnBands = 1;
+    int rowBands = 1;
+};
+
+TermTiling termTiling (int width, int height, int halfWidth, int halfHeight) noexcept
+{
+    constexpr int wantedTiles = 16;
+    TermTiling tiling;
+    tiling.columnBands = std::clamp (width / std::max (64, 4 * (2 * halfWidth + 1)), 1, wantedTiles);
+    const int rowBandsBySize = std::max (1, height / std::max (64, 4 * (2 * halfHeight + 1)));
+    tiling.rowBands = std::clamp ((wantedTiles + tiling.columnBands - 1) / tiling.columnBands, 1, rowBandsBySize);
+    return tiling;
 }
 } // namespace
 
@@ -382,20 +406,31 @@ void addSeriesTerm (int16_t* field, const uint8_t* luminance, int width, int hei
     if (width <= 0 || height <= 0 || 2 * halfWidth + 1 > width || 2 * halfHeight + 1 > height)
         return;
 
+    // Every band of rows has its own ring of row sums and its own column sums.
+    const auto tiling = termTiling (width, height, halfWidth, halfHeight);
     const size_t ringValues = (size_t) (2 * halfHeight + 2) * (size_t) width;
-    int32_t* ringCos = scratch.reserve (2 * ringValues + 2 * (size_t) width);
-    int32_t* ringSin = ringCos + ringValues;
-    auto* columnCos = reinterpret_cast<uint32_t*> (ringSin + ringValues);
-    uint32_t* columnSin = columnCos + width;
+    const size_t perRowBand = 2 * ringValues + 2 * (size_t) width;
+    int32_t* const storage = scratch.reserve (perRowBand * (size_t) tiling.rowBands);
 
-    // Each band starts its row sums with a whole box, so bands are kept several boxes wide.
+    const auto tileEdge = [] (int count, int bands, int index) { return (int) ((int64_t) count * index / bands); };
     forEachBand (
-        width,
-        [&] (int begin, int end) {
-            addTermToColumns (field, luminance, ringCos, ringSin, columnCos, columnSin, width, height, halfWidth,
-                              halfHeight, tables, begin, end);
+        tiling.columnBands * tiling.rowBands,
+        [&] (int first, int last) {
+            for (int tile = first; tile < last; ++tile)
+            {
+                const int rowBand = tile / tiling.columnBands;
+                const int columnBand = tile % tiling.columnBands;
+                int32_t* ringCos = storage + perRowBand * (size_t) rowBand;
+                int32_t* ringSin = ringCos + ringValues;
+                auto* columnCos = reinterpret_cast<uint32_t*> (ringSin + ringValues);
+                uint32_t* columnSin = columnCos + width;
+                addTermToTile (field, luminance, ringCos, ringSin, columnCos, columnSin, width, height, halfWidth,
+                               halfHeight, tables, tileEdge (width, tiling.columnBands, columnBand),
+                               tileEdge (width, tiling.columnBands, columnBand + 1),
+                               tileEdge (height, tiling.rowBands, rowBand), tileEdge (height, tiling.rowBands, rowBand + 1));
+            }
         },
-        std::max (64, 4 * (2 * halfWidth + 1)));
+        1);
 }
 
 void equaliseLocalHistogram (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float window,

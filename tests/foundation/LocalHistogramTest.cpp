@@ -186,8 +186,9 @@ TEST (AddSeriesTerm, IntegerPipelineEqualsDirectBoxSums)
     };
     const Case cases[] = {
         { 17, 13, 3, 2, 3 }, { 9, 9, 4, 4, 0 }, { 1, 5, 0, 2, 1 }, { 20, 1, 2, 0, -1 }, { 6, 7, 0, 0, -1 }, { 150, 90, 20, 11, 5 },
-        // Wide enough to be split into several bands of columns.
-        { 700, 40, 9, 6, 4 },
+        // Wide enough to be split into several bands of columns; then into tiles of rows and
+        // columns, the rows' bands starting away from the top and bottom borders.
+        { 700, 40, 9, 6, 4 }, { 300, 400, 5, 7, 4 },
     };
     std::mt19937 random (11);
     for (const auto& c : cases)
