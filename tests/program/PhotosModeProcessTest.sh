@@ -46,19 +46,28 @@ EOF
 apply_in_photos_mode() {
   local photo="$1"
   export XDG_DATA_HOME="$work/data-$(basename "$photo")"
+  # The pointer waits in a corner the window does not cover, so nothing hovers while it opens.
+  xdotool mousemove 0 0
   "$build/bin/murovel-bw" "$photo" "$container/x.photosData" > "$work/log" 2>&1 &
   local pid=$!
   pids+=($pid)
 
   # The first render, then the one of the sidecar's settings.
-  wait_for "[ \$(grep -c 'Render Complete' '$work/log') -ge 2 ]" 120 || fail "the sidecar was not applied: $(cat "$work/log")"
+  wait_for "[ \$(grep -c 'Render Complete' '$work/log') -ge 2 ]" 120 || { describe_program "$pid" "$work/log"; fail "the sidecar was not applied"; }
   local window
   window="$(xdotool search --name "^$(basename "$photo")\$" | head -1)"
   [ -n "$window" ] || fail "no window titled with the photo"
 
-  # The button sits at 15, 5 (130 x 24) in the content, below the menu bar.
-  xdotool mousemove --window "$window" 80 41 click 1
-  wait_for "! kill -0 $pid 2>/dev/null" 120 || fail "the program did not quit after applying"
+  # The button sits at 15, 5 (130 x 24) in the content, below the menu bar. The pointer goes
+  # there first, as a user's would; a click the window did not take (seen once in many runs
+  # under ASan on two loaded cores: no mouse event reached the program) is made again.
+  local deadline=$((SECONDS + 120))
+  xdotool mousemove --window "$window" 70 38
+  sleep 0.5
+  until xdotool mousemove --window "$window" 80 41 click 1 2>/dev/null; wait_for "! kill -0 $pid 2>/dev/null" 15; do
+    [ $SECONDS -ge $deadline ] && { describe_program "$pid" "$work/log"; fail "the program did not quit after applying"; }
+    echo "$(basename "$photo"): the program is still running; clicking again" >&2
+  done
   wait "$pid" || fail "the program did not end cleanly"
 }
 
