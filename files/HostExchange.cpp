@@ -3,6 +3,7 @@
 #include "foundation/ImageFormats.h"
 #include "foundation/AlphaRegionCopy.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/Utf8Text.h"
 
 #include <lcms2.h>
 
@@ -92,11 +93,9 @@ bool HostExchangeFile::readString (juce::String& text)
     if (! readBytes (bytes.get(), (size_t) n))
         return false;
 
-    const auto length = (int) std::strlen (bytes.get());
-    if (! juce::CharPointer_UTF8::isValidString (bytes.get(), length))
-        return false;
-    text = juce::String::fromUTF8 (bytes.get(), length);
-    return true;
+    // The string ends at its first zero byte; strict UTF-8 before it (overlong forms pass the
+    // framework's own check, and strings made of them read past their buffer).
+    return utf8Text::toString (bytes.get(), std::strlen (bytes.get()), text);
 }
 
 bool HostExchangeFile::writeString (const juce::String& text)

@@ -7,8 +7,10 @@
 #include "foundation/PackedArgb.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/Utf8Text.h"
 #include "layers/OwnedImage.h"
 
+#include <cstring>
 #include <limits>
 
 namespace presetContainer
@@ -121,12 +123,10 @@ PresetForm readPresetStream (juce::InputStream& stream, SxPropertySet& settings,
         return PresetForm::xml;
     }
 
-    if (lines == nullptr
-        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()))
-        return PresetForm::nothing;
-
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
-    if (text.isEmpty())
+    // A text preset ends at its first zero byte; strict UTF-8 before it.
+    const auto* data = static_cast<const char*> (bytes.getData());
+    juce::String text;
+    if (lines == nullptr || ! utf8Text::toString (data, ::strnlen (data, bytes.getSize()), text) || text.isEmpty())
         return PresetForm::nothing;
 
     lines->addLines (text);

@@ -1,5 +1,7 @@
 #include "platform/SingleInstanceChannel.h"
 
+#include "platform/ShortestUtf8.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -142,11 +144,14 @@ struct SingleInstanceChannel::Listener : private juce::Thread
         if (! readAll (client, bytes, deadline))
             return;
 
+        // The text ends at a zero byte, as it always has; what comes before must be UTF-8 in
+        // its shortest form (the framework's own check lets overlong forms through).
         const auto* text = static_cast<const char*> (bytes.getData());
-        if (bytes.getSize() > 0 && ! juce::CharPointer_UTF8::isValidString (text, (int) bytes.getSize()))
+        const auto textLength = text != nullptr ? ::strnlen (text, bytes.getSize()) : 0;
+        if (textLength > 0 && ! isShortestUtf8 (text, textLength))
             return;
 
-        receiver (juce::String::fromUTF8 (text, (int) bytes.getSize()));
+        receiver (textLength > 0 ? juce::String::fromUTF8 (text, (int) textLength) : juce::String());
         writeAll (client, &acknowledgement, 1, deadline);
     }
 
@@ -269,9 +274,14 @@ void SingleInstanceChannel::stop()
 
 bool SingleInstanceChannel::sendText (const juce::File& socketFile, const juce::String& text, int timeoutMs)
 {
-    sockaddr_un address;
     const auto bytes = text.toStdString();
-    if (! fillAddress (socketFile, address) || bytes.size() > (size_t) maxMessageBytes)
+    return sendBytes (socketFile, bytes.data(), bytes.size(), timeoutMs);
+}
+
+bool SingleInstanceChannel::sendBytes (const juce::File& socketFile, const void* data, size_t size, int timeoutMs)
+{
+    sockaddr_un address;
+    if (! fillAddress (socketFile, address) || size > (size_t) maxMessageBytes || (data == nullptr && size > 0))
         return false;
 
     const int descriptor = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -284,7 +294,7 @@ bool SingleInstanceChannel::sendText (const juce::File& socketFile, const juce::
     if (::connect (descriptor, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0
         || errno == EINPROGRESS)
     {
-        if (writeAll (descriptor, bytes.data(), bytes.size(), deadline) && ::shutdown (descriptor, SHUT_WR) == 0
+        if (writeAll (descriptor, static_cast<const char*> (data), size, deadline) && ::shutdown (descriptor, SHUT_WR) == 0
             && waitFor (descriptor, POLLIN, deadline))
         {
             char reply = 0;

@@ -53,6 +53,9 @@ public:
         acknowledgement; false on any failure or when none arrives in time. */
     static bool sendText (const juce::File& socketFile, const juce::String& text, int timeoutMs);
 
+    /** The same for bytes as they stand (the running instance takes only UTF-8 text). */
+    static bool sendBytes (const juce::File& socketFile, const void* data, size_t size, int timeoutMs);
+
     /** The user's runtime folder: $XDG_RUNTIME_DIR when it is an absolute path to a folder,
         otherwise <temp>/<name>-<uid>, created owner-only. */
     static juce::File defaultRuntimeFolder (const juce::String& name);

@@ -181,6 +181,13 @@ TEST (HostExchange, HostileFilesCannotBeOpened)
     HostImageFile header;
     EXPECT_FALSE (folder.read (notUtf8.getMemoryBlock(), header, true));
 
+    // Nor is an overlong form, which the framework's own check lets through.
+    juce::MemoryOutputStream overlong;
+    overlong.writeInt (4);
+    overlong.write ("a\xc0\x8a", 4);
+    overlong.writeInt (0);
+    EXPECT_FALSE (folder.read (overlong.getMemoryBlock(), header, true));
+
     juce::MemoryOutputStream negative;
     negative.writeInt (1);
     negative.writeByte (0);

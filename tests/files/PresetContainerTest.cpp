@@ -216,11 +216,17 @@ TEST (PresetContainer, EveryAcceptedPresetForm)
     empty.create();
     const auto invalidUtf8 = folder.get().getChildFile ("binary.pre");
     invalidUtf8.replaceWithData ("\xC3\x28\xFF\xFE", 4);
+    // An overlong form of a line break passes the framework's own check.
+    const auto overlong = folder.get().getChildFile ("overlong.pre");
+    overlong.replaceWithData ("red 0.5\xC0\x8Agreen 0.25", 20);
+    const auto zeroEnded = folder.get().getChildFile ("zero.pre");
+    zeroEnded.replaceWithData ("red 0.5\ngreen 0.25\0\xFF\xFE", 22);
 
     using F = presetContainer::PresetForm;
     const struct { juce::File file; F form; bool hasSettings; int lines; } cases[] = {
         { ver2, F::binary, true, 0 },   { xml, F::xml, true, 0 },       { text, F::text, false, 2 },
         { empty, F::nothing, false, 0 }, { invalidUtf8, F::nothing, false, 0 },
+        { overlong, F::nothing, false, 0 }, { zeroEnded, F::text, false, 2 },
         { folder.get().getChildFile ("missing.pre"), F::nothing, false, 0 },
     };
     for (const auto& c : cases)

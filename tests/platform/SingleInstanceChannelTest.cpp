@@ -126,3 +126,25 @@ TEST_F (SingleInstanceChannelTest, OversizedTextIsRefusedWhole)
     EXPECT_TRUE (platform::SingleInstanceChannel::sendText (channel.getSocketFile(), "ok", 2000));
     EXPECT_EQ (received.load(), 1);
 }
+
+TEST_F (SingleInstanceChannelTest, OnlyShortestFormUtf8IsHandedOn)
+{
+    platform::SingleInstanceChannel channel ("inprocess", folder);
+    juce::StringArray received;
+    juce::CriticalSection lock;
+    ASSERT_EQ (channel.start ({}, [&] (const juce::String& text) {
+        const juce::ScopedLock hold (lock);
+        received.add (text);
+    }),
+               Role::primary);
+
+    // Overlong forms of "/" pass the framework's own check, and a string made of them reads
+    // past its buffer; text ends at a zero byte.
+    using platform::SingleInstanceChannel;
+    EXPECT_FALSE (SingleInstanceChannel::sendBytes (channel.getSocketFile(), "\xc0\xaftmp", 5, 2000));
+    EXPECT_FALSE (SingleInstanceChannel::sendBytes (channel.getSocketFile(), "\xe0\x80\xaftmp", 6, 2000));
+    EXPECT_TRUE (SingleInstanceChannel::sendBytes (channel.getSocketFile(), "/tmp/\xc3\xa9t\xc3\xa9.jpg\0\xff", 15, 2000));
+
+    const juce::ScopedLock hold (lock);
+    EXPECT_EQ (received, juce::StringArray { juce::String (juce::CharPointer_UTF8 ("/tmp/\xc3\xa9t\xc3\xa9.jpg")) });
+}
