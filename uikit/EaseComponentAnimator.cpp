@@ -38,7 +38,7 @@ void EaseComponentAnimatorAnimationTask::reset (juce::Rectangle<int> finalBounds
     destAlpha = finalAlpha;
     easeType = newEaseType;
 
-    auto* c = component.get();
+    auto* c = component.getComponent();
 
     if (c == nullptr)
         return;
@@ -64,7 +64,7 @@ juce::Component* EaseComponentAnimatorAnimationTask::target() const
     if (proxy != nullptr)
         return proxy.get();
 
-    return component.get();
+    return component.getComponent();
 }
 
 float EaseComponentAnimatorAnimationTask::eased (double start, double end) const
@@ -95,7 +95,7 @@ bool EaseComponentAnimatorAnimationTask::update (int elapsedMilliseconds)
 {
     auto* t = target();
 
-    if (t != nullptr && component.get() != nullptr)
+    if (t != nullptr && component.getComponent() != nullptr)
     {
         msElapsed += elapsedMilliseconds;
         const double progress = (double) msElapsed / (double) msTotal;
@@ -126,13 +126,13 @@ bool EaseComponentAnimatorAnimationTask::update (int elapsedMilliseconds)
 
 void EaseComponentAnimatorAnimationTask::showAfterProxy()
 {
-    if (auto* c = component.get(); c != nullptr && proxy != nullptr)
+    if (auto* c = component.getComponent(); c != nullptr && proxy != nullptr)
         c->setVisible (destAlpha > 0.0);
 }
 
 void EaseComponentAnimatorAnimationTask::moveToFinalDestination()
 {
-    if (auto* c = component.get())
+    if (auto* c = component.getComponent())
     {
         c->setAlpha ((float) destAlpha);
         c->setBounds (destination);
@@ -141,6 +141,17 @@ void EaseComponentAnimatorAnimationTask::moveToFinalDestination()
 }
 
 //==============================================================================
+bool EaseComponentAnimatorLinkedBottomToTopComponentAnimationTask::update (int elapsedMilliseconds)
+{
+    if (linkedComponent == nullptr)
+    {
+        moveToFinalDestination();
+        return false;
+    }
+
+    return EaseComponentAnimatorAnimationTask::update (elapsedMilliseconds);
+}
+
 juce::Rectangle<int> EaseComponentAnimatorLinkedBottomToTopComponentAnimationTask::boundsNow() const
 {
     const float newTop = eased (top, destination.getY());
@@ -152,7 +163,14 @@ juce::Rectangle<int> EaseComponentAnimatorLinkedBottomToTopComponentAnimationTas
 
 void EaseComponentAnimatorLinkedBottomToTopComponentAnimationTask::moveToFinalDestination()
 {
-    if (auto* c = component.get())
+    // Without the linked component there is no edge to reach, so the destination stands as given.
+    if (linkedComponent == nullptr)
+    {
+        EaseComponentAnimatorAnimationTask::moveToFinalDestination();
+        return;
+    }
+
+    if (auto* c = component.getComponent())
     {
         c->setAlpha ((float) destAlpha);
         c->setBounds (destination.getX(), destination.getY(), destination.getWidth(),
@@ -172,10 +190,16 @@ EaseComponentAnimator::~EaseComponentAnimator()
         tasks.removeLast();
 }
 
+void EaseComponentAnimator::setClock (SxMillisecondClock newClock)
+{
+    clock = std::move (newClock);
+    lastTime = clock();
+}
+
 EaseComponentAnimatorAnimationTask* EaseComponentAnimator::findTask (juce::Component* component) const
 {
     for (int i = tasks.size(); --i >= 0;)
-        if (tasks.getUnchecked (i)->component.get() == component)
+        if (tasks.getUnchecked (i)->getComponent() == component)
             return tasks.getUnchecked (i);
 
     return nullptr;
@@ -225,7 +249,7 @@ void EaseComponentAnimator::fadeOut (juce::Component* component, int millisecond
     if (milliseconds > 0 && component->isShowing())
     {
         auto* task = findTask (component);
-        animateComponent (component, task != nullptr ? task->destination : component->getBounds(), milliseconds, true,
+        animateComponent (component, task != nullptr ? task->getDestination() : component->getBounds(), milliseconds, true,
                           easeOutSine, 0.0f, 1.0, 1.0);
     }
 
@@ -238,7 +262,7 @@ void EaseComponentAnimator::fadeIn (juce::Component* component, int milliseconds
         return;
 
     auto* task = findTask (component);
-    const auto bounds = task != nullptr ? task->destination : component->getBounds();
+    const auto bounds = task != nullptr ? task->getDestination() : component->getBounds();
     component->setAlpha (0.0f);
     component->setVisible (true);
     animateComponent (component, bounds, milliseconds, false, easeInSine, 1.0f, 1.0, 1.0);

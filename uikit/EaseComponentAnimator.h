@@ -18,6 +18,8 @@ public:
 
     private:
         juce::Image image;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProxyComponent)
     };
 
     explicit EaseComponentAnimatorAnimationTask (juce::Component* c) : component (c) {}
@@ -30,14 +32,12 @@ public:
     virtual bool update (int elapsedMilliseconds);
     virtual void moveToFinalDestination();
 
-    juce::WeakReference<juce::Component> component;
-    std::unique_ptr<ProxyComponent> proxy;
-    juce::Rectangle<int> destination;
-    double destAlpha = 1.0;
-    int msElapsed = 0, msTotal = 1;
-    double left = 0, top = 0, right = 0, bottom = 0, alpha = 1.0;
-    bool isMoving = false, isChangingAlpha = false;
-    int easeType = easeInSine;
+    juce::Component* getComponent() const noexcept { return component.getComponent(); }
+    juce::Rectangle<int> getDestination() const noexcept { return destination; }
+    int getDuration() const noexcept { return msTotal; }
+
+    /** The snapshot standing in for the component, or null when the component moves itself. */
+    ProxyComponent* getProxy() const noexcept { return proxy.get(); }
 
 protected:
     /** The rectangle of the curve at the current elapsed time. */
@@ -46,6 +46,20 @@ protected:
     juce::Component* target() const;
     bool stepAlpha();
     void showAfterProxy();
+
+    juce::Component::SafePointer<juce::Component> component;
+    juce::Rectangle<int> destination;
+    double destAlpha = 1.0;
+    double left = 0, top = 0, right = 0;
+
+private:
+    std::unique_ptr<ProxyComponent> proxy;
+    int msElapsed = 0, msTotal = 1;
+    double bottom = 0, alpha = 1.0;
+    bool isMoving = false, isChangingAlpha = false;
+    int easeType = easeInSine;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EaseComponentAnimatorAnimationTask)
 };
 
 /** Moves and fades components along the kit's easing curves on one 10 ms timer. */
@@ -68,11 +82,12 @@ public:
 
     void timerCallback() override;
 
-    /** Replaces the millisecond counter (tests step time exactly). */
-    void setClock (SxMillisecondClock newClock) { clock = std::move (newClock); }
+    /** Replaces the millisecond counter (tests step time exactly); the next tick counts its
+        elapsed time on the new clock from this moment. */
+    void setClock (SxMillisecondClock newClock);
 
-    juce::OwnedArray<EaseComponentAnimatorAnimationTask> tasks;
-    juce::uint32 lastTime = 0;
+    int getNumTasks() const noexcept { return tasks.size(); }
+    EaseComponentAnimatorAnimationTask* getTask (int index) const noexcept { return tasks[index]; }
 
 protected:
     EaseComponentAnimatorAnimationTask* findTask (juce::Component* component) const;
@@ -80,6 +95,8 @@ protected:
     void startTicking();
 
 private:
+    juce::OwnedArray<EaseComponentAnimatorAnimationTask> tasks;
+    juce::uint32 lastTime = 0;
     SxMillisecondClock clock = sxSystemClock();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EaseComponentAnimator)
@@ -94,22 +111,30 @@ public:
     {
     }
 
+    /** Ends at once, at the destination as given, when the linked component has gone. */
+    bool update (int elapsedMilliseconds) override;
     void moveToFinalDestination() override;
-
-    juce::Component* linkedComponent;
 
 protected:
     /** Edges truncated without a ceiling; the height reaches the linked component's top. */
-    juce::Rectangle<int> boundsNow() const override; // kept alive by the caller during the animation
+    juce::Rectangle<int> boundsNow() const override;
 
 private:
+    /** Owned elsewhere and may be deleted while the animation runs. */
+    juce::Component::SafePointer<juce::Component> linkedComponent;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EaseComponentAnimatorLinkedBottomToTopComponentAnimationTask)
 };
 
 class EaseComponentAnimatorLinkedBottomToTopComponent : public EaseComponentAnimator
 {
 public:
+    EaseComponentAnimatorLinkedBottomToTopComponent() = default;
+
     virtual void animateLinkedComponent (juce::Component* component, const juce::Rectangle<int>& finalBounds,
                                          int milliseconds, bool useProxyComponent, int easeType, float finalAlpha,
                                          double startSpeed, double endSpeed, juce::Component* linkedComponent);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EaseComponentAnimatorLinkedBottomToTopComponent)
 };

@@ -54,7 +54,6 @@ struct SteppedClock
     explicit SteppedClock (EaseComponentAnimator& a) : animator (a)
     {
         animator.setClock ([this] { return now; });
-        animator.lastTime = now;
     }
 
     void advance (int ms)

@@ -1,4 +1,4 @@
-#include "KitTestHost.h"
+#include "ControlsTestHost.h"
 
 #include "uikit/EaseComponentAnimator.h"
 #include "uikit/SxComponent.h"
@@ -135,7 +135,7 @@ TEST_F (AnimatorFixture, ReanimatingReusesTheTaskAndRestartsFromWhereTheComponen
     animator.animateComponent (&child, { 125, 0, 100, 50 }, 100, false, easeInQuad, 1.0f, 1.0, 1.0);
     KitTestHost::pump (20);
     EXPECT_EQ (counter.count, 1);
-    EXPECT_EQ (animator.tasks.size(), 1);
+    EXPECT_EQ (animator.getNumTasks(), 1);
     tick (50); // a fresh curve from 25 towards 125
     EXPECT_EQ (child.getX(), 50);
 
@@ -163,7 +163,7 @@ TEST_F (AnimatorFixture, DeletedComponentEndsItsTaskWithoutBeingTouched)
     animator.animateComponent (doomed.get(), { 10, 10, 10, 10 }, 100, false, easeInQuad, 1.0f, 1.0, 1.0);
     doomed.reset();
     tick (10);
-    EXPECT_TRUE (animator.tasks.isEmpty());
+    EXPECT_EQ (animator.getNumTasks(), 0);
 }
 
 TEST_F (AnimatorFixture, CancellingWithoutMovingLeavesComponentsWhereTheyAre)
@@ -172,7 +172,7 @@ TEST_F (AnimatorFixture, CancellingWithoutMovingLeavesComponentsWhereTheyAre)
     tick (50);
     animator.cancelAllAnimations (false);
     EXPECT_EQ (child.getX(), 25);
-    EXPECT_TRUE (animator.tasks.isEmpty());
+    EXPECT_EQ (animator.getNumTasks(), 0);
 }
 
 TEST (EaseComponentAnimatorFades, FadeOutCarriesTheFadeOnASnapshotAndFadeInSkipsOpaqueComponents)
@@ -190,17 +190,17 @@ TEST (EaseComponentAnimatorFades, FadeOutCarriesTheFadeOnASnapshotAndFadeInSkips
 
     animator.fadeOut (&panel, 100);
     EXPECT_FALSE (panel.isVisible());
-    ASSERT_NE (animator.tasks[0]->proxy, nullptr);
-    EXPECT_EQ (animator.tasks[0]->proxy->getParentComponent(), &host);
-    EXPECT_EQ (animator.tasks[0]->proxy->getBounds(), panel.getBounds());
+    ASSERT_NE (animator.getTask (0)->getProxy(), nullptr);
+    EXPECT_EQ (animator.getTask (0)->getProxy()->getParentComponent(), &host);
+    EXPECT_EQ (animator.getTask (0)->getProxy()->getBounds(), panel.getBounds());
 
     now += 50;
     animator.timerCallback();
-    EXPECT_NEAR (animator.tasks[0]->proxy->getAlpha(), 1.0f - std::sin (juce::MathConstants<float>::pi / 4), 0.5f / 255.0f);
+    EXPECT_NEAR (animator.getTask (0)->getProxy()->getAlpha(), 1.0f - std::sin (juce::MathConstants<float>::pi / 4), 0.5f / 255.0f);
     EXPECT_EQ (panel.getAlpha(), 1.0f);
     now += 50;
     animator.timerCallback();
-    EXPECT_TRUE (animator.tasks.isEmpty());
+    EXPECT_EQ (animator.getNumTasks(), 0);
     EXPECT_EQ (host.getNumChildComponents(), 1); // the snapshot went with its task
     EXPECT_FALSE (panel.isVisible());
     EXPECT_EQ (panel.getAlpha(), 0.0f);
@@ -214,7 +214,7 @@ TEST (EaseComponentAnimatorFades, FadeOutCarriesTheFadeOnASnapshotAndFadeInSkips
 
     animator.fadeOut (&panel, 0);
     EXPECT_FALSE (panel.isVisible());
-    EXPECT_TRUE (animator.tasks.isEmpty());
+    EXPECT_EQ (animator.getNumTasks(), 0);
 }
 
 TEST (EaseComponentAnimatorLinked, BottomEdgeFollowsTheLinkedComponentEachTick)
@@ -242,5 +242,29 @@ TEST (EaseComponentAnimatorLinked, BottomEdgeFollowsTheLinkedComponentEachTick)
     now += 40;
     animator.timerCallback();
     EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 100, 100, 50));
-    EXPECT_TRUE (animator.tasks.isEmpty());
+    EXPECT_EQ (animator.getNumTasks(), 0);
+}
+
+TEST (EaseComponentAnimatorLinked, DeletedLinkedComponentEndsItsTaskAtTheGivenBoundsAndOthersRunOn)
+{
+    juce::Component parent, panel, other;
+    auto strip = std::make_unique<juce::Component>();
+    parent.setSize (400, 400);
+    parent.addAndMakeVisible (panel);
+    parent.addAndMakeVisible (other);
+    parent.addAndMakeVisible (strip.get());
+    panel.setBounds (0, 0, 100, 100);
+    other.setBounds (200, 0, 50, 50);
+    strip->setBounds (0, 200, 100, 20);
+    EaseComponentAnimatorLinkedBottomToTopComponent animator;
+
+    animator.animateLinkedComponent (&panel, { 0, 100, 100, 60 }, 200, false, easeInQuad, 1.0f, 1.0, 1.0, strip.get());
+    animator.animateComponent (&other, { 200, 150, 50, 50 }, 200, false, easeInQuad, 1.0f, 1.0, 1.0);
+    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return panel.getY() > 0; }));
+
+    strip.reset(); // the next tick must not read the strip's position
+    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return animator.getNumTasks() == 0; }));
+
+    EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 100, 100, 60));
+    EXPECT_EQ (other.getBounds(), juce::Rectangle<int> (200, 150, 50, 50));
 }

@@ -111,8 +111,8 @@ TEST_F (Layout, ShrinkingRowsAnimateTheContentAndGrowingRowsResizeAtOnce)
     layout.removeRow (tall);
     layout.animateLayout (300, true);
     ASSERT_TRUE (layout.animator.isAnimating (layout.content));
-    EXPECT_EQ (layout.animator.tasks[0]->msTotal, 700);
-    EXPECT_EQ (layout.animator.tasks[0]->destination, juce::Rectangle<int> (0, 0, 292, 45));
+    EXPECT_EQ (layout.animator.getTask (0)->getDuration(), 700);
+    EXPECT_EQ (layout.animator.getTask (0)->getDestination(), juce::Rectangle<int> (0, 0, 292, 45));
     EXPECT_EQ (layout.content->getHeight(), 355); // the animator moves it from here
     EXPECT_TRUE (layout.controller->isTimerRunning (SxLayoutController::animatedRelayoutTimer));
 

@@ -182,9 +182,9 @@ TEST_F (Controller, AnimatedRelayoutCountsSpacingAfterTheLastRowAndSkipsHiddenRo
     b->setTopLeftPosition (0, 200);
     controller.timerCallback (SxLayoutController::animatedRelayoutTimer);
     EXPECT_TRUE (controller.animator.isAnimating (b));
-    EXPECT_EQ (controller.animator.tasks.size(), 2);
-    EXPECT_EQ (controller.animator.tasks[1]->component.get(), b);
-    EXPECT_EQ (controller.animator.tasks[1]->destination, juce::Rectangle<int> (0, 40, 300, 20));
+    EXPECT_EQ (controller.animator.getNumTasks(), 2);
+    EXPECT_EQ (controller.animator.getTask (1)->getComponent(), b);
+    EXPECT_EQ (controller.animator.getTask (1)->getDestination(), juce::Rectangle<int> (0, 40, 300, 20));
     EXPECT_TRUE (controller.isTimerRunning (SxLayoutController::sequenceEndTimer));
 }
 
