@@ -25,7 +25,7 @@ Row* addRow (SxMainTabComponent& page, Row* row, juce::Slider::Listener* listene
 {
     row->addSliderListener (listener);
     if (tooltip != nullptr)
-        row->slider->setTooltip (tooltip);
+        row->getSlider()->setTooltip (tooltip);
     page.addRow (row, false);
     return row;
 }

@@ -9,7 +9,7 @@ SxColorChipSelectionSlider::SxColorChipSelectionSlider (const juce::String& name
     sx::setBounds (*this, "0, 0, left + parent.width, top + 44");
     addRowLabel (label, juce::Justification::left);
     label->setBounds (0, compact ? 5 : 0, 190, 23);
-    sx::setBounds (*slider, compact ? "60, 0, parent.width - 5 - 55, top + 34"
+    sx::setBounds (*getSlider(), compact ? "60, 0, parent.width - 5 - 55, top + 34"
                                     : "5, 10, left + parent.width - 5 - 50, top + 34");
 
     addAndMakeVisible (picker);
@@ -32,7 +32,7 @@ void SxColorChipSelectionSlider::colorPickerChanged (SxColorPicker*, PackedArgb 
 
 void SxColorChipSelectionSlider::updateComponent()
 {
-    slider->refreshFromTarget();
+    getSlider()->refreshFromTarget();
     picker->setColor (*colourTarget);
     picker->repaint();
 }

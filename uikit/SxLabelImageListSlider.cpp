@@ -31,7 +31,7 @@ SxLabelImageListSlider::SxLabelImageListSlider (const juce::String& name, juce::
     sx::setBounds (*imageList, compact ? "parent.width - 50 - 1, 0, left + 50, top + 50"
                                        : "parent.width - 50 - 1, 10, left + 50, top + 50");
 
-    sx::setBounds (*slider, compact ? "100, 8, parent.width - 50 - 10, top + 34"
+    sx::setBounds (*getSlider(), compact ? "100, 8, parent.width - 50 - 10, top + 34"
                                     : "5, 18, left + parent.width - 50 - 10, top + 34");
 }
 
@@ -40,7 +40,7 @@ void SxLabelImageListSlider::updateComponent()
     if (imageList != nullptr)
         imageList->updateComponent();
 
-    slider->refreshFromTarget();
+    getSlider()->refreshFromTarget();
 }
 
 void SxLabelImageListSlider::selectImageName (const juce::String& name)

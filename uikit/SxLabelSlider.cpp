@@ -9,7 +9,7 @@ SxLabelSlider::SxLabelSlider (const juce::String& name, juce::Component* popupPa
     label->setBounds (0, compact ? 5 : 0, 190, 23);
 
     if (compact)
-        sx::setBounds (*slider, juce::String (label->getTextWidth()) + ", 2, left + parent.width - left, top + 34");
+        sx::setBounds (*getSlider(), juce::String (label->getTextWidth()) + ", 2, left + parent.width - left, top + 34");
     else
-        sx::setBounds (*slider, "5, 10, left + parent.width - 5, top + 34");
+        sx::setBounds (*getSlider(), "5, 10, left + parent.width - 5, top + 34");
 }

@@ -4,11 +4,10 @@
 
 SxNegativeToOneLabelSlider::SxNegativeToOneLabelSlider (const juce::String& name, juce::Component* popupParent,
                                                         const juce::String& leftText, const juce::String& rightText)
-    : SxSlider (name, popupParent),
-      leftLabel (new juce::Label ("SxNegativeToOneLabelSliderLabel", leftText)),
-      centreTick (new SxImageComponent ({}))
+    : SxSlider (name, popupParent), centreTick (new SxImageComponent ({}))
 {
     sx::setBounds (*this, "0, 0, left + parent.width - 5, top + 44");
+    auto* leftLabel = new juce::Label ("SxNegativeToOneLabelSliderLabel", leftText);
     addRowLabel (leftLabel, juce::Justification::left);
     leftLabel->setBounds (0, 0, 190, 23);
 
@@ -19,6 +18,7 @@ SxNegativeToOneLabelSlider::SxNegativeToOneLabelSlider (const juce::String& name
         sx::setBounds (*rightLabel, "parent.width - 53, 0, left + 190, top + 23");
     }
 
+    auto* slider = getSlider();
     slider->setRange (-1.0, 1.0, 0.01);
     slider->setValue (0.0, juce::dontSendNotification);
     slider->setComponentID ("sliderControlComponent");

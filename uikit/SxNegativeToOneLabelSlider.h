@@ -10,10 +10,13 @@ public:
     SxNegativeToOneLabelSlider (const juce::String& name, juce::Component* popupParent, const juce::String& leftText,
                                 const juce::String& rightText);
 
-    juce::Label* leftLabel;            // a child
-    juce::Label* rightLabel = nullptr; // a child; none when the right text is empty
-    SxImageComponent* centreTick;      // a child
+    /** Null when the right text is empty. */
+    juce::Label* getRightLabel() const noexcept { return rightLabel.getComponent(); }
+    SxImageComponent* getCentreTick() const noexcept { return centreTick.getComponent(); }
 
 private:
+    juce::Component::SafePointer<juce::Label> rightLabel;
+    juce::Component::SafePointer<SxImageComponent> centreTick;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxNegativeToOneLabelSlider)
 };

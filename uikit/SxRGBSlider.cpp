@@ -36,14 +36,14 @@ SxRGBSlider::SxRGBSlider (const juce::String& name, juce::Component* popupParent
     auto* app = SxAppContext::getInstance();
     auto* bubbleParent = app != nullptr ? &app->getAppComponent() : nullptr;
 
-    for (auto* extra : { blueSlider, greenSlider })
+    for (auto* extra : { getBlueSlider(), getGreenSlider() })
     {
         addAndMakeVisible (extra, -1);
         setUpSlider (*extra, bubbleParent);
     }
 
-    slider->setPopupDisplayEnabled (true, false, bubbleParent);
-    SxSliderBase* sliders[] = { slider, greenSlider, blueSlider };
+    getSlider()->setPopupDisplayEnabled (true, false, bubbleParent);
+    SxSliderBase* sliders[] = { getSlider(), getGreenSlider(), getBlueSlider() };
 
     for (int i = 0; i < 3; ++i)
     {
@@ -65,13 +65,13 @@ void SxRGBSlider::addSliderListener (juce::Slider::Listener* listener)
     if (listener == nullptr)
         return;
 
-    for (auto* s : { slider, greenSlider, blueSlider })
+    for (auto* s : { getSlider(), getGreenSlider(), getBlueSlider() })
         s->addListener (listener);
 }
 
 void SxRGBSlider::updateComponent()
 {
-    slider->refreshFromTarget();
+    getSlider()->refreshFromTarget();
     blueSlider->refreshFromTarget();
     greenSlider->refreshFromTarget();
 }

@@ -10,7 +10,7 @@ public:
     /** The caption is accepted and not shown. */
     SxRGBSlider (const juce::String& name, juce::Component* popupParent, const juce::String& caption, bool compact);
 
-    void setRedTarget (float* target) { slider->setValueTarget (target); }
+    void setRedTarget (float* target) { getSlider()->setValueTarget (target); }
     void setGreenTarget (float* target) { greenSlider->setValueTarget (target); }
     void setBlueTarget (float* target) { blueSlider->setValueTarget (target); }
 
@@ -19,9 +19,12 @@ public:
 
     void updateComponent() override;
 
-    SxSliderBase* blueSlider;  // a child
-    SxSliderBase* greenSlider; // a child
+    SxSliderBase* getGreenSlider() const noexcept { return greenSlider.getComponent(); }
+    SxSliderBase* getBlueSlider() const noexcept { return blueSlider.getComponent(); }
 
 private:
+    juce::Component::SafePointer<SxSliderBase> blueSlider;  // a child
+    juce::Component::SafePointer<SxSliderBase> greenSlider; // a child
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxRGBSlider)
 };

@@ -13,6 +13,9 @@ public:
     SxSlider (const juce::String& name, juce::Component* popupParent);
 
     void setValueTarget (float* target) { slider->setValueTarget (target); }
+
+    /** The row's own slider, a child of this component. */
+    SxSliderBase* getSlider() const noexcept { return slider.getComponent(); }
     void updateComponent() override { slider->refreshFromTarget(); }
 
     virtual void addSliderListener (juce::Slider::Listener* listener);
@@ -25,12 +28,12 @@ public:
         reported only on release. */
     static void setUpSlider (SxSliderBase& slider, juce::Component* popupParent);
 
-    SxSliderBase* slider; // a child: deleted with the other children
-
 protected:
     /** Adds a row label behind the slider: plain 12-pixel near-white text taking no clicks. */
     void addRowLabel (juce::Label* label, juce::Justification justification);
 
 private:
+    juce::Component::SafePointer<SxSliderBase> slider; // a child: deleted with the other children
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSlider)
 };

@@ -167,8 +167,8 @@ TEST (EffectControls, EachStyleShowsItsAdjustPageRowsLabelsAndTooltips)
             EXPECT_EQ (row->getName(), rows[i].name);
             auto* slider = dynamic_cast<SxSlider*> (row);
             ASSERT_NE (slider, nullptr);
-            EXPECT_EQ (slider->slider->getTooltip(), rows[i].tooltip);
-            EXPECT_NEAR (slider->slider->getValue(), shown.effect->getParameters().*rows[i].target, 0.0051)
+            EXPECT_EQ (slider->getSlider()->getTooltip(), rows[i].tooltip);
+            EXPECT_NEAR (slider->getSlider()->getValue(), shown.effect->getParameters().*rows[i].target, 0.0051)
                 << "the row shows its parameter (to the slider's step)";
             if (! rows[i].labels.empty())
             {
@@ -178,8 +178,8 @@ TEST (EffectControls, EachStyleShowsItsAdjustPageRowsLabelsAndTooltips)
 
         auto* rgb = dynamic_cast<SxRGBSlider*> (shown.row (0));
         ASSERT_NE (rgb, nullptr);
-        EXPECT_EQ (rgb->greenSlider->getTooltip(), "Green Filter Strength.");
-        EXPECT_EQ (rgb->blueSlider->getTooltip(), "Blue Filter Strength.");
+        EXPECT_EQ (rgb->getGreenSlider()->getTooltip(), "Green Filter Strength.");
+        EXPECT_EQ (rgb->getBlueSlider()->getTooltip(), "Blue Filter Strength.");
 
         auto* tone = dynamic_cast<SxColorChipSelectionSlider*> (shown.row (2));
         ASSERT_NE (tone, nullptr);
@@ -206,7 +206,7 @@ TEST (EffectControls, DraggingEachSliderWritesItsParameterAndAsksForARender)
         for (size_t i = 1; i < rows.size(); ++i)
         {
             SCOPED_TRACE (rows[i].name);
-            auto& slider = *dynamic_cast<SxSlider*> (shown.row ((int) i))->slider;
+            auto& slider = *dynamic_cast<SxSlider*> (shown.row ((int) i))->getSlider();
             auto& value = shown.effect->getParameters().*rows[i].target;
             value = (float) slider.getMinimum();
             shown.effect->refreshControls();
@@ -231,13 +231,13 @@ TEST (EffectControls, MovingOneChannelRebalancesTheOthersOnScreen)
     shown.effect->refreshControls();
     auto& rgb = *dynamic_cast<SxRGBSlider*> (shown.row (0));
 
-    dragSlider (shown.host, *rgb.slider);
+    dragSlider (shown.host, *rgb.getSlider());
     const float c = p.red;
     ASSERT_GT (c, 0.5f);
     EXPECT_NEAR (p.green, 0.6f * (1.0f - c), 1.0e-5f);
     EXPECT_NEAR (p.blue, 0.4f * (1.0f - c), 1.0e-5f);
-    EXPECT_NEAR (rgb.greenSlider->getValue(), p.green, 0.0051) << "the other sliders show the new weights";
-    EXPECT_NEAR (rgb.blueSlider->getValue(), p.blue, 0.0051);
+    EXPECT_NEAR (rgb.getGreenSlider()->getValue(), p.green, 0.0051) << "the other sliders show the new weights";
+    EXPECT_NEAR (rgb.getBlueSlider()->getValue(), p.blue, 0.0051);
     EXPECT_EQ (shown.reports.renders, 1);
 }
 
@@ -351,7 +351,7 @@ TEST (EffectControls, ClosingDeletesPagesAndForgetsControlsAndBuildingAgainWorks
     valueView.setValueTarget (&extra);
     shown.effect->addValueView (&valueView);
     shown.effect->refreshControls();
-    EXPECT_EQ (valueView.slider->getValue(), 0.25);
+    EXPECT_EQ (valueView.getSlider()->getValue(), 0.25);
 
     shown.effect->closeControls();
     EXPECT_EQ (page.getComponent(), nullptr);

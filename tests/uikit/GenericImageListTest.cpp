@@ -275,14 +275,14 @@ TEST (GenericImageList, GrainRowPlacesTheChooserRightOfItsSliderAndARowWithoutLa
     EXPECT_EQ (row.imageList->getBounds(), juce::Rectangle<int> (256 - 51, 10, 50, 50));
     EXPECT_EQ (row.imageList->getName(), "grainSlider");
     EXPECT_EQ (row.imageList->title, "Grain");
-    EXPECT_EQ (row.slider->getBounds(), juce::Rectangle<int> (5, 18, 256 - 50 - 10, 34));
+    EXPECT_EQ (row.getSlider()->getBounds(), juce::Rectangle<int> (5, 18, 256 - 50 - 10, 34));
     EXPECT_EQ (row.label->getBounds(), juce::Rectangle<int> (0, 5, 190, 23));
     EXPECT_EQ (row.imageList->chooserButton->getBounds(), juce::Rectangle<int> (2, 2, 46, 46));
 
     float strength = 0.25f;
     row.setValueTarget (&strength);
     row.updateComponent();
-    EXPECT_FLOAT_EQ ((float) row.slider->getValue(), 0.25f);
+    EXPECT_FLOAT_EQ ((float) row.getSlider()->getValue(), 0.25f);
 
     SxLabelImageListSlider bare ("grainSlider", nullptr, {}, "Murovel_Thumbnail_Grains", "Grain", false, false, {},
                                  true, true, false);

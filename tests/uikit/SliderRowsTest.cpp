@@ -46,7 +46,7 @@ TEST (SliderRows, LabelSliderStandardAndCompactGeometry)
     auto& standard = page.add (new SxLabelSlider ("contrastSlider", nullptr, "Contrast", false));
     EXPECT_EQ (standard.getBounds(), juce::Rectangle<int> (0, 0, 300, 44));
     EXPECT_EQ (standard.label->getBounds(), juce::Rectangle<int> (0, 0, 190, 23));
-    EXPECT_EQ (standard.slider->getBounds(), juce::Rectangle<int> (5, 10, 295, 34));
+    EXPECT_EQ (standard.getSlider()->getBounds(), juce::Rectangle<int> (5, 10, 295, 34));
     bool clicks = true, childClicks = true;
     standard.label->getInterceptsMouseClicks (clicks, childClicks);
     EXPECT_FALSE (clicks || childClicks);
@@ -57,7 +57,7 @@ TEST (SliderRows, LabelSliderStandardAndCompactGeometry)
     EXPECT_EQ (compact.label->getY(), 5);
     const int textEnd = compact.label->getTextWidth();
     EXPECT_GT (textEnd, 30);
-    EXPECT_EQ (compact.slider->getBounds(), juce::Rectangle<int> (textEnd, 2, 300 - textEnd, 34))
+    EXPECT_EQ (compact.getSlider()->getBounds(), juce::Rectangle<int> (textEnd, 2, 300 - textEnd, 34))
         << "the compact slider starts where the label's text ends";
 }
 
@@ -66,20 +66,20 @@ TEST (SliderRows, NegativeToOneRowStartsAtZeroWithACentreTick)
     Page page;
     auto& both = page.add (new SxNegativeToOneLabelSlider ("brightnessSlider", nullptr, "Darken", "Brighten"));
     EXPECT_EQ (both.getBounds(), juce::Rectangle<int> (0, 0, 295, 44));
-    ASSERT_NE (both.rightLabel, nullptr);
-    EXPECT_EQ (both.rightLabel->getBounds(), juce::Rectangle<int> (295 - 53, 0, 190, 23));
-    EXPECT_EQ (both.slider->getComponentID(), "sliderControlComponent");
-    EXPECT_EQ (both.centreTick->getBounds(), juce::Rectangle<int> (295 / 2 - 1 + 3, 26, 2, 18));
-    EXPECT_LT (both.getIndexOfChildComponent (both.centreTick), both.getIndexOfChildComponent (both.slider))
+    ASSERT_NE (both.getRightLabel(), nullptr);
+    EXPECT_EQ (both.getRightLabel()->getBounds(), juce::Rectangle<int> (295 - 53, 0, 190, 23));
+    EXPECT_EQ (both.getSlider()->getComponentID(), "sliderControlComponent");
+    EXPECT_EQ (both.getCentreTick()->getBounds(), juce::Rectangle<int> (295 / 2 - 1 + 3, 26, 2, 18));
+    EXPECT_LT (both.getIndexOfChildComponent (both.getCentreTick()), both.getIndexOfChildComponent (both.getSlider()))
         << "the track and thumb are drawn over the tick";
 
     auto& single = page.add (new SxNegativeToOneLabelSlider ("softenSlider", nullptr, "Soften", {}));
-    EXPECT_EQ (single.rightLabel, nullptr);
+    EXPECT_EQ (single.getRightLabel(), nullptr);
     EXPECT_EQ (child (single, "SxNegativeToOneLabelSliderLabel2"), nullptr);
-    EXPECT_EQ (single.slider->getValue(), 0.0);
-    EXPECT_EQ (single.slider->getMinimum(), -1.0);
-    EXPECT_EQ (single.slider->getTextFromValue (single.slider->getValue()), "0");
-    EXPECT_EQ (single.slider->getTextFromValue (-1.0), "-100");
+    EXPECT_EQ (single.getSlider()->getValue(), 0.0);
+    EXPECT_EQ (single.getSlider()->getMinimum(), -1.0);
+    EXPECT_EQ (single.getSlider()->getTextFromValue (single.getSlider()->getValue()), "0");
+    EXPECT_EQ (single.getSlider()->getTextFromValue (-1.0), "-100");
 }
 
 TEST (SliderRows, RgbRowSplitsInThirdsWithCentredCaptions)
@@ -90,9 +90,9 @@ TEST (SliderRows, RgbRowSplitsInThirdsWithCentredCaptions)
 
     struct Expected { SxSliderBase* slider; const char* caption; juce::Rectangle<int> bounds; };
     const Expected expected[] = {
-        { rgb.slider, "SxRGBSliderRedLabel", { 5, 10, 100, 34 } },
-        { rgb.greenSlider, "SxRGBSliderGreenLabel", { 105, 10, 95, 34 } },
-        { rgb.blueSlider, "SxRGBSliderBlueLabel", { 200, 10, 100, 34 } },
+        { rgb.getSlider(), "SxRGBSliderRedLabel", { 5, 10, 100, 34 } },
+        { rgb.getGreenSlider(), "SxRGBSliderGreenLabel", { 105, 10, 95, 34 } },
+        { rgb.getBlueSlider(), "SxRGBSliderBlueLabel", { 200, 10, 100, 34 } },
     };
 
     for (const auto& e : expected)
@@ -104,9 +104,9 @@ TEST (SliderRows, RgbRowSplitsInThirdsWithCentredCaptions)
         EXPECT_NEAR (caption->getBounds().getCentreX(), e.bounds.getCentreX(), 1) << e.caption;
     }
 
-    EXPECT_EQ (rgb.greenSlider->getName(), "filterSliderGreen");
-    EXPECT_EQ (rgb.blueSlider->getTooltip(), "Blue Filter Strength.");
-    EXPECT_EQ (rgb.blueSlider->getValue(), 0.5);
+    EXPECT_EQ (rgb.getGreenSlider()->getName(), "filterSliderGreen");
+    EXPECT_EQ (rgb.getBlueSlider()->getTooltip(), "Blue Filter Strength.");
+    EXPECT_EQ (rgb.getBlueSlider()->getValue(), 0.5);
 }
 
 TEST (SliderRows, RgbRowListenerHearsEachSliderAndRefreshReadsAllTargets)
@@ -121,14 +121,14 @@ TEST (SliderRows, RgbRowListenerHearsEachSliderAndRefreshReadsAllTargets)
     rgb.addSliderListener (&recorder);
 
     rgb.updateComponent();
-    EXPECT_FLOAT_EQ ((float) rgb.slider->getValue(), 0.1f);
-    EXPECT_FLOAT_EQ ((float) rgb.greenSlider->getValue(), 0.2f);
-    EXPECT_FLOAT_EQ ((float) rgb.blueSlider->getValue(), 0.3f);
+    EXPECT_FLOAT_EQ ((float) rgb.getSlider()->getValue(), 0.1f);
+    EXPECT_FLOAT_EQ ((float) rgb.getGreenSlider()->getValue(), 0.2f);
+    EXPECT_FLOAT_EQ ((float) rgb.getBlueSlider()->getValue(), 0.3f);
     EXPECT_TRUE (recorder.heard.empty()) << "a refresh reports nothing";
 
-    rgb.blueSlider->setValue (0.8, juce::sendNotificationSync);
-    rgb.slider->setValue (0.6, juce::sendNotificationSync);
-    rgb.greenSlider->setValue (0.4, juce::sendNotificationSync);
+    rgb.getBlueSlider()->setValue (0.8, juce::sendNotificationSync);
+    rgb.getSlider()->setValue (0.6, juce::sendNotificationSync);
+    rgb.getGreenSlider()->setValue (0.4, juce::sendNotificationSync);
     EXPECT_EQ (recorder.heard, (std::vector<juce::String> { "filterSliderBlue", "filterSlider", "filterSliderGreen" }));
     EXPECT_FLOAT_EQ (blue, 0.8f);
     EXPECT_FLOAT_EQ (red, 0.6f);

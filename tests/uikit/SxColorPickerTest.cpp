@@ -193,7 +193,7 @@ TEST (SxColorPicker, LabelRowIgnoresTheSameColourWhileTheChipRowWritesAndReports
     host.addAndMakeVisible (chip);
     chip->setControlCallback (&recorder);
     EXPECT_EQ (chip->getPicker()->getBounds(), juce::Rectangle<int> (400 - 45, 16, 44, 23));
-    EXPECT_EQ (chip->slider->getBounds(), juce::Rectangle<int> (5, 10, 345, 34));
+    EXPECT_EQ (chip->getSlider()->getBounds(), juce::Rectangle<int> (5, 10, 345, 34));
     chip->colorPickerChanged (chip->getPicker(), tone);
     EXPECT_EQ (recorder.controls.size(), 2u) << "the chip row reports a pick of the same colour";
 

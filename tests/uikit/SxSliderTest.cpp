@@ -96,15 +96,15 @@ TEST_F (BoundSlider, ReleaseAfterAChangeWritesTheModelBeforeListenersHear)
     host.move ({ xFor (0.5), 30 });
     host.press ({ xFor (0.5), 30 });
     host.drag ({ xFor (0.6), 30 });
-    ASSERT_NE (control.slider->getCurrentPopupDisplay(), nullptr);
-    EXPECT_EQ (control.slider->getCurrentPopupDisplay()->getParentComponent(), &host);
+    ASSERT_NE (control.getSlider()->getCurrentPopupDisplay(), nullptr);
+    EXPECT_EQ (control.getSlider()->getCurrentPopupDisplay()->getParentComponent(), &host);
     host.drag ({ xFor (0.73), 30 });
     EXPECT_EQ (model, 0.5f); // nothing is written while dragging
     host.release ({ xFor (0.73), 30 });
 
     EXPECT_EQ (model, 0.73f);
     EXPECT_TRUE (heard.empty());
-    EXPECT_EQ (control.slider->getCurrentPopupDisplay(), nullptr);
+    EXPECT_EQ (control.getSlider()->getCurrentPopupDisplay(), nullptr);
     KitTestHost::pump (30);
     EXPECT_EQ (heard, std::vector<float> { 0.73f });
     EXPECT_EQ (modelWhenHeard, 0.73f);
@@ -128,25 +128,25 @@ TEST_F (BoundSlider, RefreshMovesTheThumbOnly)
     model = 0.2f;
     control.updateComponent();
     KitTestHost::pump (30);
-    EXPECT_NEAR (control.slider->getValue(), 0.2, 1.0e-9);
+    EXPECT_NEAR (control.getSlider()->getValue(), 0.2, 1.0e-9);
     EXPECT_TRUE (heard.empty());
 
     control.setValueTarget (nullptr);
     control.updateComponent();
-    EXPECT_NEAR (control.slider->getValue(), 0.2, 1.0e-9);
+    EXPECT_NEAR (control.getSlider()->getValue(), 0.2, 1.0e-9);
 }
 
 TEST_F (BoundSlider, DisabledSliderIgnoresTheMouse)
 {
     control.setControlEnabled (false);
-    EXPECT_FALSE (control.slider->isEnabled());
+    EXPECT_FALSE (control.getSlider()->isEnabled());
     host.move ({ xFor (0.5), 30 });
     host.press ({ xFor (0.5), 30 });
     host.drag ({ xFor (0.9), 30 });
     host.release ({ xFor (0.9), 30 });
     KitTestHost::pump (30);
     EXPECT_EQ (model, 0.5f);
-    EXPECT_DOUBLE_EQ (control.slider->getValue(), 0.5);
+    EXPECT_DOUBLE_EQ (control.getSlider()->getValue(), 0.5);
     EXPECT_TRUE (heard.empty());
 }
 
@@ -165,7 +165,7 @@ TEST (SxSliderInLayout, WheelOverASliderScrollsThePanelAndLeavesTheValue)
 
     layout.relayout();
     ASSERT_GT (layout.content->getHeight(), 400);
-    const auto where = slider->slider->getScreenBounds().getCentre() - host.getScreenPosition();
+    const auto where = slider->getSlider()->getScreenBounds().getCentre() - host.getScreenPosition();
 
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = -0.5f;
@@ -174,5 +174,5 @@ TEST (SxSliderInLayout, WheelOverASliderScrollsThePanelAndLeavesTheValue)
                                       juce::Time::currentTimeMillis(), wheel);
 
     EXPECT_GT (layout.scroller->getViewPositionY(), 0);
-    EXPECT_DOUBLE_EQ (slider->slider->getValue(), 0.5);
+    EXPECT_DOUBLE_EQ (slider->getSlider()->getValue(), 0.5);
 }
