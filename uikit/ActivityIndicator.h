@@ -19,10 +19,13 @@ public:
     void paint (juce::Graphics& g) override;
     void timerCallback() override;
 
+    const juce::Image& getSpinnerImage() const noexcept { return spinnerImage; }
+    const juce::Image& getDoneImage() const noexcept { return doneImage; }
+
+private:
     juce::Image spinnerImage, doneImage;
     int step = 0;
     bool done = false;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActivityIndicator)
 };

@@ -13,16 +13,18 @@ SxActivityContainer::SxActivityContainer() : SxComponent (juce::String())
     addAndMakeVisible (backgroundComponent);
     sx::setBounds (*backgroundComponent, "0, 0, left + parent.width, top + parent.height");
 
-    titleLabel = new juce::Label ("SxActivityContainerTitleLabel", {});
-    titleLabel->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    titleLabel->setSize (300, 23);
-    titleLabel->setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (titleLabel);
-    titleLabel->setCentreRelative (0.5f, 0.8f);
+    auto* label = new juce::Label ("SxActivityContainerTitleLabel", {});
+    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+    label->setSize (300, 23);
+    label->setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (label);
+    label->setCentreRelative (0.5f, 0.8f);
+    titleLabel = label;
 
-    indicator = new ActivityIndicator();
-    addAndMakeVisible (indicator);
-    indicator->setBounds (65, 15, 100, 100);
+    auto* spinner = new ActivityIndicator();
+    addAndMakeVisible (spinner);
+    spinner->setBounds (65, 15, 100, 100);
+    indicator = spinner;
 }
 
 void SxActivityContainer::setMessage (const juce::String& text)

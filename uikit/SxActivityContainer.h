@@ -15,9 +15,13 @@ public:
 
     void setMessage (const juce::String& text);
 
-    juce::Label* titleLabel = nullptr;
-    ActivityIndicator* indicator = nullptr;
+    juce::Label* getTitleLabel() const noexcept { return titleLabel.getComponent(); }
+    ActivityIndicator* getIndicator() const noexcept { return indicator.getComponent(); }
 
 private:
+    // Children, deleted with the others when the container goes.
+    juce::Component::SafePointer<juce::Label> titleLabel;
+    juce::Component::SafePointer<ActivityIndicator> indicator;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxActivityContainer)
 };

@@ -33,12 +33,15 @@ public:
     /** Asks the worker to stop and waits up to the stop time-out, then ends it by force. */
     void stopJob();
 
+    /** The panel shown while the job runs; owned by the job, shown in the document view. */
+    SxActivityContainer* getContainer() const noexcept { return container.get(); }
+
+private:
     std::unique_ptr<SxActivityContainer> container;
     juce::String statusText;
     juce::CriticalSection statusLock;
-    int stopTimeoutMs;
+    const int stopTimeoutMs;
 
-private:
     void showStatus();
     void finishModalState();
 

@@ -36,8 +36,8 @@ TEST (ActivityIndicator, TurnsASixteenthPerTickAboutItsCentreAndFreezesWhenDone)
 {
     ActivityIndicator indicator;
     indicator.setBounds (65, 15, 100, 100);
-    EXPECT_EQ (indicator.spinnerImage.getWidth(), 130);
-    EXPECT_EQ (indicator.doneImage.getHeight(), 130);
+    EXPECT_EQ (indicator.getSpinnerImage().getWidth(), 130);
+    EXPECT_EQ (indicator.getDoneImage().getHeight(), 130);
 
     indicator.startAnimating();
     EXPECT_TRUE (indicator.isTimerRunning());
@@ -68,11 +68,11 @@ TEST (SxActivityContainer, HalfTheBackgroundWithSpinnerAndStatusLine)
 {
     SxActivityContainer container;
     EXPECT_EQ (container.getBounds(), juce::Rectangle<int> (0, 0, 236, 169));
-    EXPECT_EQ (container.indicator->getBounds(), juce::Rectangle<int> (65, 15, 100, 100));
-    EXPECT_EQ (container.titleLabel->getName(), "SxActivityContainerTitleLabel");
-    EXPECT_EQ (container.titleLabel->getBounds().getCentre(), juce::Point<int> (118, 135));
+    EXPECT_EQ (container.getIndicator()->getBounds(), juce::Rectangle<int> (65, 15, 100, 100));
+    EXPECT_EQ (container.getTitleLabel()->getName(), "SxActivityContainerTitleLabel");
+    EXPECT_EQ (container.getTitleLabel()->getBounds().getCentre(), juce::Point<int> (118, 135));
     container.setMessage ("Saving...");
-    EXPECT_EQ (container.titleLabel->getText(), "Saving...");
+    EXPECT_EQ (container.getTitleLabel()->getText(), "Saving...");
 }
 
 TEST (ThreadedActivityWindow, QuickJobEndsWithinATickShowingTheLatestStatus)
@@ -80,10 +80,10 @@ TEST (ThreadedActivityWindow, QuickJobEndsWithinATickShowingTheLatestStatus)
     ControlsTestHost host;
     TestJob job ("Rendering...");
     EXPECT_EQ (host.hideActivityCalls, 1);
-    EXPECT_EQ (job.container->getParentComponent(), &host.documentView);
-    EXPECT_LE (job.container->getBounds().getCentre().getDistanceFrom (host.documentView.getLocalBounds().getCentre()), 1);
-    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), job.container.get());
-    EXPECT_EQ (job.container->titleLabel->getText(), "Rendering...");
+    EXPECT_EQ (job.getContainer()->getParentComponent(), &host.documentView);
+    EXPECT_LE (job.getContainer()->getBounds().getCentre().getDistanceFrom (host.documentView.getLocalBounds().getCentre()), 1);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), job.getContainer());
+    EXPECT_EQ (job.getContainer()->getTitleLabel()->getText(), "Rendering...");
     EXPECT_FALSE (host.controlsEnabled);
 
     job.setStatusMessage ("Saving...");
@@ -93,8 +93,8 @@ TEST (ThreadedActivityWindow, QuickJobEndsWithinATickShowingTheLatestStatus)
 
     EXPECT_TRUE (job.ran);
     EXPECT_LT (took, 3000u); // one 50 ms tick after the worker ends; the room is for a loaded sanitizer build
-    EXPECT_EQ (job.container->titleLabel->getText(), "Saving...");
-    EXPECT_FALSE (job.container->isVisible());
+    EXPECT_EQ (job.getContainer()->getTitleLabel()->getText(), "Saving...");
+    EXPECT_FALSE (job.getContainer()->isVisible());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);
     EXPECT_EQ (job.getThreadName(), "Activity Window");
@@ -104,7 +104,7 @@ TEST (ThreadedActivityWindow, ModalStateEndedElsewhereStopsTheWorkerAndGivesTheC
 {
     ControlsTestHost host;
     TestJob job ("Rendering...", true);
-    auto* container = job.container.get();
+    auto* container = job.getContainer();
 
     // Ends the loop from outside, as the framework does when the window is minimised.
     juce::Timer::callAfterDelay (120, [container] { container->exitModalState (0); });
