@@ -15,8 +15,8 @@ public:
     static void paintSlices (juce::Graphics& g, int width, int height, const juce::Image& left,
                              const juce::Image& middle, const juce::Image& right, int middleWidth);
 
+private:
     juce::Image leftImage, middleImage, rightImage;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HorizontalTileComponent)
 };
