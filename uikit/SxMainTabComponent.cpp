@@ -7,14 +7,13 @@ SxMainTabComponent::SxMainTabComponent (bool, bool isScrollable)
     : SxLayoutComponent (false, isScrollable)
 {
     tabButton = new SxTabSegmentButton ("SxHomeTabButton");
-    tabButton->normalImage = SX_KIT_ART (tabIcon);
-    tabButton->pressedImage = SX_KIT_ART (tabIconSelected);
-    tabButton->selectedImage = tabButton->pressedImage;
-    tabButton->setSize (tabButton->normalImage.getWidth() / 2, tabButton->normalImage.getHeight() / 2);
-    tabButton->setImages (false, true, true, tabButton->normalImage, 1.0f, juce::Colours::transparentBlack,
-                          tabButton->normalImage, 1.0f, juce::Colours::transparentBlack, tabButton->pressedImage, 1.0f,
-                          juce::Colours::transparentBlack);
-    tabButton->message = pageName;
+    const auto normal = SX_KIT_ART (tabIcon);
+    const auto pressed = SX_KIT_ART (tabIconSelected);
+    tabButton->setTabImages (normal, pressed, pressed);
+    tabButton->setSize (normal.getWidth() / 2, normal.getHeight() / 2);
+    tabButton->setImages (false, true, true, normal, 1.0f, juce::Colours::transparentBlack, normal, 1.0f,
+                          juce::Colours::transparentBlack, pressed, 1.0f, juce::Colours::transparentBlack);
+    tabButton->setMessage (pageName);
 }
 
 SxMainTabComponent::~SxMainTabComponent()
@@ -29,5 +28,5 @@ void SxMainTabComponent::setName (const juce::String& newName)
     pageName = newName;
 
     if (tabButton != nullptr)
-        tabButton->message = newName;
+        tabButton->setMessage (newName);
 }

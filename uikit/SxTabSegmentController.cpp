@@ -55,7 +55,7 @@ void SxTabSegmentController::build()
     if (tabs.empty() || row != nullptr)
         return;
 
-    const int tabWidth = tabs.front()->selectedImage.getWidth() / 2;
+    const int tabWidth = tabs.front()->getTabSelectedImage().getWidth() / 2;
     const int rowWidth = (int) tabs.size() * (tabWidth + spacing);
 
     row = new SxComponent (juce::String());
@@ -86,12 +86,14 @@ void SxTabSegmentController::selectTab (int index, bool notify, bool remember)
 
     if (selectedTab != nullptr)
     {
-        giveImages (*selectedTab, selectedTab->normalImage, selectedTab->normalImage, selectedTab->pressedImage);
+        giveImages (*selectedTab, selectedTab->getTabNormalImage(), selectedTab->getTabNormalImage(),
+                    selectedTab->getTabPressedImage());
         selectedTab->setInterceptsMouseClicks (true, true);
     }
 
     selectedTab = tabs[(size_t) index];
-    giveImages (*selectedTab, selectedTab->selectedImage, selectedTab->selectedImage, selectedTab->selectedImage);
+    giveImages (*selectedTab, selectedTab->getTabSelectedImage(), selectedTab->getTabSelectedImage(),
+                selectedTab->getTabSelectedImage());
     selectedTab->setInterceptsMouseClicks (false, false);
 
     if (auto* stack = getMainTabController(); notify && stack != nullptr)
@@ -111,7 +113,7 @@ void SxTabSegmentController::buttonClicked (juce::Button* button)
         return;
 
     auto* bubble = new SxTabTextAnimationComponent();
-    bubble->setMessage (tab->message);
+    bubble->setMessage (tab->getMessage());
     bubble->positionAbove (tab, -5);
     bubble->show (300);
     selectTab (button->getName().getIntValue(), true, true);

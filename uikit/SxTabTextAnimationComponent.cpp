@@ -13,13 +13,14 @@ SxTabTextAnimationComponent::SxTabTextAnimationComponent() : SxComponent (juce::
     bubble = image;
     image->addComponentListener (this);
 
-    messageLabel = new SxLabel ("SxTabControllerMessageLabel", {});
-    messageLabel->setFont (juce::Font (12.0f));
-    messageLabel->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    messageLabel->setJustificationType (juce::Justification::centred);
-    messageLabel->setSize (190, 40);
-    image->addAndMakeVisible (messageLabel);
-    messageLabel->setCentrePosition (image->getLocalBounds().getCentre());
+    auto* label = new SxLabel ("SxTabControllerMessageLabel", {});
+    label->setFont (juce::Font (12.0f));
+    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+    label->setJustificationType (juce::Justification::centred);
+    label->setSize (190, 40);
+    image->addAndMakeVisible (label);
+    label->setCentrePosition (image->getLocalBounds().getCentre());
+    messageLabel = label;
 
     if (auto* context = SxAppContext::getInstance())
         sx::addAndMakeVisible (context->getAppComponent(), image);

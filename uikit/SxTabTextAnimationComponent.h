@@ -29,13 +29,20 @@ public:
     virtual void fadeOut (int fadeOutMs);
     virtual void positionAbove (juce::Component* target, int yOffset);
 
+    /** How long the bubble stays fully shown between its fades. */
+    void setDisplayTime (int milliseconds) noexcept { displayTime = milliseconds; }
+
+    SxImageComponent* getBubble() const noexcept { return bubble.getComponent(); }
+    SxLabel* getMessageLabel() const noexcept { return messageLabel.getComponent(); }
+    EaseComponentAnimator& getAnimator() noexcept { return animator; }
+
+private:
     /** Lives on the main component, which may delete it first when the window goes. */
     juce::Component::SafePointer<SxImageComponent> bubble;
-    SxLabel* messageLabel = nullptr;
+    juce::Component::SafePointer<SxLabel> messageLabel; // a child of the bubble
     int displayTime = 1000;
     EaseComponentAnimator animator;
 
-private:
     /** A bubble deleted with the main component takes this component with it. */
     void componentBeingDeleted (juce::Component& component) override;
 

@@ -117,15 +117,15 @@ TEST (TabRow, HiddenWithOnePageAndHighlightBehindTheSelectedTabWithTwo)
     EXPECT_EQ (two.tabRow->getTabs()[0]->getBounds(), juce::Rectangle<int> (7, 3, 24, 24));
     EXPECT_EQ (two.tabRow->getTabs()[1]->getBounds(), juce::Rectangle<int> (45, 3, 24, 24));
     EXPECT_EQ (two.tabRow->getTabs()[1]->getName(), "1");
-    EXPECT_EQ (two.tabRow->getTabs()[1]->message, "1");
+    EXPECT_EQ (two.tabRow->getTabs()[1]->getMessage(), "1");
 
     EXPECT_EQ (paintedAt (*two.tabRow, 0, 15), juce::Colour (52, 52, 52)); // tab 0 from x 0 to 37
     EXPECT_EQ (paintedAt (*two.tabRow, 37, 15), juce::Colour (52, 52, 52));
     EXPECT_EQ (paintedAt (*two.tabRow, 38, 15).getAlpha(), 0);
 
     auto* selected = two.tabRow->getTabs()[0];
-    EXPECT_TRUE (selected->getNormalImage() == selected->selectedImage);
-    EXPECT_TRUE (two.tabRow->getTabs()[1]->getDownImage() == two.tabRow->getTabs()[1]->pressedImage);
+    EXPECT_TRUE (selected->getNormalImage() == selected->getTabSelectedImage());
+    EXPECT_TRUE (two.tabRow->getTabs()[1]->getDownImage() == two.tabRow->getTabs()[1]->getTabPressedImage());
     bool clicks = true, childClicks = true;
     selected->getInterceptsMouseClicks (clicks, childClicks);
     EXPECT_FALSE (clicks);
@@ -191,7 +191,7 @@ TEST (TabBubble, SitsAboveTheTargetInsideTheWindow)
     ControlsTestHost host (800, 500);
     auto* bubble = new SxTabTextAnimationComponent();
     bubble->setMessage ("Color");
-    const int width = bubble->messageLabel->getTextWidth() + 30;
+    const int width = bubble->getMessageLabel()->getTextWidth() + 30;
 
     juce::Component target;
     host.addAndMakeVisible (target);
@@ -206,20 +206,20 @@ TEST (TabBubble, SitsAboveTheTargetInsideTheWindow)
     {
         target.setBounds (area);
         bubble->positionAbove (&target, -5);
-        EXPECT_EQ (bubble->bubble->getBounds(), juce::Rectangle<int> (left, 200 - 5 - 20 - 4, width, 20)) << area.toString();
-        EXPECT_EQ (bubble->messageLabel->getBounds().getCentre(), bubble->bubble->getLocalBounds().getCentre());
+        EXPECT_EQ (bubble->getBubble()->getBounds(), juce::Rectangle<int> (left, 200 - 5 - 20 - 4, width, 20)) << area.toString();
+        EXPECT_EQ (bubble->getMessageLabel()->getBounds().getCentre(), bubble->getBubble()->getLocalBounds().getCentre());
     }
 
     host.removeChildComponent (&target);
-    delete bubble->bubble.getComponent();
+    delete bubble->getBubble();
 }
 
 TEST (TabBubble, FadesInStaysFadesOutThenDeletesItselfAndItsBubble)
 {
     ControlsTestHost host;
     auto* first = new SxTabTextAnimationComponent();
-    SteppedClock clock (first->animator);
-    juce::Component::SafePointer<SxImageComponent> bubble = first->bubble.getComponent();
+    SteppedClock clock (first->getAnimator());
+    juce::Component::SafePointer<SxImageComponent> bubble = first->getBubble();
 
     first->show (300);
     EXPECT_EQ (first->getTimerInterval (SxTabTextAnimationComponent::fadeOutTimer), 1300);
@@ -235,8 +235,9 @@ TEST (TabBubble, FadesInStaysFadesOutThenDeletesItselfAndItsBubble)
     // Two bubbles in quick succession, each on its own schedule, on the real loop.
     auto* a = new SxTabTextAnimationComponent();
     auto* b = new SxTabTextAnimationComponent();
-    a->displayTime = b->displayTime = 0;
-    juce::Component::SafePointer<SxImageComponent> bubbleA = a->bubble.getComponent(), bubbleB = b->bubble.getComponent();
+    a->setDisplayTime (0);
+    b->setDisplayTime (0);
+    juce::Component::SafePointer<SxImageComponent> bubbleA = a->getBubble(), bubbleB = b->getBubble();
     a->show (20);
     ControlsTestHost::pump (150);
     b->show (20);
