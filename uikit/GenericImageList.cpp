@@ -17,6 +17,9 @@ class ThumbnailButton : public juce::ImageButton
 public:
     using juce::ImageButton::ImageButton;
     ~ThumbnailButton() override { deleteAllChildren(); }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThumbnailButton)
 };
 
 const juce::String settingKey ("shouldCloseImageList");
@@ -28,13 +31,14 @@ using imagelistparts::addPicture;
 using imagelistparts::addTextLabel;
 
 ImageListModalContainer::ImageListModalContainer (GenericImageList& owner)
-    : SxDeleteChildrenComponent ("slideComponent"), list (owner)
+    : SxDeleteChildrenComponent ("slideComponent"), list (&owner)
 {
 }
 
 void ImageListModalContainer::inputReleasedWhenModal()
 {
-    list.dismissPanel();
+    if (list != nullptr)
+        list->dismissPanel();
 }
 
 GenericImageList::GenericImageList (bool fullWindow, bool callOut, const juce::String& expression, bool framed)
@@ -107,8 +111,6 @@ void GenericImageList::setColumnCount (int columns)
 
 void GenericImageList::destroyPanel()
 {
-    const juce::Component::SafePointer<SxScroller> remainingScroller (scroller);
-
     if (hasChooserButton)
     {
         if (auto* panel = slidePanel.getComponent())
@@ -129,7 +131,7 @@ void GenericImageList::destroyPanel()
 
     // Without a panel (the plain list, or a chooser with no window to slide a panel into) the
     // scroller is still the list's own.
-    delete remainingScroller.getComponent();
+    delete scroller.getComponent();
     scroller = nullptr;
     thumbnailButtons.clear();
     selectionFrame = nullptr;
@@ -576,7 +578,17 @@ void GenericImageList::closePanel()
 {
     auto* panel = slidePanel.getComponent();
 
-    if (panel == nullptr || animator.isAnimating (panel))
+    if (panel == nullptr)
+    {
+        // The panel went with its window: there is nothing to slide out, but the list is shut.
+        if (chooserButton != nullptr)
+            chooserButton->setName ("ImageButtonClosed");
+
+        isOpenFlag = false;
+        return;
+    }
+
+    if (animator.isAnimating (panel))
         return;
 
     sx::removePositioner (*panel);
@@ -657,14 +669,17 @@ int GenericImageList::scrollTargetFor (int top, int s)
     return top >= 10 ? top : 0;
 }
 
+juce::Button* GenericImageList::getThumbnail (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, (int) thumbnailButtons.size()) ? thumbnailButtons[(size_t) index].getComponent()
+                                                                     : nullptr;
+}
+
 void GenericImageList::moveSelectionFrameTo (int index)
 {
-    if (index < 0 || index >= (int) thumbnailButtons.size())
-        return;
+    auto* thumb = getThumbnail (index);
 
-    auto* thumb = thumbnailButtons[(size_t) index];
-
-    if (selectionFrame != nullptr)
+    if (thumb != nullptr && selectionFrame != nullptr)
     {
         selectionFrame->setTopLeftPosition (thumb->getX() - 3, thumb->getY() - 3);
         selectionFrame->toFront (false);
@@ -680,7 +695,9 @@ void GenericImageList::selectIndex (int index)
 
     moveSelectionFrameTo (index);
     showChooserPicture (index);
-    savedViewPosition = { 0, scrollTargetFor (thumbnailButtons[(size_t) index]->getY(), thumbnailSize) };
+
+    if (auto* thumb = getThumbnail (index))
+        savedViewPosition = { 0, scrollTargetFor (thumb->getY(), thumbnailSize) };
 }
 
 void GenericImageList::selectName (const juce::String& name)
