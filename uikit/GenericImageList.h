@@ -89,7 +89,7 @@ public:
     void timerCallback (int timerId) override;
     virtual void dismissPanel() { closePanel(); }
     virtual void closePanel();
-    virtual void buildPanel (bool skipThumbnails);
+    virtual void buildPanel();
     virtual void destroyPanel();
 
     void mouseDown (const juce::MouseEvent&) override {}
@@ -150,9 +150,8 @@ public:
     SxCallOutBox* getCallOutBox() const noexcept { return callOutBox.get(); }
 
 private:
-    bool showsSelectionFrame = true, showsNumberBadges = true, insetThumbnails = false, hasChooserButton = false;
+    bool showsSelectionFrame = true, showsNumberBadges = true, hasChooserButton = false, showsHoverPreviews = false;
     bool fullWindowPanel, usesCallOut, framedWithCancelHandler;
-    bool showsShadows = true, showsHoverPreviews = false, rebuildsPanelOnOpen = false;
     juce::String layoutExpression;
     juce::String title { "null" };
     int selectedIndex = 0;
@@ -183,7 +182,7 @@ private:
     void buildFramedFrame();
     void openCallOut();
     void closeCallOut();
-    void buildThumbnails (juce::Component& container, int x0, int gap);
+    void buildThumbnails (juce::Component& container, int gap);
     void buildCloseControls (juce::Component& panel);
     void showChooserPicture (int index);
     void moveSelectionFrameTo (int index);
