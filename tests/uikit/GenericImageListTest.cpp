@@ -267,6 +267,28 @@ TEST (ImageListButton, OnePreviewAtATimeClosingOnLeaveClickAndTimeout)
     delete shown.getComponent();
 }
 
+TEST (ImageListButton, PreviewDeletedWithItsWindowIsForgotten)
+{
+    ChooserHost host;
+    auto& list = *host.addGrainRow().getImageList();
+    list.setShowsHoverPreviews (true);
+    list.setColumnCount (3);
+    list.toggle();
+    KitTestHost::pump (400);
+    const auto centre = [&] (juce::Component& c) { return host.getLocalPoint (&c, c.getLocalBounds().getCentre()); };
+
+    host.move (centre (*list.getThumbnail (0)));
+    ASSERT_NE (ImageListButton::getCurrentHoverCallOut(), nullptr);
+
+    // The preview is a child of the main component, which deletes its children as it closes.
+    delete ImageListButton::getCurrentHoverCallOut();
+    EXPECT_EQ (ImageListButton::getCurrentHoverCallOut(), nullptr);
+
+    host.move (centre (*list.getThumbnail (1)));
+    EXPECT_NE (ImageListButton::getCurrentHoverCallOut(), nullptr) << "the next thumbnail shows its own";
+    host.exitModalComponent (list.getSlidePanel());
+}
+
 TEST (GenericImageList, GrainRowPlacesTheChooserRightOfItsSliderAndARowWithoutLabelHasNoList)
 {
     ChooserHost host;
