@@ -108,9 +108,9 @@ void BlackWhite::buildAdjustPage (bool withDarkenBrighten)
                           this,
                           "Add interest to the image by choosing a darkroom-style grain. Move slider right to "
                           "increase  grain opacity.");
-    grainSlider->imageList->callback = this;
-    if (grainSlider->imageList->chooserButton != nullptr)
-        grainSlider->imageList->chooserButton->setTooltip ("Choose a darkroom-style grain");
+    grainSlider->getImageList()->setCallback (this);
+    if (auto* chooser = grainSlider->getImageList()->getChooserButton())
+        chooser->setTooltip ("Choose a darkroom-style grain");
 
     page.relayout();
     bindSliders (page);
@@ -243,6 +243,6 @@ bool BlackWhite::spotlightButtonClicked (const juce::String& name)
 
 void BlackWhite::imageListSelectionChanged (GenericImageList* list, int index)
 {
-    if (grainSlider != nullptr && list == grainSlider->imageList)
+    if (grainSlider != nullptr && list == grainSlider->getImageList())
         chooseGrain (index);
 }

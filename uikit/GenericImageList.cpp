@@ -17,6 +17,9 @@ class ThumbnailButton : public juce::ImageButton
 public:
     using juce::ImageButton::ImageButton;
     ~ThumbnailButton() override { deleteAllChildren(); }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThumbnailButton)
 };
 
 const juce::String settingKey ("shouldCloseImageList");
@@ -28,13 +31,14 @@ using imagelistparts::addPicture;
 using imagelistparts::addTextLabel;
 
 ImageListModalContainer::ImageListModalContainer (GenericImageList& owner)
-    : SxDeleteChildrenComponent ("slideComponent"), list (owner)
+    : SxDeleteChildrenComponent ("slideComponent"), list (&owner)
 {
 }
 
 void ImageListModalContainer::inputReleasedWhenModal()
 {
-    list.dismissPanel();
+    if (list != nullptr)
+        list->dismissPanel();
 }
 
 GenericImageList::GenericImageList (bool fullWindow, bool callOut, const juce::String& expression, bool framed)
@@ -85,10 +89,7 @@ void GenericImageList::showChooserPicture (int index)
 
 void GenericImageList::preparePanel()
 {
-    buildPanel (rebuildsPanelOnOpen);
-
-    if (rebuildsPanelOnOpen)
-        destroyPanel();
+    buildPanel();
 }
 
 void GenericImageList::reloadSource()
@@ -107,8 +108,6 @@ void GenericImageList::setColumnCount (int columns)
 
 void GenericImageList::destroyPanel()
 {
-    const juce::Component::SafePointer<SxScroller> remainingScroller (scroller);
-
     if (hasChooserButton)
     {
         if (auto* panel = slidePanel.getComponent())
@@ -129,7 +128,7 @@ void GenericImageList::destroyPanel()
 
     // Without a panel (the plain list, or a chooser with no window to slide a panel into) the
     // scroller is still the list's own.
-    delete remainingScroller.getComponent();
+    delete scroller.getComponent();
     scroller = nullptr;
     thumbnailButtons.clear();
     selectionFrame = nullptr;
@@ -137,7 +136,7 @@ void GenericImageList::destroyPanel()
     autoCloseCheckbox = nullptr;
 }
 
-void GenericImageList::buildPanel (bool skipThumbnails)
+void GenericImageList::buildPanel()
 {
     if (scroller == nullptr && thumbnailButtons.empty())
     {
@@ -159,7 +158,6 @@ void GenericImageList::buildPanel (bool skipThumbnails)
         const int sw = scroller->getWidth(), sh = scroller->getHeight();
         thumbnailSize = horizontal ? stripThumbnailSize (sh, rowCount) : (sw - 16) / columnCount - 12;
         const int gap = horizontal ? 15 : (sw - columnCount * thumbnailSize) / (columnCount + 1);
-        const int x0 = insetThumbnails ? gap - 4 : gap;
 
         auto* container = new SxDeleteChildrenComponent ("insideComponent");
         container->setBounds (0, 0, sw, source.getCount() * thumbnailSize * 2);
@@ -169,15 +167,12 @@ void GenericImageList::buildPanel (bool skipThumbnails)
 
         container->setVisible (true);
 
-        if (! skipThumbnails)
-        {
-            buildThumbnails (*container, x0, gap);
+        buildThumbnails (*container, gap);
 
-            if (auto* panel = slidePanel.getComponent())
-                buildCloseControls (*panel);
-            else if (! hasChooserButton && framedWithCancelHandler)
-                buildCloseControls (*this);
-        }
+        if (auto* panel = slidePanel.getComponent())
+            buildCloseControls (*panel);
+        else if (! hasChooserButton && framedWithCancelHandler)
+            buildCloseControls (*this);
 
         if (horizontal)
         {
@@ -298,26 +293,25 @@ void GenericImageList::buildFrame()
     sx::setBounds (*titleLabel, sx::format ("0, 3, left + parent.width-%d-5, top + 23", e));
 }
 
-void GenericImageList::buildThumbnails (juce::Component& container, int x0, int gap)
+void GenericImageList::buildThumbnails (juce::Component& container, int gap)
 {
     const int s = thumbnailSize;
     const auto shadowArt = kitart::load (kitart::imageListThumbnailShadow, kitart::imageListThumbnailShadowSize);
     const auto badgeArt = kitart::load (kitart::imageListNumberBadge, kitart::imageListNumberBadgeSize);
-    int x = x0, y = 5, lastTop = 0;
+    int x = gap, y = 5, lastTop = 0;
 
     for (int i = 0; i < source.getCount(); ++i)
     {
         const auto picture = source.getThumbnailPicture (i);
 
-        if (showsShadows)
-            addPicture (container, shadowArt, juce::RectanglePlacement::fillDestination)->setBounds (x, y, s + 8, s + 8);
+        addPicture (container, shadowArt, juce::RectanglePlacement::fillDestination)->setBounds (x, y, s + 8, s + 8);
 
         juce::ImageButton* button = showsHoverPreviews ? static_cast<juce::ImageButton*> (new ImageListButton (juce::String (i)))
                                                        : new ThumbnailButton (juce::String (i));
         button->setImages (true, true, true, picture, 1.0f, noOverlay, picture, 1.0f, noOverlay, picture, 0.7f,
                            noOverlay, 0.0f);
         button->setBufferedToImage (true);
-        button->setBounds (insetThumbnails ? x + 4 : x, insetThumbnails ? y + 4 : y, s, s);
+        button->setBounds (x, y, s, s);
         button->addListener (this);
         container.addAndMakeVisible (button);
         thumbnailButtons.push_back (button);
@@ -348,7 +342,7 @@ void GenericImageList::buildThumbnails (juce::Component& container, int x0, int 
 
         if (x + s > container.getWidth())
         {
-            x = x0;
+            x = gap;
             y += gap + s;
         }
     }
@@ -463,9 +457,6 @@ void GenericImageList::buttonClicked (juce::Button* button)
 
     if (name == "ImageButtonClosed")
     {
-        if (rebuildsPanelOnOpen)
-            buildPanel (false);
-
         if (usesCallOut)
         {
             openCallOut();
@@ -576,7 +567,17 @@ void GenericImageList::closePanel()
 {
     auto* panel = slidePanel.getComponent();
 
-    if (panel == nullptr || animator.isAnimating (panel))
+    if (panel == nullptr)
+    {
+        // The panel went with its window: there is nothing to slide out, but the list is shut.
+        if (chooserButton != nullptr)
+            chooserButton->setName ("ImageButtonClosed");
+
+        isOpenFlag = false;
+        return;
+    }
+
+    if (animator.isAnimating (panel))
         return;
 
     sx::removePositioner (*panel);
@@ -631,9 +632,6 @@ void GenericImageList::timerCallback (int timerId)
 
         case endModalTimer:
             app->exitModalComponent (panel);
-
-            if (rebuildsPanelOnOpen)
-                destroyPanel();
             break;
 
         default:
@@ -657,14 +655,19 @@ int GenericImageList::scrollTargetFor (int top, int s)
     return top >= 10 ? top : 0;
 }
 
+juce::Button* GenericImageList::getThumbnail (int index) const noexcept
+{
+    if (! juce::isPositiveAndBelow (index, (int) thumbnailButtons.size()))
+        return nullptr;
+
+    return thumbnailButtons[(size_t) index].getComponent();
+}
+
 void GenericImageList::moveSelectionFrameTo (int index)
 {
-    if (index < 0 || index >= (int) thumbnailButtons.size())
-        return;
+    auto* thumb = getThumbnail (index);
 
-    auto* thumb = thumbnailButtons[(size_t) index];
-
-    if (selectionFrame != nullptr)
+    if (thumb != nullptr && selectionFrame != nullptr)
     {
         selectionFrame->setTopLeftPosition (thumb->getX() - 3, thumb->getY() - 3);
         selectionFrame->toFront (false);
@@ -680,7 +683,9 @@ void GenericImageList::selectIndex (int index)
 
     moveSelectionFrameTo (index);
     showChooserPicture (index);
-    savedViewPosition = { 0, scrollTargetFor (thumbnailButtons[(size_t) index]->getY(), thumbnailSize) };
+
+    if (auto* thumb = getThumbnail (index))
+        savedViewPosition = { 0, scrollTargetFor (thumb->getY(), thumbnailSize) };
 }
 
 void GenericImageList::selectName (const juce::String& name)

@@ -33,9 +33,10 @@ public:
     explicit ImageListModalContainer (GenericImageList& owner);
     void inputReleasedWhenModal() override;
 
-    GenericImageList& list;
-
 private:
+    // Watched only: the list deletes its panel, but a window may delete the panel first.
+    juce::Component::SafePointer<GenericImageList> list;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageListModalContainer)
 };
 
@@ -88,7 +89,7 @@ public:
     void timerCallback (int timerId) override;
     virtual void dismissPanel() { closePanel(); }
     virtual void closePanel();
-    virtual void buildPanel (bool skipThumbnails);
+    virtual void buildPanel();
     virtual void destroyPanel();
 
     void mouseDown (const juce::MouseEvent&) override {}
@@ -103,9 +104,54 @@ public:
     /** Where the view scrolls to show a thumbnail whose top is at top. */
     static int scrollTargetFor (int top, int thumbnailSize);
 
-    bool showsSelectionFrame = true, showsNumberBadges = true, insetThumbnails = false, hasChooserButton = false;
+    /** The strip's thumbnails per row: every item gets a place, also when the count is not a
+        multiple of the rows. */
+    static int stripColumns (int items, int rows) { return rows > 0 ? (items + rows - 1) / rows : items; }
+
+    /** The strip's thumbnail side for a scroller sh pixels high: the rows share its height, so
+        that every row can be seen (one row: sh - 12). */
+    static int stripThumbnailSize (int sh, int rows) { return (sh - 12 - (juce::jmax (1, rows) - 1) * 15) / juce::jmax (1, rows); }
+
+    /** How the next build looks; set before the panel is prepared. One column with rows makes a
+        horizontal strip. */
+    void setGridShape (int columns, int rows) noexcept { columnCount = columns; rowCount = rows; }
+    void setHasChooserButton (bool shown) noexcept { hasChooserButton = shown; }
+    void setShowsNumberBadges (bool shown) noexcept { showsNumberBadges = shown; }
+    void setShowsSelectionFrame (bool shown) noexcept { showsSelectionFrame = shown; }
+    void setShowsHoverPreviews (bool shown) noexcept { showsHoverPreviews = shown; }
+    void setPanelTitle (const juce::String& text) { title = text; }
+    const juce::String& getPanelTitle() const noexcept { return title; }
+
+    /** Told of each pick; not owned. */
+    void setCallback (GenericImageListCallback* newCallback) noexcept { callback = newCallback; }
+    GenericImageListCallback* getCallback() const noexcept { return callback; }
+
+    /** The framed list's close button and Escape go here; not owned. */
+    void setCancelHandler (SxControlChangedCallback* handler) noexcept { cancelHandler = handler; }
+
+    int getSelectedIndex() const noexcept { return selectedIndex; }
+    int getThumbnailSize() const noexcept { return thumbnailSize; }
+    bool isHorizontal() const noexcept { return horizontal; }
+
+    /** Where the view goes when the panel opens next. */
+    juce::Point<int> getSavedViewPosition() const noexcept { return savedViewPosition; }
+
+    /** The built parts; null (or none) before the build, once gone, and where a presentation
+        has none. */
+    juce::ImageButton* getChooserButton() const noexcept { return chooserButton.getComponent(); }
+    juce::Component* getSlidePanel() const noexcept { return slidePanel.getComponent(); }
+    SxScroller* getScroller() const noexcept { return scroller.getComponent(); }
+    int getNumThumbnails() const noexcept { return (int) thumbnailButtons.size(); }
+    juce::Button* getThumbnail (int index) const noexcept;
+    juce::Component* getSelectionFrame() const noexcept { return selectionFrame.getComponent(); }
+    juce::ImageButton* getCloseButton() const noexcept { return closeButton.getComponent(); }
+    SxCheckbox* getAutoCloseCheckbox() const noexcept { return autoCloseCheckbox.getComponent(); }
+    SxPanelComponent* getCallOutPanel() const noexcept { return callOutPanel.get(); }
+    SxCallOutBox* getCallOutBox() const noexcept { return callOutBox.get(); }
+
+private:
+    bool showsSelectionFrame = true, showsNumberBadges = true, hasChooserButton = false, showsHoverPreviews = false;
     bool fullWindowPanel, usesCallOut, framedWithCancelHandler;
-    bool showsShadows = true, showsHoverPreviews = false, rebuildsPanelOnOpen = false;
     juce::String layoutExpression;
     juce::String title { "null" };
     int selectedIndex = 0;
@@ -115,10 +161,11 @@ public:
     GenericImageListCallback* callback = nullptr;
     SxControlChangedCallback* cancelHandler = nullptr;
 
-    SxScroller* scroller = nullptr;                 // owned by the panel it is in, or by the list
-    std::vector<juce::Button*> thumbnailButtons;    // owned by the thumbnail container
+    // Watched only: the scroller and the thumbnails live in the panel (or in the list), and a
+    // window may delete the panel before the list.
+    juce::Component::SafePointer<SxScroller> scroller;
+    std::vector<juce::Component::SafePointer<juce::Button>> thumbnailButtons;
     juce::Component::SafePointer<juce::Component> slidePanel;
-    // Watched only: the chooser button is a child of the list, the others live in the panel.
     juce::Component::SafePointer<juce::ImageButton> chooserButton;
     juce::Component::SafePointer<juce::Component> selectionFrame;
     juce::Component::SafePointer<juce::ImageButton> closeButton;
@@ -128,15 +175,6 @@ public:
     juce::Point<int> savedViewPosition;
     EaseComponentAnimator animator;
 
-    /** The strip's thumbnails per row: every item gets a place, also when the count is not a
-        multiple of the rows. */
-    static int stripColumns (int items, int rows) { return rows > 0 ? (items + rows - 1) / rows : items; }
-
-    /** The strip's thumbnail side for a scroller sh pixels high: the rows share its height, so
-        that every row can be seen (one row: sh - 12). */
-    static int stripThumbnailSize (int sh, int rows) { return (sh - 12 - (juce::jmax (1, rows) - 1) * 15) / juce::jmax (1, rows); }
-
-private:
     int edgeExtra() const { return fullWindowPanel ? 0 : 50; }
     juce::Rectangle<int> slideStartBounds() const;
     void buildFrame();
@@ -144,7 +182,7 @@ private:
     void buildFramedFrame();
     void openCallOut();
     void closeCallOut();
-    void buildThumbnails (juce::Component& container, int x0, int gap);
+    void buildThumbnails (juce::Component& container, int gap);
     void buildCloseControls (juce::Component& panel);
     void showChooserPicture (int index);
     void moveSelectionFrameTo (int index);

@@ -6,10 +6,11 @@
 
 namespace
 {
-SxCallOutBox* currentHoverCallOut = nullptr;
+// Watched: the preview is a child of the main component, which may delete it first (at a quit).
+juce::Component::SafePointer<SxCallOutBox> currentHoverCallOut;
 }
 
-ImageListButtonHoverOverComponent::ImageListButtonHoverOverComponent (ImageListButton& owner) : button (owner)
+ImageListButtonHoverOverComponent::ImageListButtonHoverOverComponent (ImageListButton& button)
 {
     setName ("hoverOverComponent");
     setSize (300, 300);
@@ -48,12 +49,13 @@ ImageListButton::~ImageListButton()
 
 SxCallOutBox* ImageListButton::getCurrentHoverCallOut() noexcept
 {
-    return currentHoverCallOut;
+    return currentHoverCallOut.getComponent();
 }
 
 void ImageListButton::dismissPreview()
 {
-    std::unique_ptr<SxCallOutBox> box (std::exchange (currentHoverCallOut, nullptr));
+    std::unique_ptr<SxCallOutBox> box (currentHoverCallOut.getComponent());
+    currentHoverCallOut = nullptr;
 
     if (box != nullptr)
     {

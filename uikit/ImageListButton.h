@@ -13,8 +13,6 @@ class ImageListButtonHoverOverComponent : public SxColorComponent
 public:
     explicit ImageListButtonHoverOverComponent (ImageListButton& button);
 
-    ImageListButton& button;
-
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageListButtonHoverOverComponent)
 };
@@ -42,9 +40,12 @@ public:
 
     static constexpr int previewTimeoutMs = 10000;
 
-    std::unique_ptr<ImageListButtonHoverOverComponent> hoverComponent;
+    /** The preview's content while this button has one. */
+    ImageListButtonHoverOverComponent* getHoverComponent() const noexcept { return hoverComponent.get(); }
 
 private:
+    std::unique_ptr<ImageListButtonHoverOverComponent> hoverComponent;
+
     void dismissPreview();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageListButton)

@@ -9,6 +9,8 @@
 class ImageListSource
 {
 public:
+    ImageListSource() = default;
+
     /** A category of the archive (no database file) or a table of the image store. */
     void setSource (const juce::String& sourceName, const juce::String& databaseFile);
 
@@ -43,5 +45,5 @@ private:
     const int* embeddedSizes = nullptr;
     int count = 0;
 
-    JUCE_LEAK_DETECTOR (ImageListSource)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageListSource)
 };

@@ -15,7 +15,7 @@ SxColorChipSelectionSlider::SxColorChipSelectionSlider (const juce::String& name
     addAndMakeVisible (picker);
     sx::setBounds (*picker, compact ? "parent.width - 1 - 44, 6, left + 44, top + 23"
                                     : "parent.width - 1 - 44, 16, left + 44, top + 23");
-    picker->callback = this;
+    picker->setCallback (this);
     picker->setColor (0xface87ffu);
 }
 

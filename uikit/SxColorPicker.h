@@ -67,6 +67,21 @@ public:
     static juce::Colour toColour (PackedArgb packed);
     static PackedArgb toPacked (juce::Colour colour);
 
+    /** Told of every change; not owned. */
+    void setCallback (SxColorPickerCallback* newCallback) noexcept { callback = newCallback; }
+
+    /** The selector the picker keeps between openings. */
+    SxColorSelector* getSelector() const noexcept { return selector.get(); }
+
+    /** While open: the call-out (either form), and the dialog form's panel and Done button. */
+    SxCallOutBox* getCallOut() const noexcept { return callOut.get(); }
+    SxDialogPanelComponent* getDialogPanel() const noexcept { return dialogPanel.getComponent(); }
+    juce::ImageButton* getDoneButton() const noexcept { return doneButton.getComponent(); }
+
+    static constexpr int narrowDialogMaxWidth = 320;
+    static constexpr int wideDialogHeight = 405;
+
+private:
     juce::Colour colour, borderColour;
     std::unique_ptr<SxColorSelector> selector;
     SxColorPickerCallback* callback = nullptr;
@@ -79,10 +94,6 @@ public:
     juce::Component::SafePointer<SxDialogPanelComponent> dialogPanel;
     juce::Component::SafePointer<juce::ImageButton> doneButton; // a child of the panel
 
-    static constexpr int narrowDialogMaxWidth = 320;
-    static constexpr int wideDialogHeight = 405;
-
-private:
     void makeSelector (bool withAlpha);
     PackedArgb packForReport (juce::Colour c) const;
     void closeCallOut();

@@ -13,16 +13,18 @@ namespace
 class ColorDialogPanel : public SxDialogPanelComponent
 {
 public:
-    explicit ColorDialogPanel (juce::Component& pickerSelector) : selector (pickerSelector) {}
+    explicit ColorDialogPanel (juce::Component& pickerSelector) : selector (&pickerSelector) {}
 
     ~ColorDialogPanel() override
     {
-        if (selector.getParentComponent() == this)
-            removeChildComponent (&selector);
+        if (selector != nullptr && selector->getParentComponent() == this)
+            removeChildComponent (selector);
     }
 
 private:
-    juce::Component& selector;
+    juce::Component::SafePointer<juce::Component> selector;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColorDialogPanel)
 };
 } // namespace
 

@@ -18,7 +18,7 @@ SxLabelColorPicker::SxLabelColorPicker (const juce::String& name, const juce::St
     addAndMakeVisible (picker);
     sx::setBounds (*picker, tall ? "parent.width - 50 - 1, 10, left + 50, top + 50"
                                  : "parent.width - 23 - 1, 0, left + 23, top + 23");
-    picker->callback = this;
+    picker->setCallback (this);
     picker->setColor (*colourTarget);
 }
 

@@ -18,9 +18,13 @@ public:
     /** Shows the named picture on the chooser without telling the list's callback. */
     virtual void selectImageName (const juce::String& name);
 
-    GenericImageList* imageList = nullptr; // a child; null without a label text
-    juce::Label* label = nullptr;          // a child; null without a label text
+    /** The row's children; null without a label text. */
+    GenericImageList* getImageList() const noexcept { return imageList.getComponent(); }
+    juce::Label* getLabel() const noexcept { return label.getComponent(); }
 
 private:
+    juce::Component::SafePointer<GenericImageList> imageList;
+    juce::Component::SafePointer<juce::Label> label;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxLabelImageListSlider)
 };

@@ -17,8 +17,8 @@ SxPopoverComboBox::~SxPopoverComboBox()
     // The item buttons live inside the content; the items only keep them for the list.
     for (auto& item : items)
     {
-        if (auto* parent = item.button->getParentComponent())
-            parent->removeChildComponent (item.button.get());
+        if (auto* parent = item.getButton()->getParentComponent())
+            parent->removeChildComponent (item.getButton());
 
     }
 
@@ -42,14 +42,14 @@ void SxPopoverComboBox::appendItem (const juce::String& text, const juce::Image&
     button->setImages (false, true, false, image, normalOpacity, none, image, 1.0f, none, image, 1.0f, none);
     button->addListener (this);
     button->setEnabled (true);
-    items.push_back ({ text, std::move (button) });
+    items.emplace_back (text, std::move (button));
 }
 
 void SxPopoverComboBox::setItemEnabled (const juce::String& text, bool enabled)
 {
     for (auto& item : items)
-        if (item.text == text)
-            item.button->setEnabled (enabled);
+        if (item.getText() == text)
+            item.getButton()->setEnabled (enabled);
 }
 
 void SxPopoverComboBox::showPopover (juce::Component& target)
@@ -70,13 +70,14 @@ void SxPopoverComboBox::showPopover (juce::Component& target)
         scroller->setScrollBarThickness (10);
         scroller->setHorizontal (false);
         scroller->setBounds (0, 0, width, h);
-        content = new SxComponent ("SxLayoutComponentScrollerInsideComponent");
-        scroller->setViewedComponent (content, true);
-        content->addMouseListener (scroller.get(), true);
+        auto* inside = new SxComponent ("SxLayoutComponentScrollerInsideComponent");
+        scroller->setViewedComponent (inside, true);
+        inside->addMouseListener (scroller.get(), true);
+        content = inside;
     }
 
     for (auto& item : items)
-        content->removeChildComponent (item.button.get());
+        content->removeChildComponent (item.getButton());
 
     content->deleteAllChildren();
     content->setSize (width, (itemHeight + 3) * count);
@@ -84,13 +85,13 @@ void SxPopoverComboBox::showPopover (juce::Component& target)
 
     for (int i = 0, y = 0; i < count; ++i, y += itemHeight + 3)
     {
-        auto* button = items[(size_t) i].button.get();
+        auto* button = items[(size_t) i].getButton();
         content->addAndMakeVisible (button);
         button->setBounds (0, y, content->getWidth(), itemHeight);
         // The button is owned by its item, so its label must go with the button.
         button->deleteAllChildren();
 
-        sx::addItemCaption (*button, "popovercomboBoxLabel" + juce::String (i), items[(size_t) i].text);
+        sx::addItemCaption (*button, "popovercomboBoxLabel" + juce::String (i), items[(size_t) i].getText());
 
         auto* separator = new SxImageComponent ({});
         separator->setImage (separatorArt, juce::RectanglePlacement::stretchToFit);

@@ -48,10 +48,26 @@ public:
     /** Enables or disables every item with that text. */
     virtual void setItemEnabled (const juce::String& text, bool enabled);
 
-    struct Item
+    /** One choice: its text and the button that shows it in the list. */
+    class Item
     {
+    public:
+        Item (const juce::String& itemText, std::unique_ptr<SxImageButton> itemButton)
+            : text (itemText), button (std::move (itemButton))
+        {
+        }
+
+        Item (Item&&) = default;
+        Item& operator= (Item&&) = default;
+
+        const juce::String& getText() const noexcept { return text; }
+        SxImageButton* getButton() const noexcept { return button.get(); }
+
+    private:
         juce::String text;
         std::unique_ptr<SxImageButton> button;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Item)
     };
 
     /** The items in the order they were added. */
@@ -64,7 +80,7 @@ public:
     /** While the popover shows: its call-out, the scroller of the list and the list itself. */
     SxCallOutBox* getCallOutBox() const noexcept { return callOutBox.get(); }
     SxScroller* getScroller() const noexcept { return scroller.get(); }
-    SxComponent* getContent() const noexcept { return content; }
+    SxComponent* getContent() const noexcept { return content.getComponent(); }
 
 private:
     const int width, maxHeight;
@@ -74,7 +90,7 @@ private:
     SxPopoverComboBoxCallback* callback = nullptr;
     std::unique_ptr<SxCallOutBox> callOutBox;
     std::unique_ptr<SxScroller> scroller;
-    SxComponent* content = nullptr; // the scroller's viewed component, owned by it
+    juce::Component::SafePointer<SxComponent> content; // the scroller's viewed component, owned by it
 
     void appendItem (const juce::String& text, const juce::Image& image, float normalOpacity);
 

@@ -199,10 +199,10 @@ struct LayersPanelFixture : ::testing::Test
         }
         ASSERT_NE (panel->popover, nullptr);
         for (auto& entry : panel->popover->getItems())
-            if (entry.text == item)
+            if (entry.getText() == item)
             {
-                ASSERT_TRUE (entry.button->isEnabled()) << item;
-                clickCentre (*entry.button);
+                ASSERT_TRUE (entry.getButton()->isEnabled()) << item;
+                clickCentre (*entry.getButton());
                 settle();
                 return;
             }
@@ -215,8 +215,8 @@ struct LayersPanelFixture : ::testing::Test
         clickCentre (button);
         bool enabled = false;
         for (auto& entry : panel->popover->getItems())
-            if (entry.text == item)
-                enabled = entry.button->isEnabled();
+            if (entry.getText() == item)
+                enabled = entry.getButton()->isEnabled();
         // The popover goes with its call-out: a call-out only taken out of the modal state would
         // stay on screen over the buttons below it.
         if (auto* modal = juce::Component::getCurrentlyModalComponent())

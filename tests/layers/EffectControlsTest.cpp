@@ -188,10 +188,10 @@ TEST (EffectControls, EachStyleShowsItsAdjustPageRowsLabelsAndTooltips)
 
         auto* grain = dynamic_cast<SxLabelImageListSlider*> (shown.row ((int) rows.size() - 1));
         ASSERT_NE (grain, nullptr);
-        ASSERT_NE (grain->imageList, nullptr);
-        ASSERT_NE (grain->imageList->chooserButton, nullptr);
-        EXPECT_EQ (grain->imageList->chooserButton->getTooltip(), "Choose a darkroom-style grain");
-        EXPECT_EQ (grain->imageList->callback, shown.effect.get());
+        ASSERT_NE (grain->getImageList(), nullptr);
+        ASSERT_NE (grain->getImageList()->getChooserButton(), nullptr);
+        EXPECT_EQ (grain->getImageList()->getChooserButton()->getTooltip(), "Choose a darkroom-style grain");
+        EXPECT_EQ (grain->getImageList()->getCallback(), shown.effect.get());
     }
 }
 
@@ -254,15 +254,15 @@ TEST (EffectControls, ToneColourAndGrainPickReachTheEffect)
     auto& grain = *dynamic_cast<SxLabelImageListSlider*> (shown.row (7));
     const auto names = ResourceArchive::getEntryNames (BlackWhite::grainGroup, false);
     ASSERT_GT (names.size(), 2) << "the grain textures are built beside the tests";
-    shown.effect->imageListSelectionChanged (grain.imageList, 2);
+    shown.effect->imageListSelectionChanged (grain.getImageList(), 2);
     EXPECT_EQ (p.grainFileName, names[2]);
     EXPECT_EQ (shown.reports.renders, 2);
 
     // Another list, or an index outside the grains, changes nothing.
     GenericImageList other (false, false, {}, false);
     shown.effect->imageListSelectionChanged (&other, 1);
-    shown.effect->imageListSelectionChanged (grain.imageList, names.size());
-    shown.effect->imageListSelectionChanged (grain.imageList, -1);
+    shown.effect->imageListSelectionChanged (grain.getImageList(), names.size());
+    shown.effect->imageListSelectionChanged (grain.getImageList(), -1);
     EXPECT_EQ (p.grainFileName, names[2]);
     EXPECT_EQ (shown.reports.renders, 2);
 }

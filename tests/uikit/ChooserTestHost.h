@@ -55,7 +55,7 @@ struct ChooserHost : public KitTestHost
                                                 true, true, false);
         column.addAndMakeVisible (row);
         rows.emplace_back (row);
-        row->imageList->callback = &recorder;
+        row->getImageList()->setCallback (&recorder);
         return *row;
     }
 

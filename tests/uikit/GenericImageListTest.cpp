@@ -9,53 +9,53 @@
 TEST (GenericImageList, SidePanelGridOverTheEffectColumn)
 {
     ChooserHost host;
-    auto& list = *host.addGrainRow().imageList;
+    auto& list = *host.addGrainRow().getImageList();
     ASSERT_GE (list.getSource().getCount(), 7) << "the built archive holds the grain thumbnails";
-    ASSERT_NE (list.slidePanel.getComponent(), nullptr);
-    EXPECT_EQ (list.slidePanel->getParentComponent(), &host.column);
-    EXPECT_EQ (list.slidePanel->getBounds(), juce::Rectangle<int> (257, 0, 306, 500)) << "parked right of the column";
-    EXPECT_EQ (list.scroller->getWidth(), 254);
-    EXPECT_EQ (list.thumbnailSize, 67);
+    ASSERT_NE (list.getSlidePanel(), nullptr);
+    EXPECT_EQ (list.getSlidePanel()->getParentComponent(), &host.column);
+    EXPECT_EQ (list.getSlidePanel()->getBounds(), juce::Rectangle<int> (257, 0, 306, 500)) << "parked right of the column";
+    EXPECT_EQ (list.getScroller()->getWidth(), 254);
+    EXPECT_EQ (list.getThumbnailSize(), 67);
 
     const juce::Point<int> expected[] = { { 13, 5 }, { 93, 5 }, { 173, 5 }, { 13, 85 }, { 93, 85 }, { 173, 85 }, { 13, 165 } };
 
     for (size_t i = 0; i < std::size (expected); ++i)
     {
-        EXPECT_EQ (list.thumbnailButtons[i]->getPosition(), expected[i]) << i;
-        EXPECT_EQ (list.thumbnailButtons[i]->getName(), juce::String ((int) i));
+        EXPECT_EQ (list.getThumbnail ((int) i)->getPosition(), expected[i]) << i;
+        EXPECT_EQ (list.getThumbnail ((int) i)->getName(), juce::String ((int) i));
     }
 
-    auto* badge = list.thumbnailButtons[2]->getChildComponent (1);
+    auto* badge = list.getThumbnail (2)->getChildComponent (1);
     ASSERT_NE (dynamic_cast<juce::Label*> (badge), nullptr);
     EXPECT_EQ (dynamic_cast<juce::Label*> (badge)->getText(), "3");
-    EXPECT_EQ (list.selectionFrame->getBounds(), juce::Rectangle<int> (10, 2, 73, 73));
-    EXPECT_FALSE (list.chooserButton->getNormalImage().isNull()) << "the chooser shows the first grain after building";
+    EXPECT_EQ (list.getSelectionFrame()->getBounds(), juce::Rectangle<int> (10, 2, 73, 73));
+    EXPECT_FALSE (list.getChooserButton()->getNormalImage().isNull()) << "the chooser shows the first grain after building";
 
     list.setColumnCount (2);
-    EXPECT_EQ (list.thumbnailSize, 107);
-    EXPECT_EQ (list.thumbnailButtons[1]->getX(), 13 + 107 + 13);
-    EXPECT_NE (list.chooserButton, nullptr) << "the chooser button is kept across rebuilds";
+    EXPECT_EQ (list.getThumbnailSize(), 107);
+    EXPECT_EQ (list.getThumbnail (1)->getX(), 13 + 107 + 13);
+    EXPECT_NE (list.getChooserButton(), nullptr) << "the chooser button is kept across rebuilds";
 }
 
 TEST (GenericImageList, PickSlidesThePanelOutAndTellsTheOwnerOnceAfterward)
 {
     ChooserHost host;
-    auto& list = *host.addGrainRow().imageList;
+    auto& list = *host.addGrainRow().getImageList();
 
-    host.clickCentre (*list.chooserButton);
+    host.clickCentre (*list.getChooserButton());
     EXPECT_TRUE (list.isOpen());
-    EXPECT_EQ (list.chooserButton->getName(), "ImageButtonOpened");
-    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), list.slidePanel.getComponent());
+    EXPECT_EQ (list.getChooserButton()->getName(), "ImageButtonOpened");
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), list.getSlidePanel());
     EXPECT_FALSE (host.getBeepOnRefusedClick());
     KitTestHost::pump (450);
-    EXPECT_EQ (list.slidePanel->getBounds(), juce::Rectangle<int> (544, 33, 306, 500)) << "anchored on the column";
+    EXPECT_EQ (list.getSlidePanel()->getBounds(), juce::Rectangle<int> (544, 33, 306, 500)) << "anchored on the column";
 
     const auto clickTime = juce::Time::getMillisecondCounter();
-    host.clickCentre (*list.thumbnailButtons[2]);
+    host.clickCentre (*list.getThumbnail (2));
     EXPECT_FALSE (list.isOpen());
-    EXPECT_EQ (list.selectedIndex, 2);
-    EXPECT_EQ (list.selectionFrame->getPosition(), list.thumbnailButtons[2]->getPosition() - juce::Point<int> (3, 3));
-    EXPECT_TRUE (list.chooserButton->getNormalImage().getPixelData()
+    EXPECT_EQ (list.getSelectedIndex(), 2);
+    EXPECT_EQ (list.getSelectionFrame()->getPosition(), list.getThumbnail (2)->getPosition() - juce::Point<int> (3, 3));
+    EXPECT_TRUE (list.getChooserButton()->getNormalImage().getPixelData()
                  == list.getSource().getChooserPicture (2).getPixelData()) << "the chooser shows the pick at once";
     KitTestHost::pump (200);
     EXPECT_TRUE (host.recorder.picks.empty()) << "the owner learns of the pick after the slide";
@@ -65,7 +65,7 @@ TEST (GenericImageList, PickSlidesThePanelOutAndTellsTheOwnerOnceAfterward)
     // The report waits 350 ms; the framework's timers may fire a few tens of milliseconds early on a
     // busy machine, so the bound is the slide it must not overtake.
     EXPECT_GE (host.recorder.times[0] - clickTime, (juce::uint32) GenericImageList::slideMs);
-    EXPECT_EQ (list.slidePanel->getX(), 801) << "parked outside the right edge";
+    EXPECT_EQ (list.getSlidePanel()->getX(), 801) << "parked outside the right edge";
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);
 }
@@ -73,22 +73,22 @@ TEST (GenericImageList, PickSlidesThePanelOutAndTellsTheOwnerOnceAfterward)
 TEST (GenericImageList, AutoCloseOffReportsAtOnceAndKeepsThePanelOpen)
 {
     ChooserHost host;
-    auto& list = *host.addGrainRow().imageList;
+    auto& list = *host.addGrainRow().getImageList();
     list.toggle();
     KitTestHost::pump (400);
 
-    host.clickCentre (*list.autoCloseCheckbox);
+    host.clickCentre (*list.getAutoCloseCheckbox());
     EXPECT_FALSE (host.settings->getBoolValue ("shouldCloseImageList", true));
     EXPECT_TRUE (host.settings->getFile().existsAsFile()) << "saved at once";
 
-    host.clickCentre (*list.thumbnailButtons[1]);
+    host.clickCentre (*list.getThumbnail (1));
     KitTestHost::pump (30);
     EXPECT_EQ (host.recorder.picks, std::vector<int> { 1 });
     EXPECT_TRUE (list.isOpen());
-    EXPECT_EQ (list.slidePanel->getX(), 544);
+    EXPECT_EQ (list.getSlidePanel()->getX(), 544);
 
     // Escape acts as the close button.
-    EXPECT_TRUE (list.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), list.slidePanel));
+    EXPECT_TRUE (list.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), list.getSlidePanel()));
     EXPECT_FALSE (list.isOpen());
     KitTestHost::pump (400);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
@@ -97,7 +97,7 @@ TEST (GenericImageList, AutoCloseOffReportsAtOnceAndKeepsThePanelOpen)
 TEST (GenericImageList, ReleaseOutsideClosesSilentlyAndReopeningRestoresTheView)
 {
     ChooserHost host;
-    auto& list = *host.addGrainRow().imageList;
+    auto& list = *host.addGrainRow().getImageList();
     list.setColumnCount (2); // 107-pixel thumbnails: rows at 5, 125, 245, 365
     list.toggle();
     KitTestHost::pump (400);
@@ -115,29 +115,29 @@ TEST (GenericImageList, ReleaseOutsideClosesSilentlyAndReopeningRestoresTheView)
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.recorder.picks.empty());
 
-    list.scroller->setViewPosition (0, 40);
+    list.getScroller()->setViewPosition (0, 40);
     list.selectName ("textures/GRAIN-07.jpg");
-    EXPECT_EQ (list.selectedIndex, 6);
-    EXPECT_EQ (list.savedViewPosition, juce::Point<int> (0, 365 - 160)) << "the row opens 1.5 thumbnails down";
+    EXPECT_EQ (list.getSelectedIndex(), 6);
+    EXPECT_EQ (list.getSavedViewPosition(), juce::Point<int> (0, 365 - 160)) << "the row opens 1.5 thumbnails down";
     list.toggle();
-    const int range = list.scroller->getViewedComponent()->getHeight() - list.scroller->getMaximumVisibleHeight();
+    const int range = list.getScroller()->getViewedComponent()->getHeight() - list.getScroller()->getMaximumVisibleHeight();
     ASSERT_GT (range, 100);
-    EXPECT_EQ (list.scroller->getViewPosition().y, juce::jmin (range, 205));
-    host.exitModalComponent (list.slidePanel);
+    EXPECT_EQ (list.getScroller()->getViewPosition().y, juce::jmin (range, 205));
+    host.exitModalComponent (list.getSlidePanel());
 }
 
 TEST (GenericImageList, SelectNameMatchesBareNamesIgnoringCaseAndFallsBackToTheFirst)
 {
     ChooserHost host;
     auto& row = host.addGrainRow();
-    auto& list = *row.imageList;
+    auto& list = *row.getImageList();
     struct Case { const char* name; int index; };
     const Case cases[] = { { "Grain-03", 2 }, { "/x/y/grain-05.JPG", 4 }, { "nothing", 0 }, { "", 0 } };
 
     for (const auto& c : cases)
     {
         row.selectImageName (c.name);
-        EXPECT_EQ (list.selectedIndex, c.index) << c.name;
+        EXPECT_EQ (list.getSelectedIndex(), c.index) << c.name;
     }
 
     EXPECT_TRUE (host.recorder.picks.empty()) << "selecting tells nobody";
@@ -155,20 +155,20 @@ TEST (GenericImageList, UnknownCategoryAndAStrayIndexAreHarmless)
     GenericImageList list (false, false, {}, false);
     list.setSource ("No_Such_Category", {});
     EXPECT_EQ (list.getSource().getCount(), 0);
-    list.hasChooserButton = true;
+    list.setHasChooserButton (true);
     list.setSize (50, 50);
     host.column.addAndMakeVisible (list);
     list.preparePanel();
-    EXPECT_TRUE (list.thumbnailButtons.empty());
-    EXPECT_NE (list.closeButton, nullptr);
+    EXPECT_EQ (list.getNumThumbnails(), 0);
+    EXPECT_NE (list.getCloseButton(), nullptr);
 
     list.selectIndex (5);
-    EXPECT_EQ (list.selectedIndex, 5);
+    EXPECT_EQ (list.getSelectedIndex(), 5);
     list.handleAsyncUpdate(); // no callback set: nobody told, nothing breaks
 
     juce::TextButton stray ("7");
     list.buttonClicked (&stray);
-    EXPECT_EQ (list.selectedIndex, 5) << "a button that is no thumbnail picks nothing";
+    EXPECT_EQ (list.getSelectedIndex(), 5) << "a button that is no thumbnail picks nothing";
 }
 
 TEST (GenericImageList, ChooserWithoutAnAppContextDeletesItsScrollerWithItself)
@@ -178,16 +178,16 @@ TEST (GenericImageList, ChooserWithoutAnAppContextDeletesItsScrollerWithItself)
     {
         GenericImageList list (false, false, {}, false);
         list.setSource ("No_Such_Category", {});
-        list.hasChooserButton = true;
+        list.setHasChooserButton (true);
         list.setSize (50, 50);
         list.preparePanel();
-        scroller = list.scroller;
+        scroller = list.getScroller();
         ASSERT_NE (scroller.getComponent(), nullptr);
-        EXPECT_EQ (list.slidePanel.getComponent(), nullptr) << "no window to slide a panel into";
+        EXPECT_EQ (list.getSlidePanel(), nullptr) << "no window to slide a panel into";
         list.closePanel();
         list.setColumnCount (2); // a rebuild drops the first scroller
         EXPECT_EQ (scroller.getComponent(), nullptr);
-        scroller = list.scroller;
+        scroller = list.getScroller();
     }
     EXPECT_EQ (scroller.getComponent(), nullptr);
 }
@@ -197,50 +197,50 @@ TEST (GenericImageList, FullWindowPanelClosesAfterTheAppContextIsGone)
     ChooserHost host;
     GenericImageList list (true, false, {}, false);
     list.setSource ("No_Such_Category", {});
-    list.hasChooserButton = true;
+    list.setHasChooserButton (true);
     list.setSize (50, 50);
     host.column.addAndMakeVisible (list);
     list.preparePanel();
-    ASSERT_NE (list.slidePanel.getComponent(), nullptr);
-    const int parkedX = list.slidePanel->getX();
+    ASSERT_NE (list.getSlidePanel(), nullptr);
+    const int parkedX = list.getSlidePanel()->getX();
 
     SxAppContext::setInstance (nullptr); // the application is going away
     list.closePanel();
     SxAppContext::setInstance (&host);
     EXPECT_FALSE (list.isOpen());
     const int slidOutX = parkedX + host.getWidth() + 1;
-    for (int wait = 0; wait < 40 && list.slidePanel->getX() != slidOutX; ++wait)
+    for (int wait = 0; wait < 40 && list.getSlidePanel()->getX() != slidOutX; ++wait)
         KitTestHost::pump (50); // a loaded machine may take a while to run the animator's timer
-    EXPECT_EQ (list.slidePanel->getX(), slidOutX) << "slid out by the window's width";
+    EXPECT_EQ (list.getSlidePanel()->getX(), slidOutX) << "slid out by the window's width";
 }
 
 TEST (ImageListButton, OnePreviewAtATimeClosingOnLeaveClickAndTimeout)
 {
     ChooserHost host;
-    auto& list = *host.addGrainRow().imageList;
-    list.showsHoverPreviews = true;
+    auto& list = *host.addGrainRow().getImageList();
+    list.setShowsHoverPreviews (true);
     list.setColumnCount (3);
-    ASSERT_NE (dynamic_cast<ImageListButton*> (list.thumbnailButtons[0]), nullptr);
+    ASSERT_NE (dynamic_cast<ImageListButton*> (list.getThumbnail (0)), nullptr);
     list.toggle();
     KitTestHost::pump (400);
 
-    auto* first = dynamic_cast<ImageListButton*> (list.thumbnailButtons[0]);
-    auto* second = dynamic_cast<ImageListButton*> (list.thumbnailButtons[1]);
+    auto* first = dynamic_cast<ImageListButton*> (list.getThumbnail (0));
+    auto* second = dynamic_cast<ImageListButton*> (list.getThumbnail (1));
     const auto centre = [&] (juce::Component& c) { return host.getLocalPoint (&c, c.getLocalBounds().getCentre()); };
 
     host.move (centre (*first));
     auto* preview = ImageListButton::getCurrentHoverCallOut();
     ASSERT_NE (preview, nullptr);
-    EXPECT_EQ (preview->getChildComponent (0), first->hoverComponent.get());
-    EXPECT_EQ (first->hoverComponent->getBounds().getWidth() * 1000 + first->hoverComponent->getHeight(), 300300);
+    EXPECT_EQ (preview->getChildComponent (0), first->getHoverComponent());
+    EXPECT_EQ (first->getHoverComponent()->getBounds().getWidth() * 1000 + first->getHoverComponent()->getHeight(), 300300);
     EXPECT_TRUE (first->isTimerRunning (1));
     EXPECT_EQ (first->getTimerInterval (1), 10000);
 
     host.move (centre (*second));
     preview = ImageListButton::getCurrentHoverCallOut();
     ASSERT_NE (preview, nullptr);
-    EXPECT_EQ (preview->getChildComponent (0), second->hoverComponent.get()) << "only the hovered thumbnail's";
-    EXPECT_EQ (first->hoverComponent, nullptr);
+    EXPECT_EQ (preview->getChildComponent (0), second->getHoverComponent()) << "only the hovered thumbnail's";
+    EXPECT_EQ (first->getHoverComponent(), nullptr);
 
     second->timerCallback (1);
     EXPECT_EQ (ImageListButton::getCurrentHoverCallOut(), nullptr) << "a preview left alone closes";
@@ -249,17 +249,17 @@ TEST (ImageListButton, OnePreviewAtATimeClosingOnLeaveClickAndTimeout)
     EXPECT_NE (ImageListButton::getCurrentHoverCallOut(), nullptr);
     host.clickCentre (*first);
     EXPECT_EQ (ImageListButton::getCurrentHoverCallOut(), nullptr) << "a click closes the preview";
-    EXPECT_EQ (list.selectedIndex, 0) << "and picks the thumbnail";
+    EXPECT_EQ (list.getSelectedIndex(), 0) << "and picks the thumbnail";
     KitTestHost::pump (450);
 
     // During a quit, deleting the list leaves the preview alone.
     list.toggle();
     KitTestHost::pump (400);
-    host.move (centre (*list.thumbnailButtons[1]));
+    host.move (centre (*list.getThumbnail (1)));
     juce::Component::SafePointer<SxCallOutBox> shown (ImageListButton::getCurrentHoverCallOut());
     ASSERT_NE (shown.getComponent(), nullptr);
     host.quitting = true;
-    host.exitModalComponent (list.slidePanel);
+    host.exitModalComponent (list.getSlidePanel());
     host.rows.clear();
     EXPECT_NE (shown.getComponent(), nullptr);
     EXPECT_TRUE (shown->isVisible());
@@ -267,17 +267,39 @@ TEST (ImageListButton, OnePreviewAtATimeClosingOnLeaveClickAndTimeout)
     delete shown.getComponent();
 }
 
+TEST (ImageListButton, PreviewDeletedWithItsWindowIsForgotten)
+{
+    ChooserHost host;
+    auto& list = *host.addGrainRow().getImageList();
+    list.setShowsHoverPreviews (true);
+    list.setColumnCount (3);
+    list.toggle();
+    KitTestHost::pump (400);
+    const auto centre = [&] (juce::Component& c) { return host.getLocalPoint (&c, c.getLocalBounds().getCentre()); };
+
+    host.move (centre (*list.getThumbnail (0)));
+    ASSERT_NE (ImageListButton::getCurrentHoverCallOut(), nullptr);
+
+    // The preview is a child of the main component, which deletes its children as it closes.
+    delete ImageListButton::getCurrentHoverCallOut();
+    EXPECT_EQ (ImageListButton::getCurrentHoverCallOut(), nullptr);
+
+    host.move (centre (*list.getThumbnail (1)));
+    EXPECT_NE (ImageListButton::getCurrentHoverCallOut(), nullptr) << "the next thumbnail shows its own";
+    host.exitModalComponent (list.getSlidePanel());
+}
+
 TEST (GenericImageList, GrainRowPlacesTheChooserRightOfItsSliderAndARowWithoutLabelHasNoList)
 {
     ChooserHost host;
     auto& row = host.addGrainRow();
     EXPECT_EQ (row.getBounds(), juce::Rectangle<int> (0, 0, 256, 60));
-    EXPECT_EQ (row.imageList->getBounds(), juce::Rectangle<int> (256 - 51, 10, 50, 50));
-    EXPECT_EQ (row.imageList->getName(), "grainSlider");
-    EXPECT_EQ (row.imageList->title, "Grain");
+    EXPECT_EQ (row.getImageList()->getBounds(), juce::Rectangle<int> (256 - 51, 10, 50, 50));
+    EXPECT_EQ (row.getImageList()->getName(), "grainSlider");
+    EXPECT_EQ (row.getImageList()->getPanelTitle(), "Grain");
     EXPECT_EQ (row.getSlider()->getBounds(), juce::Rectangle<int> (5, 18, 256 - 50 - 10, 34));
-    EXPECT_EQ (row.label->getBounds(), juce::Rectangle<int> (0, 5, 190, 23));
-    EXPECT_EQ (row.imageList->chooserButton->getBounds(), juce::Rectangle<int> (2, 2, 46, 46));
+    EXPECT_EQ (row.getLabel()->getBounds(), juce::Rectangle<int> (0, 5, 190, 23));
+    EXPECT_EQ (row.getImageList()->getChooserButton()->getBounds(), juce::Rectangle<int> (2, 2, 46, 46));
 
     float strength = 0.25f;
     row.setValueTarget (&strength);
@@ -286,8 +308,8 @@ TEST (GenericImageList, GrainRowPlacesTheChooserRightOfItsSliderAndARowWithoutLa
 
     SxLabelImageListSlider bare ("grainSlider", nullptr, {}, "Murovel_Thumbnail_Grains", "Grain", false, false, {},
                                  true, true, false);
-    EXPECT_EQ (bare.imageList, nullptr);
-    EXPECT_EQ (bare.label, nullptr);
+    EXPECT_EQ (bare.getImageList(), nullptr);
+    EXPECT_EQ (bare.getLabel(), nullptr);
     bare.selectImageName ("Grain-02");
     bare.updateComponent();
 }
@@ -307,4 +329,41 @@ TEST (ImageListSource, ArchiveNamesAreFoundIgnoringCaseAndExtension)
     ImageListSource none;
     EXPECT_EQ (none.getCount(), 0);
     EXPECT_TRUE (none.getChooserPicture (0).isNull());
+}
+
+TEST (GenericImageList, PanelDeletedBeforeTheListLeavesItUsableAndSafeToDelete)
+{
+    ChooserHost host;
+    auto& list = *host.addGrainRow().getImageList();
+    list.toggle();
+    KitTestHost::pump (400);
+    ASSERT_TRUE (list.isOpen());
+
+    // A closing window deletes the panel it holds before the list that filled it.
+    delete list.getSlidePanel();
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+
+    list.selectIndex (2);
+    EXPECT_EQ (list.getSelectedIndex(), 2);
+    EXPECT_TRUE (list.getChooserButton()->getNormalImage().getPixelData()
+                 == list.getSource().getChooserPicture (2).getPixelData()) << "the chooser still shows a pick";
+    list.closePanel();
+    EXPECT_FALSE (list.isOpen()) << "nothing left to slide out";
+
+    // A rebuild makes a new panel that opens and closes as before.
+    list.setColumnCount (3);
+    ASSERT_NE (list.getSlidePanel(), nullptr);
+    list.toggle();
+    KitTestHost::pump (400);
+    EXPECT_TRUE (list.isOpen());
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), list.getSlidePanel());
+    list.toggle();
+    KitTestHost::pump (400);
+    EXPECT_FALSE (list.isOpen());
+
+    // Gone again, this time while closed: the list is deleted after it.
+    delete list.getSlidePanel();
+    list.reloadSource();
+    delete list.getSlidePanel();
+    host.rows.clear();
 }

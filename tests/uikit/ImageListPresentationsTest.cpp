@@ -13,11 +13,10 @@ std::unique_ptr<GenericImageList> makeList (ChooserHost& host, bool callOut, con
 {
     auto list = std::make_unique<GenericImageList> (false, callOut, expression, framed);
     list->setSource ("Murovel_Thumbnail_Grains", {});
-    list->columnCount = columns;
-    list->rowCount = rows;
-    list->title = "Grain";
-    list->hasChooserButton = callOut;
-    list->callback = &host.recorder;
+    list->setGridShape (columns, rows);
+    list->setPanelTitle ("Grain");
+    list->setHasChooserButton (callOut);
+    list->setCallback (&host.recorder);
     host.addAndMakeVisible (list.get());
     list->setBounds (bounds);
     list->preparePanel();
@@ -55,29 +54,30 @@ TEST (ImageListPresentations, GridArithmeticOfThePlainFramedAndStripLists)
     for (const auto& c : cases)
     {
         auto list = makeList (host, false, {}, c.framed, { 0, 0, c.width, c.height }, c.columns, c.rows);
-        ASSERT_EQ (list->thumbnailButtons.size(), 12u) << c.what;
-        EXPECT_EQ (list->thumbnailSize, c.size) << c.what;
-        EXPECT_EQ (list->thumbnailButtons[1]->getPosition(), c.second) << c.what;
-        EXPECT_EQ (list->thumbnailButtons[11]->getPosition(), c.last) << c.what;
-        auto* container = list->scroller->getViewedComponent();
+        ASSERT_EQ (list->getNumThumbnails(), 12) << c.what;
+        EXPECT_EQ (list->getThumbnailSize(), c.size) << c.what;
+        EXPECT_EQ (list->getThumbnail (1)->getPosition(), c.second) << c.what;
+        EXPECT_EQ (list->getThumbnail (11)->getPosition(), c.last) << c.what;
+        auto* container = list->getScroller()->getViewedComponent();
         EXPECT_EQ (container->getWidth(), c.containerWidth) << c.what;
         EXPECT_EQ (container->getHeight(), c.containerHeight) << c.what;
-        EXPECT_EQ (list->horizontal, c.rows != 0) << c.what;
-        EXPECT_EQ (list->scroller->isHorizontal(), c.rows != 0) << c.what;
+        EXPECT_EQ (list->isHorizontal(), c.rows != 0) << c.what;
+        EXPECT_EQ (list->getScroller()->isHorizontal(), c.rows != 0) << c.what;
 
-        if (list->horizontal)
+        if (list->isHorizontal())
         {
             // Every thumbnail has a place in the strip and in its visible height, also when the
             // count is not a multiple of the rows.
-            for (auto* thumb : list->thumbnailButtons)
+            for (int i = 0; i < list->getNumThumbnails(); ++i)
             {
+                auto* thumb = list->getThumbnail (i);
                 EXPECT_LE (thumb->getRight(), container->getWidth()) << c.what;
                 EXPECT_LE (thumb->getBottom(), c.height) << c.what;
             }
 
-            EXPECT_TRUE (list->scroller->isHorizontalScrollBarShown()) << c.what;
-            EXPECT_FALSE (list->scroller->isVerticalScrollBarShown()) << c.what;
-            EXPECT_EQ (list->scroller->getScrollBarThickness(), 5) << c.what;
+            EXPECT_TRUE (list->getScroller()->isHorizontalScrollBarShown()) << c.what;
+            EXPECT_FALSE (list->getScroller()->isVerticalScrollBarShown()) << c.what;
+            EXPECT_EQ (list->getScroller()->getScrollBarThickness(), 5) << c.what;
         }
     }
 
@@ -117,25 +117,25 @@ TEST (ImageListPresentations, FramedListFramesItsThumbnailsAndHandsTheCloseButto
                                                          "scroller, close button and check box";
 
     // The close button (and Escape) goes to the cancel handler, and only there.
-    host.clickCentre (*list->closeButton);
+    host.clickCentre (*list->getCloseButton());
     EXPECT_TRUE (cancels.reports.empty()) << "no handler yet: nothing happens";
-    list->cancelHandler = &cancels;
-    host.clickCentre (*list->closeButton);
+    list->setCancelHandler (&cancels);
+    host.clickCentre (*list->getCloseButton());
     EXPECT_TRUE (list->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), list.get()));
-    EXPECT_EQ (cancels.reports, (std::vector<juce::Component*> { list->closeButton, list->closeButton }));
+    EXPECT_EQ (cancels.reports, (std::vector<juce::Component*> { list->getCloseButton(), list->getCloseButton() }));
 
     // A pick reaches the owner through the asynchronous update.
-    host.clickCentre (*list->thumbnailButtons[4]);
+    host.clickCentre (*list->getThumbnail (4));
     EXPECT_TRUE (host.recorder.picks.empty());
     KitTestHost::pump (30);
     EXPECT_EQ (host.recorder.picks, std::vector<int> { 4 });
-    EXPECT_EQ (list->selectionFrame->getPosition(), list->thumbnailButtons[4]->getPosition() - juce::Point<int> (3, 3));
+    EXPECT_EQ (list->getSelectionFrame()->getPosition(), list->getThumbnail (4)->getPosition() - juce::Point<int> (3, 3));
 
     // A rebuild replaces the frame instead of stacking a second one over it.
     const int children = list->getNumChildComponents();
     list->setColumnCount (2);
     EXPECT_EQ (list->getNumChildComponents(), children);
-    EXPECT_EQ (list->thumbnailSize, (298 - 16) / 2 - 12);
+    EXPECT_EQ (list->getThumbnailSize(), (298 - 16) / 2 - 12);
 }
 
 TEST (ImageListPresentations, PlainListHasOnlyItsScrollerAndReportsPicks)
@@ -143,12 +143,12 @@ TEST (ImageListPresentations, PlainListHasOnlyItsScrollerAndReportsPicks)
     ChooserHost host;
     auto list = makeList (host, false, {}, false, { 10, 10, 300, 300 }, 3);
     ASSERT_EQ (list->getNumChildComponents(), 1);
-    EXPECT_EQ (list->getChildComponent (0), list->scroller);
-    EXPECT_EQ (list->scroller->getBounds(), list->getLocalBounds());
-    EXPECT_EQ (list->closeButton, nullptr);
-    EXPECT_EQ (list->autoCloseCheckbox, nullptr);
+    EXPECT_EQ (list->getChildComponent (0), list->getScroller());
+    EXPECT_EQ (list->getScroller()->getBounds(), list->getLocalBounds());
+    EXPECT_EQ (list->getCloseButton(), nullptr);
+    EXPECT_EQ (list->getAutoCloseCheckbox(), nullptr);
 
-    host.clickCentre (*list->thumbnailButtons[2]);
+    host.clickCentre (*list->getThumbnail (2));
     KitTestHost::pump (30);
     EXPECT_EQ (host.recorder.picks, std::vector<int> { 2 });
 }
@@ -157,30 +157,30 @@ TEST (ImageListPresentations, CallOutOpensAtTheChooserButtonAndClosesOnAPick)
 {
     ChooserHost host;
     auto list = makeList (host, true, "0, 0, left + 280, top + parent.height / 2", false, { 300, 200, 50, 50 }, 3);
-    ASSERT_NE (list->callOutPanel, nullptr);
-    EXPECT_EQ (list->slidePanel.getComponent(), nullptr);
-    EXPECT_EQ (list->callOutPanel->getBounds(), juce::Rectangle<int> (0, 0, 280, 300)) << "read against the window";
-    EXPECT_EQ (list->callOutPanel->title, "Grain");
-    EXPECT_EQ (list->scroller->getBounds(), juce::Rectangle<int> (0, 27, 280, 300 - 41));
-    EXPECT_EQ (list->thumbnailSize, (280 - 16) / 3 - 12);
-    EXPECT_EQ (list->closeButton, nullptr) << "a call-out closes by Escape or a click outside";
-    EXPECT_EQ (list->autoCloseCheckbox, nullptr);
+    ASSERT_NE (list->getCallOutPanel(), nullptr);
+    EXPECT_EQ (list->getSlidePanel(), nullptr);
+    EXPECT_EQ (list->getCallOutPanel()->getBounds(), juce::Rectangle<int> (0, 0, 280, 300)) << "read against the window";
+    EXPECT_EQ (list->getCallOutPanel()->title, "Grain");
+    EXPECT_EQ (list->getScroller()->getBounds(), juce::Rectangle<int> (0, 27, 280, 300 - 41));
+    EXPECT_EQ (list->getThumbnailSize(), (280 - 16) / 3 - 12);
+    EXPECT_EQ (list->getCloseButton(), nullptr) << "a call-out closes by Escape or a click outside";
+    EXPECT_EQ (list->getAutoCloseCheckbox(), nullptr);
 
-    host.clickCentre (*list->chooserButton);
-    auto* box = list->callOutBox.get();
+    host.clickCentre (*list->getChooserButton());
+    auto* box = list->getCallOutBox();
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), box);
     EXPECT_FALSE (host.getBeepOnRefusedClick());
     EXPECT_TRUE (box->isVerticalOnly());
     EXPECT_EQ (box->getParentComponent(), &host);
     EXPECT_EQ (box->getTargetArea(), juce::Rectangle<int> (302, 202, 46, 46)) << "the chooser button in the window";
-    EXPECT_EQ (list->callOutPanel->getParentComponent(), box);
+    EXPECT_EQ (list->getCallOutPanel()->getParentComponent(), box);
     EXPECT_FALSE (list->isOpen());
-    EXPECT_EQ (list->chooserButton->getName(), "ImageButtonClosed");
+    EXPECT_EQ (list->getChooserButton()->getName(), "ImageButtonClosed");
 
-    host.clickCentre (*list->thumbnailButtons[5]);
-    EXPECT_EQ (list->selectedIndex, 5);
-    EXPECT_TRUE (list->chooserButton->getNormalImage().getPixelData() == list->getSource().getChooserPicture (5).getPixelData());
+    host.clickCentre (*list->getThumbnail (5));
+    EXPECT_EQ (list->getSelectedIndex(), 5);
+    EXPECT_TRUE (list->getChooserButton()->getNormalImage().getPixelData() == list->getSource().getChooserPicture (5).getPixelData());
     EXPECT_TRUE (box->isDismissed());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);
@@ -188,17 +188,17 @@ TEST (ImageListPresentations, CallOutOpensAtTheChooserButtonAndClosesOnAPick)
     EXPECT_EQ (host.recorder.picks, std::vector<int> { 5 });
 
     // Reopened, it shows the same panel in a new bubble; Escape closes it and picks nothing.
-    host.clickCentre (*list->chooserButton);
-    ASSERT_NE (list->callOutBox, nullptr);
-    EXPECT_EQ (list->callOutPanel->getParentComponent(), list->callOutBox.get());
+    host.clickCentre (*list->getChooserButton());
+    ASSERT_NE (list->getCallOutBox(), nullptr);
+    EXPECT_EQ (list->getCallOutPanel()->getParentComponent(), list->getCallOutBox());
     host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_TRUE (list->callOutBox->isDismissed());
+    EXPECT_TRUE (list->getCallOutBox()->isDismissed());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     KitTestHost::pump (30);
     EXPECT_EQ (host.recorder.picks.size(), 1u);
 
     // Deleting the list while its call-out is open ends the modal state.
-    host.clickCentre (*list->chooserButton);
+    host.clickCentre (*list->getChooserButton());
     list.reset();
     KitTestHost::pump (30);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);

@@ -224,7 +224,7 @@ TEST (SxPopoverComboBox, ListHeightIsItemsTimesThirtyFiveUpToTheMaximum)
         EXPECT_TRUE (box.getCallOutBox()->isCurrentlyModal());
         EXPECT_FALSE (host.getBeepOnRefusedClick());
 
-        auto* third = box.getItems()[2].button.get();
+        auto* third = box.getItems()[2].getButton();
         EXPECT_EQ (third->getName(), "2");
         EXPECT_EQ (third->getBounds(), juce::Rectangle<int> (0, 70, 100, 32));
         ASSERT_EQ (third->getNumChildComponents(), 1);
@@ -241,7 +241,7 @@ TEST (SxPopoverComboBox, ClickingAnItemReportsItsIndexAndClosesTheCallOut)
     PopoverRecorder recorder;
     SxPopoverComboBox box ("openChoice", 100, 150, true);
     host.show (box, recorder, { "Open Image", "Open Project" });
-    clickOn (*box.getItems()[1].button, host);
+    clickOn (*box.getItems()[1].getButton(), host);
 
     EXPECT_EQ (recorder.chosen, std::vector<int> { 1 });
     EXPECT_EQ (recorder.closed, 0) << "a choice is not a dismissal";
@@ -263,7 +263,7 @@ TEST (SxPopoverComboBox, DismissalReportsClosedAndTheOwnerMayDeleteTheBoxWhenCho
     recorder.deleteOnChoice = true;
     auto* deleted = new SxPopoverComboBox ("saveChoice", 100, 150, true);
     host.show (*deleted, recorder, { "Save Image", "Save Project" });
-    clickOn (*deleted->getItems()[0].button, host);
+    clickOn (*deleted->getItems()[0].getButton(), host);
     EXPECT_EQ (recorder.chosen, std::vector<int> { 0 });
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
@@ -274,9 +274,9 @@ TEST (SxPopoverComboBox, SetItemEnabledChangesOnlyMatchingItems)
     box.addItem ("Open Image");
     box.addItem ("Open Project", juce::Image (juce::Image::ARGB, 8, 8, true));
     box.setItemEnabled ("Nothing", false);
-    EXPECT_TRUE (box.getItems()[0].button->isEnabled());
-    EXPECT_TRUE (box.getItems()[1].button->isEnabled());
+    EXPECT_TRUE (box.getItems()[0].getButton()->isEnabled());
+    EXPECT_TRUE (box.getItems()[1].getButton()->isEnabled());
     box.setItemEnabled ("Open Project", false);
-    EXPECT_TRUE (box.getItems()[0].button->isEnabled());
-    EXPECT_FALSE (box.getItems()[1].button->isEnabled());
+    EXPECT_TRUE (box.getItems()[0].getButton()->isEnabled());
+    EXPECT_FALSE (box.getItems()[1].getButton()->isEnabled());
 }

@@ -19,7 +19,7 @@ struct DialogHost : public KitTestHost
         picker = new SxColorPicker ("toneColor", juce::Colours::white, juce::Colours::white, true);
         addAndMakeVisible (picker);
         picker->setBounds (width - 30, 5, 23, 23);
-        picker->callback = &recorder;
+        picker->setCallback (&recorder);
     }
 
     ~DialogHost() override { delete picker.getComponent(); }
@@ -38,7 +38,7 @@ struct DialogHost : public KitTestHost
     {
         juce::Component* square = nullptr;
 
-        for (auto* child : picker->selector->getChildren())
+        for (auto* child : picker->getSelector()->getChildren())
             if (square == nullptr || child->getWidth() * child->getHeight() > square->getWidth() * square->getHeight())
                 square = child;
 
@@ -65,12 +65,12 @@ TEST (SxColorPickerDialog, WideFormIsAModalCallOutThatReportsLiveAndClosesSilent
     const auto later = KitTestHost::runLater ({
         [&]
         {
-            auto* panel = picker.dialogPanel.getComponent();
-            modal = picker.callOut != nullptr && picker.callOut->isCurrentlyModal (false);
-            panelInCallOut = panel != nullptr && panel->getParentComponent() == picker.callOut.get();
+            auto* panel = picker.getDialogPanel();
+            modal = picker.getCallOut() != nullptr && picker.getCallOut()->isCurrentlyModal (false);
+            panelInCallOut = panel != nullptr && panel->getParentComponent() == picker.getCallOut();
             panelBounds = panel->getLocalBounds();
-            selectorBounds = picker.selector->getBounds();
-            doneHidden = picker.doneButton != nullptr && ! picker.doneButton->isVisible();
+            selectorBounds = picker.getSelector()->getBounds();
+            doneHidden = picker.getDoneButton() != nullptr && ! picker.getDoneButton()->isVisible();
             title = panel->title;
             host.click (host.inColourSpace ({ 0.8f, 0.3f }));
         },
@@ -92,10 +92,10 @@ TEST (SxColorPickerDialog, WideFormIsAModalCallOutThatReportsLiveAndClosesSilent
     EXPECT_NE (host.recorder.colours[0], argb::pack (255, 255, 255, 255));
     EXPECT_EQ (argb::alpha (host.recorder.colours[0]), 255);
     EXPECT_EQ (picker.getPackedColor(), host.recorder.colours[0]);
-    EXPECT_EQ (picker.dialogPanel.getComponent(), nullptr);
-    EXPECT_EQ (picker.callOut, nullptr);
-    EXPECT_EQ (picker.doneButton.getComponent(), nullptr);
-    EXPECT_EQ (picker.selector->getParentComponent(), nullptr) << "the picker keeps its selector";
+    EXPECT_EQ (picker.getDialogPanel(), nullptr);
+    EXPECT_EQ (picker.getCallOut(), nullptr);
+    EXPECT_EQ (picker.getDoneButton(), nullptr);
+    EXPECT_EQ (picker.getSelector()->getParentComponent(), nullptr) << "the picker keeps its selector";
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);
 }
@@ -106,16 +106,16 @@ TEST (SxColorPickerDialog, NarrowFormCoversTheMainComponentAndOnlyDoneOrEscapeCl
     auto& picker = *host.picker;
     host.click (host.centreOf (picker)); // not modal: returns at once
 
-    auto* panel = picker.dialogPanel.getComponent();
+    auto* panel = picker.getDialogPanel();
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_EQ (panel->getParentComponent(), &host);
     EXPECT_EQ (host.getIndexOfChildComponent (panel), host.getNumChildComponents() - 1) << "on top";
     EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (0, 0, 300, 500));
-    EXPECT_EQ (picker.selector->getBounds(), juce::Rectangle<int> (15, 45, 270, 360));
+    EXPECT_EQ (picker.getSelector()->getBounds(), juce::Rectangle<int> (15, 45, 270, 360));
     EXPECT_TRUE (panel->hasKeyboardFocus (true));
 
-    auto* done = picker.doneButton.getComponent();
+    auto* done = picker.getDoneButton();
     ASSERT_NE (done, nullptr);
     EXPECT_EQ (done->getName(), "sxAlertDoneButton");
     EXPECT_TRUE (done->isShowing());
@@ -128,23 +128,23 @@ TEST (SxColorPickerDialog, NarrowFormCoversTheMainComponentAndOnlyDoneOrEscapeCl
     EXPECT_EQ (label->getText(), "Done");
 
     picker.buttonClicked (&picker); // the swatch, while open: nothing
-    EXPECT_EQ (picker.dialogPanel.getComponent(), panel);
+    EXPECT_EQ (picker.getDialogPanel(), panel);
 
     host.click (host.inColourSpace ({ 0.2f, 0.6f }));
     KitTestHost::pump (50);
     ASSERT_EQ (host.recorder.colours.size(), 1u) << "live report";
 
     host.click (host.centreOf (*done));
-    EXPECT_EQ (picker.dialogPanel.getComponent(), nullptr);
-    EXPECT_EQ (picker.doneButton.getComponent(), nullptr);
+    EXPECT_EQ (picker.getDialogPanel(), nullptr);
+    EXPECT_EQ (picker.getDoneButton(), nullptr);
     ASSERT_EQ (host.recorder.colours.size(), 2u) << "Done reports the colour once more";
     EXPECT_EQ (host.recorder.colours[1], host.recorder.colours[0]);
 
     // Escape acts as Done.
     host.click (host.centreOf (picker));
-    ASSERT_NE (picker.dialogPanel.getComponent(), nullptr);
+    ASSERT_NE (picker.getDialogPanel(), nullptr);
     host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_EQ (picker.dialogPanel.getComponent(), nullptr);
+    EXPECT_EQ (picker.getDialogPanel(), nullptr);
     EXPECT_EQ (host.recorder.colours.size(), 3u);
     EXPECT_FALSE (picker.keyPressed (juce::KeyPress ('a'), nullptr));
 }

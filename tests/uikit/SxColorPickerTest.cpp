@@ -78,13 +78,13 @@ TEST (SxColorPicker, EyedropperTakesThePixelUnderTheMouseAndAClickOffThePictureC
     host.addAndMakeVisible (picker);
     picker->setBounds (850, 10, 23, 23);
     ColourRecorder recorder;
-    picker->callback = &recorder;
+    picker->setCallback (&recorder);
 
     bool openWhileLooping = false, interceptInstalled = false;
     const auto later = KitTestHost::runLater ({
         [&]
         {
-            openWhileLooping = picker->callOut != nullptr && picker->callOut->isCurrentlyModal();
+            openWhileLooping = picker->getCallOut() != nullptr && picker->getCallOut()->isCurrentlyModal();
             interceptInstalled = host.document.intercept == picker;
             host.click ({ 50, 60 }); // picture point (20, 20)
         },
@@ -100,14 +100,14 @@ TEST (SxColorPicker, EyedropperTakesThePixelUnderTheMouseAndAClickOffThePictureC
     EXPECT_TRUE (interceptInstalled);
     EXPECT_EQ (recorder.colours, std::vector<PackedArgb> { argb::pack (255, 20, 20, 7) });
     EXPECT_EQ (picker->getPackedColor(), argb::pack (255, 20, 20, 7));
-    EXPECT_EQ (picker->callOut, nullptr);
+    EXPECT_EQ (picker->getCallOut(), nullptr);
     EXPECT_EQ (host.document.intercept, nullptr);
     EXPECT_EQ (host.document.toolEvents, 0) << "the tool sees no event while the picker intercepts";
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);
 
     // Reopening shows the colour chosen last time.
-    EXPECT_EQ (picker->selector->getCurrentColour(), juce::Colour (20, 20, 7));
+    EXPECT_EQ (picker->getSelector()->getCurrentColour(), juce::Colour (20, 20, 7));
     delete picker;
 }
 
@@ -137,7 +137,7 @@ TEST (SxColorPicker, AlphaOptionShowsTheAlphaSliderAndTheCheckerboard)
     {
         int shown = 0;
 
-        for (auto* c : picker.selector->getChildren())
+        for (auto* c : picker.getSelector()->getChildren())
             if (dynamic_cast<juce::Slider*> (c) != nullptr && c->isVisible())
                 ++shown;
 
@@ -151,7 +151,7 @@ TEST (SxColorPicker, AlphaOptionShowsTheAlphaSliderAndTheCheckerboard)
     picker.setAlphaEnabled (true);
     EXPECT_TRUE (alphaSliderShown());
     EXPECT_EQ (picker.getPackedColor(), argb::pack (0, 10, 20, 30));
-    EXPECT_EQ (picker.selector->getCurrentColour().getRed(), 10) << "the rebuilt selector keeps the colour";
+    EXPECT_EQ (picker.getSelector()->getCurrentColour().getRed(), 10) << "the rebuilt selector keeps the colour";
 
     const auto swatch = picker.createComponentSnapshot (picker.getLocalBounds());
     EXPECT_NE (swatch.getPixelAt (4, 4), swatch.getPixelAt (6, 4)) << "a checkerboard of 2-pixel squares";
@@ -164,8 +164,8 @@ TEST (SxColorPicker, AlphaOptionShowsTheAlphaSliderAndTheCheckerboard)
     EXPECT_FALSE (alphaSliderShown());
 
     // The selector is dark so that its white channel names read.
-    EXPECT_LT (picker.selector->findColour (juce::ColourSelector::backgroundColourId).getBrightness(), 0.3f);
-    EXPECT_EQ (picker.selector->findColour (juce::ColourSelector::labelTextColourId), juce::Colours::white);
+    EXPECT_LT (picker.getSelector()->findColour (juce::ColourSelector::backgroundColourId).getBrightness(), 0.3f);
+    EXPECT_EQ (picker.getSelector()->findColour (juce::ColourSelector::labelTextColourId), juce::Colours::white);
 }
 
 TEST (SxColorPicker, LabelRowIgnoresTheSameColourWhileTheChipRowWritesAndReportsIt)
