@@ -89,7 +89,10 @@ void GenericImageList::showChooserPicture (int index)
 
 void GenericImageList::preparePanel()
 {
-    buildPanel();
+    buildPanel (rebuildsPanelOnOpen);
+
+    if (rebuildsPanelOnOpen)
+        destroyPanel();
 }
 
 void GenericImageList::reloadSource()
@@ -136,7 +139,7 @@ void GenericImageList::destroyPanel()
     autoCloseCheckbox = nullptr;
 }
 
-void GenericImageList::buildPanel()
+void GenericImageList::buildPanel (bool skipThumbnails)
 {
     if (scroller == nullptr && thumbnailButtons.empty())
     {
@@ -158,6 +161,7 @@ void GenericImageList::buildPanel()
         const int sw = scroller->getWidth(), sh = scroller->getHeight();
         thumbnailSize = horizontal ? stripThumbnailSize (sh, rowCount) : (sw - 16) / columnCount - 12;
         const int gap = horizontal ? 15 : (sw - columnCount * thumbnailSize) / (columnCount + 1);
+        const int x0 = insetThumbnails ? gap - 4 : gap;
 
         auto* container = new SxDeleteChildrenComponent ("insideComponent");
         container->setBounds (0, 0, sw, source.getCount() * thumbnailSize * 2);
@@ -167,12 +171,15 @@ void GenericImageList::buildPanel()
 
         container->setVisible (true);
 
-        buildThumbnails (*container, gap);
+        if (! skipThumbnails)
+        {
+            buildThumbnails (*container, x0, gap);
 
-        if (auto* panel = slidePanel.getComponent())
-            buildCloseControls (*panel);
-        else if (! hasChooserButton && framedWithCancelHandler)
-            buildCloseControls (*this);
+            if (auto* panel = slidePanel.getComponent())
+                buildCloseControls (*panel);
+            else if (! hasChooserButton && framedWithCancelHandler)
+                buildCloseControls (*this);
+        }
 
         if (horizontal)
         {
@@ -293,25 +300,26 @@ void GenericImageList::buildFrame()
     sx::setBounds (*titleLabel, sx::format ("0, 3, left + parent.width-%d-5, top + 23", e));
 }
 
-void GenericImageList::buildThumbnails (juce::Component& container, int gap)
+void GenericImageList::buildThumbnails (juce::Component& container, int x0, int gap)
 {
     const int s = thumbnailSize;
     const auto shadowArt = kitart::load (kitart::imageListThumbnailShadow, kitart::imageListThumbnailShadowSize);
     const auto badgeArt = kitart::load (kitart::imageListNumberBadge, kitart::imageListNumberBadgeSize);
-    int x = gap, y = 5, lastTop = 0;
+    int x = x0, y = 5, lastTop = 0;
 
     for (int i = 0; i < source.getCount(); ++i)
     {
         const auto picture = source.getThumbnailPicture (i);
 
-        addPicture (container, shadowArt, juce::RectanglePlacement::fillDestination)->setBounds (x, y, s + 8, s + 8);
+        if (showsShadows)
+            addPicture (container, shadowArt, juce::RectanglePlacement::fillDestination)->setBounds (x, y, s + 8, s + 8);
 
         juce::ImageButton* button = showsHoverPreviews ? static_cast<juce::ImageButton*> (new ImageListButton (juce::String (i)))
                                                        : new ThumbnailButton (juce::String (i));
         button->setImages (true, true, true, picture, 1.0f, noOverlay, picture, 1.0f, noOverlay, picture, 0.7f,
                            noOverlay, 0.0f);
         button->setBufferedToImage (true);
-        button->setBounds (x, y, s, s);
+        button->setBounds (insetThumbnails ? x + 4 : x, insetThumbnails ? y + 4 : y, s, s);
         button->addListener (this);
         container.addAndMakeVisible (button);
         thumbnailButtons.push_back (button);
@@ -342,7 +350,7 @@ void GenericImageList::buildThumbnails (juce::Component& container, int gap)
 
         if (x + s > container.getWidth())
         {
-            x = gap;
+            x = x0;
             y += gap + s;
         }
     }
@@ -457,6 +465,9 @@ void GenericImageList::buttonClicked (juce::Button* button)
 
     if (name == "ImageButtonClosed")
     {
+        if (rebuildsPanelOnOpen)
+            buildPanel (false);
+
         if (usesCallOut)
         {
             openCallOut();
@@ -632,6 +643,9 @@ void GenericImageList::timerCallback (int timerId)
 
         case endModalTimer:
             app->exitModalComponent (panel);
+
+            if (rebuildsPanelOnOpen)
+                destroyPanel();
             break;
 
         default:
@@ -657,10 +671,8 @@ int GenericImageList::scrollTargetFor (int top, int s)
 
 juce::Button* GenericImageList::getThumbnail (int index) const noexcept
 {
-    if (! juce::isPositiveAndBelow (index, (int) thumbnailButtons.size()))
-        return nullptr;
-
-    return thumbnailButtons[(size_t) index].getComponent();
+    return juce::isPositiveAndBelow (index, (int) thumbnailButtons.size()) ? thumbnailButtons[(size_t) index].getComponent()
+                                                                     : nullptr;
 }
 
 void GenericImageList::moveSelectionFrameTo (int index)

@@ -89,7 +89,7 @@ public:
     void timerCallback (int timerId) override;
     virtual void dismissPanel() { closePanel(); }
     virtual void closePanel();
-    virtual void buildPanel();
+    virtual void buildPanel (bool skipThumbnails);
     virtual void destroyPanel();
 
     void mouseDown (const juce::MouseEvent&) override {}
@@ -119,6 +119,10 @@ public:
     void setShowsNumberBadges (bool shown) noexcept { showsNumberBadges = shown; }
     void setShowsSelectionFrame (bool shown) noexcept { showsSelectionFrame = shown; }
     void setShowsHoverPreviews (bool shown) noexcept { showsHoverPreviews = shown; }
+    void setInsetThumbnails (bool inset) noexcept { insetThumbnails = inset; }
+    void setShowsShadows (bool shown) noexcept { showsShadows = shown; }
+    /** The panel then exists only from an opening until shortly after the closing. */
+    void setRebuildsPanelOnOpen (bool rebuilds) noexcept { rebuildsPanelOnOpen = rebuilds; }
     void setPanelTitle (const juce::String& text) { title = text; }
     const juce::String& getPanelTitle() const noexcept { return title; }
 
@@ -150,8 +154,9 @@ public:
     SxCallOutBox* getCallOutBox() const noexcept { return callOutBox.get(); }
 
 private:
-    bool showsSelectionFrame = true, showsNumberBadges = true, hasChooserButton = false, showsHoverPreviews = false;
+    bool showsSelectionFrame = true, showsNumberBadges = true, insetThumbnails = false, hasChooserButton = false;
     bool fullWindowPanel, usesCallOut, framedWithCancelHandler;
+    bool showsShadows = true, showsHoverPreviews = false, rebuildsPanelOnOpen = false;
     juce::String layoutExpression;
     juce::String title { "null" };
     int selectedIndex = 0;
@@ -182,7 +187,7 @@ private:
     void buildFramedFrame();
     void openCallOut();
     void closeCallOut();
-    void buildThumbnails (juce::Component& container, int gap);
+    void buildThumbnails (juce::Component& container, int x0, int gap);
     void buildCloseControls (juce::Component& panel);
     void showChooserPicture (int index);
     void moveSelectionFrameTo (int index);

@@ -37,6 +37,51 @@ TEST (GenericImageList, SidePanelGridOverTheEffectColumn)
     EXPECT_NE (list.getChooserButton(), nullptr) << "the chooser button is kept across rebuilds";
 }
 
+// The program never switches these on; an owner that does gets the grid, pictures and panel
+// life these describe.
+TEST (GenericImageList, InsetThumbnailsShadowlessGridAndAPanelBuiltOnlyWhileOpen)
+{
+    ChooserHost host;
+    auto& list = *host.addGrainRow().getImageList();
+    const auto pictures = [] (const juce::Component& container) {
+        int count = 0;
+        for (auto* child : container.getChildren())
+            count += dynamic_cast<juce::Button*> (child) == nullptr ? 1 : 0;
+        return count;
+    };
+    const int withShadows = pictures (*list.getThumbnail (0)->getParentComponent());
+
+    list.setInsetThumbnails (true);
+    list.setShowsShadows (false);
+    list.setColumnCount (3);
+    const juce::Point<int> expected[] = { { 13, 9 }, { 93, 9 }, { 173, 9 }, { 13, 89 } };
+    for (size_t i = 0; i < std::size (expected); ++i)
+        EXPECT_EQ (list.getThumbnail ((int) i)->getPosition(), expected[i]) << "4 in from a row start 4 left; " << i;
+    EXPECT_EQ (withShadows - pictures (*list.getThumbnail (0)->getParentComponent()), list.getSource().getCount())
+        << "one shadow less per thumbnail";
+
+    list.setRebuildsPanelOnOpen (true);
+    list.setColumnCount (3);
+    EXPECT_EQ (list.getNumThumbnails(), 0) << "nothing built before the first opening";
+    ASSERT_NE (list.getChooserButton(), nullptr);
+
+    host.clickCentre (*list.getChooserButton());
+    ASSERT_TRUE (list.isOpen());
+    EXPECT_EQ (list.getNumThumbnails(), list.getSource().getCount());
+    KitTestHost::pump (450);
+    host.clickCentre (*list.getThumbnail (1));
+    for (int wait = 0; wait < 40 && (list.getNumThumbnails() != 0 || host.recorder.picks.empty()); ++wait)
+        KitTestHost::pump (50);
+    EXPECT_EQ (list.getNumThumbnails(), 0) << "dropped once the panel has slid out";
+    EXPECT_EQ (host.recorder.picks, std::vector<int> { 1 });
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+
+    host.clickCentre (*list.getChooserButton());
+    EXPECT_TRUE (list.isOpen()) << "and built again for the next opening";
+    EXPECT_EQ (list.getNumThumbnails(), list.getSource().getCount());
+    host.exitModalComponent (list.getSlidePanel());
+}
+
 TEST (GenericImageList, PickSlidesThePanelOutAndTellsTheOwnerOnceAfterward)
 {
     ChooserHost host;
@@ -277,14 +322,25 @@ TEST (ImageListButton, PreviewDeletedWithItsWindowIsForgotten)
     KitTestHost::pump (400);
     const auto centre = [&] (juce::Component& c) { return host.getLocalPoint (&c, c.getLocalBounds().getCentre()); };
 
-    host.move (centre (*list.getThumbnail (0)));
+    // The pointer comes from outside the thumbnails each time: a late event of the real pointer
+    // or of an earlier window can leave the framework thinking it is over one already.
+    const auto hover = [&] (juce::Component& thumbnail) {
+        for (int nudge = 0; nudge < 5 && ImageListButton::getCurrentHoverCallOut() == nullptr; ++nudge)
+        {
+            host.move ({ 1, 1 });
+            KitTestHost::pump (20);
+            host.move (centre (thumbnail) + juce::Point<int> (nudge, 0));
+        }
+    };
+
+    hover (*list.getThumbnail (0));
     ASSERT_NE (ImageListButton::getCurrentHoverCallOut(), nullptr);
 
     // The preview is a child of the main component, which deletes its children as it closes.
     delete ImageListButton::getCurrentHoverCallOut();
     EXPECT_EQ (ImageListButton::getCurrentHoverCallOut(), nullptr);
 
-    host.move (centre (*list.getThumbnail (1)));
+    hover (*list.getThumbnail (1));
     EXPECT_NE (ImageListButton::getCurrentHoverCallOut(), nullptr) << "the next thumbnail shows its own";
     host.exitModalComponent (list.getSlidePanel());
 }
