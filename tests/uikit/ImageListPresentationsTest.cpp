@@ -160,7 +160,7 @@ TEST (ImageListPresentations, CallOutOpensAtTheChooserButtonAndClosesOnAPick)
     ASSERT_NE (list->callOutPanel, nullptr);
     EXPECT_EQ (list->slidePanel.getComponent(), nullptr);
     EXPECT_EQ (list->callOutPanel->getBounds(), juce::Rectangle<int> (0, 0, 280, 300)) << "read against the window";
-    EXPECT_EQ (list->callOutPanel->title, "Grain");
+    EXPECT_EQ (list->callOutPanel->getTitle(), "Grain");
     EXPECT_EQ (list->scroller->getBounds(), juce::Rectangle<int> (0, 27, 280, 300 - 41));
     EXPECT_EQ (list->thumbnailSize, (280 - 16) / 3 - 12);
     EXPECT_EQ (list->closeButton, nullptr) << "a call-out closes by Escape or a click outside";

@@ -71,7 +71,7 @@ TEST (SxColorPickerDialog, WideFormIsAModalCallOutThatReportsLiveAndClosesSilent
             panelBounds = panel->getLocalBounds();
             selectorBounds = picker.selector->getBounds();
             doneHidden = picker.doneButton != nullptr && ! picker.doneButton->isVisible();
-            title = panel->title;
+            title = panel->getTitle();
             host.click (host.inColourSpace ({ 0.8f, 0.3f }));
         },
         [&] { host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey)); },
