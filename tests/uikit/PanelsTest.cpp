@@ -142,9 +142,10 @@ TEST (SxNamingDialog, OwnerDeletedWhileItSlidesAwayIsNeverTold)
     EXPECT_TRUE (dialog->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     clock.advance (200);
     recorder.reset(); // the owner goes while the dialog is still on its way out
+    EXPECT_EQ (dialog->getCallback(), nullptr);
     clock.advance (200);
 
-    // Under AddressSanitizer a call to the deleted owner stops the run here.
+    // A call to the deleted owner would crash here, or stop an AddressSanitizer run.
     ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return dialog == nullptr; }));
 }
 
