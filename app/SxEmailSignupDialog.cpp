@@ -188,7 +188,6 @@ void SxEmailSignupDialog::changeListenerCallback (juce::ChangeBroadcaster*)
     deleteAllChildren();
     promptLabel = addressBox = nullptr;
     okButton = cancelButton = clickedButton = nullptr;
-    titleLabel = nullptr;
     (new SxEmailDialogPassMessage (this, text))->post();
 }
 

@@ -40,6 +40,12 @@ void SxAlertPaintComponent::paint (juce::Graphics& g)
     g.drawFittedText (text, 0, 0, getWidth(), getHeight(), juce::Justification::topLeft, 8, 1.0f);
 }
 
+void SxAlertPaintComponent::setText (const juce::String& newText)
+{
+    text = newText;
+    repaint();
+}
+
 //==============================================================================
 SxSlidingAlertComponent::SxSlidingAlertComponent (const juce::String& name, SxControlChangedCallback* changeCallback)
     : SxComponent (juce::String())
@@ -141,7 +147,7 @@ SxAlertComponent::SxAlertComponent (const juce::String& name, const juce::String
     addAlertLabel (*this, title, juce::Justification::centred, "(parent.width / 2) - (190 / 2), 35, left + 190, top + 23");
 
     auto* text = new SxAlertPaintComponent();
-    text->text = message;
+    text->setText (message);
     addAndMakeVisible (text);
     sx::setBounds (*text, "150, 55, left + parent.width - 150 - 15, top + 90");
 
@@ -201,9 +207,9 @@ void SxPluginAlertComponent::buttonClicked (juce::Button* button)
     // Whatever the choice, the alert goes once it is out of sight, so none is left behind.
     startTimer (deleteTimer, 600);
 
-    if (button == applyButton)
-        report (applyButton); // may delete the owner's world; nothing of this alert is used after it
-    else if (button == quitButton)
+    if (button == applyButton.getComponent())
+        report (button); // may delete the owner's world; nothing of this alert is used after it
+    else if (button == quitButton.getComponent())
         startTimer (quitReportTimer, 300);
     else
         startTimer (reportTimer, 300);
@@ -215,7 +221,7 @@ void SxPluginAlertComponent::timerCallback (int timerId)
         return SxSlidingAlertComponent::timerCallback (timerId);
 
     stopTimer (timerId);
-    report (quitButton);
+    report (quitButton.getComponent());
 }
 
 void SxPluginAlertComponent::reportClosed()

@@ -12,9 +12,11 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    juce::String text;
+    void setText (const juce::String& newText);
 
 private:
+    juce::String text;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxAlertPaintComponent)
 };
 
@@ -40,8 +42,7 @@ public:
 
     void timerCallback (int timerId) override;
 
-    SxControlChangedCallback* callback = nullptr;
-    EaseComponentAnimator animator;
+    EaseComponentAnimator& getAnimator() noexcept { return animator; }
 
 protected:
     SxSlidingAlertComponent (const juce::String& name, SxControlChangedCallback* callback);
@@ -63,6 +64,9 @@ protected:
     void report (juce::Component* control);
 
 private:
+    SxControlChangedCallback* callback = nullptr;
+    EaseComponentAnimator animator;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxSlidingAlertComponent)
 };
 
@@ -91,12 +95,14 @@ public:
     void buttonClicked (juce::Button* button) override;
     void timerCallback (int timerId) override;
 
-    SxImageButton* applyButton = nullptr;
-    SxImageButton* quitButton = nullptr;
-    SxImageButton* cancelButton = nullptr;
+    SxImageButton* getApplyButton() const noexcept { return applyButton.getComponent(); }
+    SxImageButton* getQuitButton() const noexcept { return quitButton.getComponent(); }
+    SxImageButton* getCancelButton() const noexcept { return cancelButton.getComponent(); }
 
 private:
     void reportClosed() override;
+
+    SafePointer<SxImageButton> applyButton, quitButton, cancelButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxPluginAlertComponent)
 };

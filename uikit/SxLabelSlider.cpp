@@ -1,8 +1,8 @@
 #include "uikit/SxLabelSlider.h"
 
 SxLabelSlider::SxLabelSlider (const juce::String& name, juce::Component* popupParent, const juce::String& labelText,
-                              bool isCompact)
-    : SxSlider (name, popupParent), compact (isCompact), label (new SxLabel ("SxLabelSliderLabel", labelText))
+                              bool compact)
+    : SxSlider (name, popupParent), label (new SxLabel ("SxLabelSliderLabel", labelText))
 {
     sx::setBounds (*this, compact ? "0, 0, left + parent.width, top + 34" : "0, 0, left + parent.width, top + 44");
     addRowLabel (label, juce::Justification::left);

@@ -10,9 +10,10 @@ public:
     SxLabelSlider (const juce::String& name, juce::Component* popupParent, const juce::String& labelText,
                    bool compact);
 
-    const bool compact;
-    SxLabel* label; // a child
+    SxLabel* getLabel() const noexcept { return label.getComponent(); }
 
 private:
+    SafePointer<SxLabel> label;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxLabelSlider)
 };

@@ -37,15 +37,11 @@ void SxLayoutComponent::updateComponent()
 
 void SxLayoutComponent::buildLayout (int rowSpacing, int topOffset)
 {
-    delete controller;
-    controller = nullptr;
-    delete scroller;
-    scroller = nullptr;
-    content = nullptr;
+    scroller.reset();
     updatables.clear();
 
-    scroller = new SxScroller ("SxLayoutComponentScroller");
-    addAndMakeVisible (scroller, -1);
+    scroller = std::make_unique<SxScroller> ("SxLayoutComponentScroller");
+    addAndMakeVisible (scroller.get(), -1);
     sx::setBounds (*scroller, "0, 0, left + parent.width, top +parent.height");
     scroller->setScrollBarsShown (true, false);
     scroller->setScrollBarThickness (10);
@@ -59,10 +55,10 @@ void SxLayoutComponent::buildLayout (int rowSpacing, int topOffset)
 
     content = new SxComponent ("SxLayoutComponentScrollerInsideComponent");
     scroller->setViewedComponent (content, true);
-    content->addMouseListener (scroller, true);
+    content->addMouseListener (scroller.get(), true);
 
     controller = new SxLayoutController (rowSpacing);
-    controller->topOffset = topOffset;
+    controller->setTopOffset (topOffset);
     content->addAndMakeVisible (controller);
 
     refreshContentHeight();
@@ -91,7 +87,7 @@ void SxLayoutComponent::layoutContent()
 
     sx::removePositioner (*content);
     sx::removePositioner (*controller);
-    const int height = controller->contentHeight + 5;
+    const int height = controller->getContentHeight() + 5;
     content->setSize (contentBoundsFor (height).getWidth(), height);
     controller->setBounds (controllerBoundsFor (height));
 }
@@ -117,7 +113,7 @@ void SxLayoutComponent::animateLayout (int milliseconds, bool animate)
         return;
 
     controller->computeHeight();
-    const int height = controller->contentHeight + 5;
+    const int height = controller->getContentHeight() + 5;
     sx::removePositioner (*content);
     sx::removePositioner (*controller);
 
@@ -181,7 +177,7 @@ void SxLayoutComponent::insertRowAtTop (juce::Component* control, bool keepOwnTe
 
 void SxLayoutComponent::clearRows()
 {
-    for (auto* row : controller->rows)
+    for (auto* row : controller->getRows())
     {
         unregisterControl (row);
 

@@ -5,6 +5,7 @@
 #include "uikit/SxLayoutController.h"
 #include "uikit/SxScroller.h"
 
+#include <memory>
 #include <vector>
 
 /** The kit's scrolling panel of control rows: a vertical scroller whose content holds one row
@@ -43,14 +44,23 @@ public:
     virtual void setRowTopOffset (juce::Component* row, int value);
     virtual void setRowGapAfter (juce::Component* row, int value);
 
+    EaseComponentAnimator& getAnimator() noexcept { return animator; }
+    /** The controls one updateComponent refreshes, once for each time they were given. */
+    const std::vector<SxUpdateComponent*>& getUpdatables() const noexcept { return updatables; }
+    SxScroller* getScroller() const noexcept { return scroller.get(); }
+    /** The scroller's viewed component, which holds the controller. */
+    SxComponent* getContent() const noexcept { return content.getComponent(); }
+    SxLayoutController* getController() const noexcept { return controller.getComponent(); }
+
+private:
     const bool fullWidth, scrollable;
     EaseComponentAnimator animator;
     std::vector<SxUpdateComponent*> updatables;
-    SxScroller* scroller = nullptr;
-    SxComponent* content = nullptr;
-    SxLayoutController* controller = nullptr;
+    // The scroller deletes its content, and the content the controller with its rows.
+    std::unique_ptr<SxScroller> scroller;
+    SafePointer<SxComponent> content;
+    SafePointer<SxLayoutController> controller;
 
-private:
     void registerControl (juce::Component* control);
     void unregisterControl (juce::Component* control);
     juce::Rectangle<int> contentBoundsFor (int height) const;

@@ -244,8 +244,8 @@ void SxLayoutController::computeHeight()
         {
             layout->refreshContentHeight();
 
-            if (layout->controller != nullptr && ! layout->controller->rows.isEmpty())
-                height = layout->controller->contentHeight;
+            if (auto* inner = layout->getController(); inner != nullptr && ! inner->rows.isEmpty())
+                height = inner->contentHeight;
         }
         else if (auto* nested = dynamic_cast<SxLayoutController*> (row))
         {

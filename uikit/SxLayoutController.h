@@ -65,6 +65,18 @@ public:
     int getRowGapAfter (juce::Component* row) const;
     bool isKeepingTerms (juce::Component* row) const;
 
+    const juce::Array<juce::Component*>& getRows() const noexcept { return rows; }
+    int getRowSpacing() const noexcept { return rowSpacing; }
+    /** The space above the first row. */
+    void setTopOffset (int offset) noexcept { topOffset = offset; }
+    int getTopOffset() const noexcept { return topOffset; }
+    /** The rows' height as the last relayout or computeHeight found it. */
+    int getContentHeight() const noexcept { return contentHeight; }
+    /** The length the last animateRows asked for. */
+    int getAnimationDuration() const noexcept { return animationDuration; }
+    EaseComponentAnimator& getAnimator() noexcept { return animator; }
+
+private:
     juce::Array<juce::Component*> rows;
     int rowSpacing;
     int topOffset = 0;
@@ -72,7 +84,6 @@ public:
     int animationDuration = 300;
     EaseComponentAnimator animator;
 
-private:
     void mark (juce::Component* row, bool keepOwnTerms);
     void forgetRowValues (juce::Component& row, bool includingMark);
     void animatedRelayout (int milliseconds, int easeType);

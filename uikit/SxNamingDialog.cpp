@@ -39,7 +39,9 @@ SxNamingDialog::SxNamingDialog (const juce::String& name, SxNamingDialogCallback
     sx::setBounds (*nameBox, "parent.width / 2 - (width / 2), 60, left+150, top+25");
 
     const int buttonY = nameBox->getBottom() + 12;
-    std::tie (okButton, cancelButton) = sxsheet::addOkCancelButtons (*this, *this, buttonY);
+    const auto [ok, cancel] = sxsheet::addOkCancelButtons (*this, *this, buttonY);
+    okButton = ok;
+    cancelButton = cancel;
 
     sxsheet::slideIn (animator, *this);
     if (context != nullptr)
@@ -84,9 +86,6 @@ void SxNamingDialog::changeListenerCallback (juce::ChangeBroadcaster*)
 
     const auto text = nameBox->getText();
     deleteAllChildren();
-    nameBox = nullptr;
-    okButton = cancelButton = clickedButton = nullptr;
-    titleLabel = nullptr;
     (new SxNameDialogPassMessage (this, text))->post();
 }
 
@@ -105,8 +104,8 @@ void SxNameDialogPassMessage::messageCallback()
         if (auto* view = context->getDocumentView())
             view->grabKeyboardFocus();
 
-    if (target->callback != nullptr)
-        target->callback->nameEntered (text, target);
+    if (auto* owner = target->getCallback())
+        owner->nameEntered (text, target);
 
     // The callback may have deleted its parent and with it the dialog.
     delete dialog.getComponent();

@@ -23,13 +23,6 @@ SxPanelComponent::SxPanelComponent (bool withoutTitle, bool withExtraBottom)
 {
 }
 
-SxPanelComponent::~SxPanelComponent()
-{
-    // Without a title bar the title label is kept but never shown, so no parent deletes it.
-    if (titleLabel != nullptr && titleLabel->getParentComponent() == nullptr)
-        delete titleLabel;
-}
-
 void SxPanelComponent::setTitle (const juce::String& text)
 {
     title = text;
@@ -96,16 +89,22 @@ void SxPanelComponent::buildTitleBar (juce::Component* container)
         sx::setBounds (*bar, "0, 0, left+parent.width, top+27");
     }
 
-    titleLabel = new juce::Label ("SxPanelComponentTitleLabel", title);
-    titleLabel->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-    titleLabel->setJustificationType (juce::Justification::centred);
+    auto label = std::make_unique<juce::Label> ("SxPanelComponentTitleLabel", title);
+    label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
+    label->setJustificationType (juce::Justification::centred);
+    titleLabel = label.get();
 
-    if (! noTitle)
+    if (noTitle)
     {
-        addAndMakeVisible (titleLabel);
-        titleLabel->setSize (190, 23);
-        sx::setBounds (*titleLabel, "(parent.width / 2) - (width / 2), 3, left + 190, top + 23");
+        unshownTitleLabel = std::move (label);
+        return;
     }
+
+    // A child from here on: the kit component deletes it with the panel.
+    auto* shown = label.release();
+    addAndMakeVisible (shown);
+    shown->setSize (190, 23);
+    sx::setBounds (*shown, "(parent.width / 2) - (width / 2), 3, left + 190, top + 23");
 }
 
 SxDialogPanelComponent::SxDialogPanelComponent() : SxPanelComponent (false, false)

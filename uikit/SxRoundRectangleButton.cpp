@@ -6,14 +6,14 @@
 SxRoundRectangleButton::SxRoundRectangleButton (const juce::String& name, const juce::String& buttonText,
                                                 const juce::String& tooltip, int radius, PackedArgb outline,
                                                 PackedArgb pressedOutline, PackedArgb fill, PackedArgb pressedFill)
-    : juce::Button (name), text (buttonText), cornerRadius (radius), outlineColour (outline),
+    : juce::Button (name), cornerRadius (radius), outlineColour (outline),
       pressedOutlineColour (pressedOutline), fillColour (fill), pressedFillColour (pressedFill)
 {
     setComponentID (name);
     setTooltip (tooltip);
 
-    if (text.isNotEmpty())
-        label = makeButtonLabel (*this, text);
+    if (buttonText.isNotEmpty())
+        label = makeButtonLabel (*this, buttonText);
 }
 
 SxRoundRectangleButton::~SxRoundRectangleButton()

@@ -17,14 +17,15 @@ public:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
     void updateComponent() override {}
 
-    juce::Label* getLabel() const noexcept { return label; }
-
-    const juce::String text;
-    int cornerRadius;
-    PackedArgb outlineColour, pressedOutlineColour, fillColour, pressedFillColour;
+    /** Null for a button made without text. */
+    juce::Label* getLabel() const noexcept { return label.getComponent(); }
+    int getCornerRadius() const noexcept { return cornerRadius; }
+    PackedArgb getOutlineColour() const noexcept { return outlineColour; }
 
 private:
-    juce::Label* label = nullptr;
+    const int cornerRadius;
+    const PackedArgb outlineColour, pressedOutlineColour, fillColour, pressedFillColour;
+    juce::Component::SafePointer<juce::Label> label;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxRoundRectangleButton)
 };

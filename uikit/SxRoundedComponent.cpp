@@ -5,7 +5,9 @@
 namespace
 {
 constexpr float cornerSize = 10.0f;
-}
+constexpr float strokeWidth = 3.0f;
+constexpr int footerHeight = 30;
+} // namespace
 
 SxRoundedComponent::SxRoundedComponent (const juce::String& name, bool hasHeader, bool hasSquareBottom, bool hasShadow,
                                         bool hasFooter, float cornerRadius)

@@ -16,12 +16,16 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    const juce::Path& getBodyPath() const noexcept { return bodyPath; }
+    const juce::Path& getHeaderPath() const noexcept { return headerPath; }
+    const juce::Path& getFooterPath() const noexcept { return footerPath; }
+    /** Null until the panel first has a size; then kept and stretched. */
+    const juce::Image& getShadowImage() const noexcept { return shadowImage; }
+
+private:
     const bool header, squareBottom, shadow, footer;
-    float strokeWidth = 3.0f;
-    int footerHeight = 30;
     juce::Path bodyPath, headerPath, footerPath;
     juce::Image shadowImage;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxRoundedComponent)
 };

@@ -11,12 +11,12 @@ juce::Label* makeButtonLabel (juce::Component& button, const juce::String& text)
 
 SxThreeImageButton::SxThreeImageButton (const juce::String& name, const juce::String& buttonText,
                                         bool alternateArt)
-    : juce::Button (name), text (buttonText), useAlternateArt (alternateArt)
+    : juce::Button (name), useAlternateArt (alternateArt)
 {
     loadArt();
 
-    if (text.isNotEmpty())
-        label = makeButtonLabel (*this, text);
+    if (buttonText.isNotEmpty())
+        label = makeButtonLabel (*this, buttonText);
 
     repaint();
 }

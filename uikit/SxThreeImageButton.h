@@ -17,16 +17,19 @@ public:
     /** Reloads the art whenever the button's enablement changes, however it was changed. */
     void enablementChanged() override;
 
-    virtual juce::Label* getLabel() { return label; }
+    /** Null for a button made without text. */
+    virtual juce::Label* getLabel() { return label.getComponent(); }
 
-    const juce::String text;
-    const bool useAlternateArt;
-    juce::Image normalLeft, normalMiddle, normalRight, pressedLeft, pressedMiddle, pressedRight;
+    /** The middle slices drawn at rest and while pressed. */
+    const juce::Image& getNormalMiddle() const noexcept { return normalMiddle; }
+    const juce::Image& getPressedMiddle() const noexcept { return pressedMiddle; }
 
 private:
     void loadArt();
 
-    juce::Label* label = nullptr;
+    const bool useAlternateArt;
+    juce::Image normalLeft, normalMiddle, normalRight, pressedLeft, pressedMiddle, pressedRight;
+    juce::Component::SafePointer<juce::Label> label;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxThreeImageButton)
 };

@@ -252,10 +252,10 @@ TEST_F (VariantWindows, HostKindsShowAnApplyButtonNamingTheHost)
         auto* apply = dynamic_cast<SxRoundRectangleButton*> (&control ("savePhotoButton"));
         ASSERT_NE (apply, nullptr);
         EXPECT_EQ (apply->getLabel()->getText(), "Apply to Photo");
-        EXPECT_EQ (apply->cornerRadius, c.corner);
+        EXPECT_EQ (apply->getCornerRadius(), c.corner);
         EXPECT_EQ (apply->getTooltip(), c.tooltip);
         EXPECT_EQ (apply->getBounds(), juce::Rectangle<int> (15, 5, 130, 24));
-        EXPECT_EQ (apply->outlineColour, argb::pack (255, 79, 195, 212));
+        EXPECT_EQ (apply->getOutlineColour(), argb::pack (255, 79, 195, 212));
         EXPECT_FALSE (control ("getPhotoButton").isVisible());
 
         // A click applies: back to the host through its files or over the handed-over photo.

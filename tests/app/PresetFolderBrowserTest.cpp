@@ -189,7 +189,7 @@ TEST_F (FolderBrowserFixture, SavingAProjectAsksForANameAndAsksBeforeReplacing)
         return static_cast<SxNamingDialog*> (nullptr);
     }();
     ASSERT_NE (dialog, nullptr);
-    EXPECT_EQ (dialog->callback, &own);
+    EXPECT_EQ (dialog->getCallback(), &own);
     component->exitModalComponent (dialog);
     delete dialog;
 

@@ -54,7 +54,7 @@ struct ShownEffect
 
     ~ShownEffect() { effect->closeControls(); }
 
-    juce::Component* row (int index) const { return page->controller->rows[(size_t) index]; }
+    juce::Component* row (int index) const { return page->getController()->getRows()[(size_t) index]; }
 
     ControlsTestHost host { 300, 1040 };
     Reports reports;
@@ -159,7 +159,7 @@ TEST (EffectControls, EachStyleShowsItsAdjustPageRowsLabelsAndTooltips)
         EXPECT_EQ (shown.page->getTabButton()->getWidth(), 24);
 
         const auto rows = expectedRows (style.hasDarkenBrighten);
-        ASSERT_EQ (shown.page->controller->rows.size(), rows.size());
+        ASSERT_EQ (shown.page->getController()->getRows().size(), rows.size());
         for (size_t i = 0; i < rows.size(); ++i)
         {
             auto* row = shown.row ((int) i);
@@ -365,7 +365,7 @@ TEST (EffectControls, ClosingDeletesPagesAndForgetsControlsAndBuildingAgainWorks
 
     shown.effect->buildControls();
     ASSERT_EQ (shown.effect->getControlPages().size(), 1u);
-    EXPECT_EQ (shown.effect->getControlPages().front()->controller->rows.size(), 8u);
+    EXPECT_EQ (shown.effect->getControlPages().front()->getController()->getRows().size(), 8u);
 }
 
 TEST (EffectControls, BasePagesAreNamedByIndexAndOnlyTheFirstIsShown)

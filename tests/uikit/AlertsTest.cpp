@@ -9,7 +9,7 @@ TEST (SxAlertComponent, SlidesInModalStaysCentredAndReportsThenGoes)
     ControlRecorder recorder;
     juce::Component::SafePointer<SxAlertComponent> alert (
         new SxAlertComponent ("tooManyLayersAlert", "Too Many Layers", "Remove a layer first.", &recorder));
-    SteppedClock clock (alert->animator);
+    SteppedClock clock (alert->getAnimator());
 
     EXPECT_EQ (alert->getBounds(), juce::Rectangle<int> (100, -201, 600, 200));
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), alert.getComponent());
@@ -60,7 +60,7 @@ TEST (SxAlertComponent, MessageWrapsIntoLinesOfSeventeenPixelText)
 {
     SxAlertPaintComponent text;
     text.setSize (435, 90);
-    text.text = "This photo has too many layers to add another one. Remove a layer or flatten the picture first, then try again.";
+    text.setText ("This photo has too many layers to add another one. Remove a layer or flatten the picture first, then try again.");
     juce::Image image (juce::Image::ARGB, 435, 90, true);
     juce::Graphics g (image);
     text.paint (g);
@@ -105,11 +105,11 @@ TEST (SxPluginAlertComponent, ButtonsStandInARowAndEachChoiceReportsItsOwnWay)
         } recorder;
         juce::Component::SafePointer<SxPluginAlertComponent> alert (new SxPluginAlertComponent (
             "pluginQuitAlert", "Quit or Apply?", "Plugin is active, would you like to Quit or Apply?", &recorder));
-        SteppedClock clock (alert->animator);
+        SteppedClock clock (alert->getAnimator());
 
-        EXPECT_EQ (alert->applyButton->getBounds(), juce::Rectangle<int> (473, 135, 97, 31));
-        EXPECT_EQ (alert->quitButton->getBounds(), juce::Rectangle<int> (366, 135, 97, 31));
-        EXPECT_EQ (alert->cancelButton->getBounds(), juce::Rectangle<int> (194, 135, 97, 31));
+        EXPECT_EQ (alert->getApplyButton()->getBounds(), juce::Rectangle<int> (473, 135, 97, 31));
+        EXPECT_EQ (alert->getQuitButton()->getBounds(), juce::Rectangle<int> (366, 135, 97, 31));
+        EXPECT_EQ (alert->getCancelButton()->getBounds(), juce::Rectangle<int> (194, 135, 97, 31));
 
         clock.advance (300);
         auto* button = dynamic_cast<juce::Button*> (KitTestHost::childNamed (*alert, c.button));
@@ -127,8 +127,8 @@ TEST (SxPluginAlertComponent, WithoutCallbackItOnlySlidesOutAndGoes)
 {
     ControlsTestHost host (800, 500);
     juce::Component::SafePointer<SxPluginAlertComponent> alert (new SxPluginAlertComponent ("pluginQuitAlert", "t", "m", nullptr));
-    SteppedClock clock (alert->animator);
+    SteppedClock clock (alert->getAnimator());
     clock.advance (300);
-    alert->buttonClicked (alert->cancelButton);
+    alert->buttonClicked (alert->getCancelButton());
     EXPECT_TRUE (ControlsTestHost::pumpUntil ([&] { return alert == nullptr; }));
 }

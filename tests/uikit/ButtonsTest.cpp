@@ -125,7 +125,7 @@ TEST (TextButtons, ThreeSliceButtonDimsWhenNotHoveredAndFillsWhilePressed)
 {
     SxThreeImageButton button ("done", "Done", false);
     button.setSize (60, 27);
-    const auto artAlpha = button.normalMiddle.getPixelAt (6, 1).getAlpha(); // the outline's top edge
+    const auto artAlpha = button.getNormalMiddle().getPixelAt (6, 1).getAlpha(); // the outline's top edge
     ASSERT_GT (artAlpha, 200);
 
     const auto hovered = paintButtonState (button, true, false);
@@ -141,16 +141,16 @@ TEST (TextButtons, AlternateArtLooksFilledOnlyWhileEnabled)
 {
     SxThreeImageButton alternate ("done", {}, true);
     SxThreeImageButton plain ("done", {}, false);
-    EXPECT_TRUE (alternate.normalMiddle == alternate.pressedMiddle);
-    EXPECT_FALSE (plain.normalMiddle == plain.pressedMiddle);
+    EXPECT_TRUE (alternate.getNormalMiddle() == alternate.getPressedMiddle());
+    EXPECT_FALSE (plain.getNormalMiddle() == plain.getPressedMiddle());
 
     alternate.setEnabled (false);
     plain.setEnabled (false);
-    EXPECT_FALSE (alternate.normalMiddle == alternate.pressedMiddle);
-    EXPECT_FALSE (plain.normalMiddle == plain.pressedMiddle);
+    EXPECT_FALSE (alternate.getNormalMiddle() == alternate.getPressedMiddle());
+    EXPECT_FALSE (plain.getNormalMiddle() == plain.getPressedMiddle());
 
     alternate.setEnabled (true);
-    EXPECT_TRUE (alternate.normalMiddle == alternate.pressedMiddle);
+    EXPECT_TRUE (alternate.getNormalMiddle() == alternate.getPressedMiddle());
 }
 
 TEST (TextButtons, RoundRectangleIgnoresHoverAndSwapsColoursAndOutlineWhilePressed)

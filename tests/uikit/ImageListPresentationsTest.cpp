@@ -160,7 +160,7 @@ TEST (ImageListPresentations, CallOutOpensAtTheChooserButtonAndClosesOnAPick)
     ASSERT_NE (list->getCallOutPanel(), nullptr);
     EXPECT_EQ (list->getSlidePanel(), nullptr);
     EXPECT_EQ (list->getCallOutPanel()->getBounds(), juce::Rectangle<int> (0, 0, 280, 300)) << "read against the window";
-    EXPECT_EQ (list->getCallOutPanel()->title, "Grain");
+    EXPECT_EQ (list->getCallOutPanel()->getTitle(), "Grain");
     EXPECT_EQ (list->getScroller()->getBounds(), juce::Rectangle<int> (0, 27, 280, 300 - 41));
     EXPECT_EQ (list->getThumbnailSize(), (280 - 16) / 3 - 12);
     EXPECT_EQ (list->getCloseButton(), nullptr) << "a call-out closes by Escape or a click outside";

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 using testsupport::findDescendantNamed;
@@ -60,13 +62,13 @@ TEST (SxPanelComponent, TitleFrameAndBodyFollowTheFlags)
         EXPECT_EQ (findDescendantNamed (panel, "bottomInsetImgComp")->getBounds(), juce::Rectangle<int> (3, 160, 294, 27));
         EXPECT_EQ (container->getChildComponent (first + 2)->getBounds(), juce::Rectangle<int> (0, 173, 300, 27));
 
-        ASSERT_NE (panel.titleLabel, nullptr);
-        EXPECT_EQ (panel.titleLabel->getText(), "Colors");
-        EXPECT_EQ (panel.titleLabel->getParentComponent() == &panel, c.titleBarShown);
+        ASSERT_NE (panel.getTitleLabel(), nullptr);
+        EXPECT_EQ (panel.getTitleLabel()->getText(), "Colors");
+        EXPECT_EQ (panel.getTitleLabel()->getParentComponent() == &panel, c.titleBarShown);
 
         if (c.titleBarShown)
         {
-            EXPECT_EQ (panel.titleLabel->getBounds(), juce::Rectangle<int> (55, 3, 190, 23));
+            EXPECT_EQ (panel.getTitleLabel()->getBounds(), juce::Rectangle<int> (55, 3, 190, 23));
         }
     }
 }
@@ -76,33 +78,33 @@ TEST (SxNamingDialog, SlidesInModalIgnoresReturnUntilOpenThenDeliversTheNameAfte
     ControlsTestHost host (800, 500);
     NameRecorder recorder;
     juce::Component::SafePointer<SxNamingDialog> dialog (new SxNamingDialog ("PresetSaveDialog", &recorder, "Save Preset"));
-    SteppedClock clock (dialog->animator);
+    SteppedClock clock (dialog->getAnimator());
 
     EXPECT_EQ (dialog->getParentComponent(), &host);
     EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (200, -151, 400, 150));
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), dialog.getComponent());
     EXPECT_TRUE (host.beepOnRefusedClick);
     EXPECT_FALSE (host.controlsEnabled);
-    EXPECT_EQ (dialog->okButton->getBounds(), juce::Rectangle<int> (205, 97, 71, 22));
-    EXPECT_EQ (dialog->cancelButton->getBounds(), juce::Rectangle<int> (124, 97, 71, 22));
-    EXPECT_EQ (dialog->nameBox->getBounds(), juce::Rectangle<int> (125, 60, 150, 25));
+    EXPECT_EQ (dialog->getOkButton()->getBounds(), juce::Rectangle<int> (205, 97, 71, 22));
+    EXPECT_EQ (dialog->getCancelButton()->getBounds(), juce::Rectangle<int> (124, 97, 71, 22));
+    EXPECT_EQ (dialog->getNameBox()->getBounds(), juce::Rectangle<int> (125, 60, 150, 25));
     EXPECT_EQ (findDescendantNamed (*dialog, "savePresetLabel")->getBounds().getCentre(), juce::Point<int> (200, 45));
 
-    dialog->nameBox->setText ("Warm Sepia");
+    dialog->getNameBox()->setText ("Warm Sepia");
     clock.advance (449);
     EXPECT_TRUE (dialog->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
-    EXPECT_EQ (dialog->clickedButton, nullptr); // still sliding in: the key is swallowed, nothing else
+    EXPECT_EQ (dialog->getClickedButton(), nullptr); // still sliding in: the key is swallowed, nothing else
     clock.advance (1);
     EXPECT_EQ (dialog->getY(), -25);
 
     EXPECT_TRUE (dialog->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr); // modal ends at the click
     EXPECT_TRUE (host.controlsEnabled);
-    dialog->buttonClicked (dialog->cancelButton); // a second click while sliding out
+    dialog->buttonClicked (dialog->getCancelButton()); // a second click while sliding out
     EXPECT_FALSE (dialog->keyPressed (juce::KeyPress ('a')));
 
     clock.advance (399);
-    EXPECT_TRUE (dialog->animator.isAnimating (dialog));
+    EXPECT_TRUE (dialog->getAnimator().isAnimating (dialog));
     clock.advance (1);
     EXPECT_EQ (dialog->getY(), -222);
     EXPECT_TRUE (recorder.names.isEmpty()); // only from a later turn of the message loop
@@ -118,7 +120,7 @@ TEST (SxNamingDialog, EscapeClosesWithoutTellingTheOwner)
     ControlsTestHost host (800, 500);
     NameRecorder recorder;
     juce::Component::SafePointer<SxNamingDialog> dialog (new SxNamingDialog ("ProjectSaveDialog", &recorder, "Save Project"));
-    SteppedClock clock (dialog->animator);
+    SteppedClock clock (dialog->getAnimator());
     clock.advance (450);
 
     EXPECT_TRUE (dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
@@ -128,11 +130,30 @@ TEST (SxNamingDialog, EscapeClosesWithoutTellingTheOwner)
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
+TEST (SxNamingDialog, OwnerDeletedWhileItSlidesAwayIsNeverTold)
+{
+    ControlsTestHost host (800, 500);
+    auto recorder = std::make_unique<NameRecorder>();
+    juce::Component::SafePointer<SxNamingDialog> dialog (new SxNamingDialog ("PresetSaveDialog", recorder.get(), "Save Preset"));
+    SteppedClock clock (dialog->getAnimator());
+    clock.advance (450);
+
+    dialog->getNameBox()->setText ("Orphan");
+    EXPECT_TRUE (dialog->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    clock.advance (200);
+    recorder.reset(); // the owner goes while the dialog is still on its way out
+    EXPECT_EQ (dialog->getCallback(), nullptr);
+    clock.advance (200);
+
+    // A call to the deleted owner would crash here, or stop an AddressSanitizer run.
+    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return dialog == nullptr; }));
+}
+
 TEST (SxNamingDialog, NameBoxTakesTwentyLettersDigitsUnderscoresHyphensAndSpaces)
 {
     ControlsTestHost host (800, 500);
     auto* dialog = new SxNamingDialog ("PresetSaveDialog", nullptr, "Save Preset");
-    auto& box = *dialog->nameBox;
+    auto& box = *dialog->getNameBox();
 
     const std::pair<const char*, const char*> cases[] = {
         { "My preset_2-b", "My preset_2-b" },

@@ -45,17 +45,17 @@ TEST (SliderRows, LabelSliderStandardAndCompactGeometry)
     Page page;
     auto& standard = page.add (new SxLabelSlider ("contrastSlider", nullptr, "Contrast", false));
     EXPECT_EQ (standard.getBounds(), juce::Rectangle<int> (0, 0, 300, 44));
-    EXPECT_EQ (standard.label->getBounds(), juce::Rectangle<int> (0, 0, 190, 23));
+    EXPECT_EQ (standard.getLabel()->getBounds(), juce::Rectangle<int> (0, 0, 190, 23));
     EXPECT_EQ (standard.getSlider()->getBounds(), juce::Rectangle<int> (5, 10, 295, 34));
     bool clicks = true, childClicks = true;
-    standard.label->getInterceptsMouseClicks (clicks, childClicks);
+    standard.getLabel()->getInterceptsMouseClicks (clicks, childClicks);
     EXPECT_FALSE (clicks || childClicks);
-    EXPECT_EQ (standard.label->findColour (juce::Label::textColourId), juce::Colour (250, 250, 250));
+    EXPECT_EQ (standard.getLabel()->findColour (juce::Label::textColourId), juce::Colour (250, 250, 250));
 
     auto& compact = page.add (new SxLabelSlider ("contrastSlider", nullptr, "Contrast", true));
     EXPECT_EQ (compact.getHeight(), 34);
-    EXPECT_EQ (compact.label->getY(), 5);
-    const int textEnd = compact.label->getTextWidth();
+    EXPECT_EQ (compact.getLabel()->getY(), 5);
+    const int textEnd = compact.getLabel()->getTextWidth();
     EXPECT_GT (textEnd, 30);
     EXPECT_EQ (compact.getSlider()->getBounds(), juce::Rectangle<int> (textEnd, 2, 300 - textEnd, 34))
         << "the compact slider starts where the label's text ends";

@@ -71,7 +71,7 @@ TEST (SxColorPickerDialog, WideFormIsAModalCallOutThatReportsLiveAndClosesSilent
             panelBounds = panel->getLocalBounds();
             selectorBounds = picker.getSelector()->getBounds();
             doneHidden = picker.getDoneButton() != nullptr && ! picker.getDoneButton()->isVisible();
-            title = panel->title;
+            title = panel->getTitle();
             host.click (host.inColourSpace ({ 0.8f, 0.3f }));
         },
         [&] { host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey)); },

@@ -21,16 +21,16 @@ struct Layout : public ::testing::Test
 TEST_F (Layout, IsBuiltAsAScrollerOverAContentHoldingTheController)
 {
     layout.updateComponent();
-    EXPECT_TRUE (layout.updatables.empty());
-    EXPECT_EQ (layout.scroller->getName(), "SxLayoutComponentScroller");
-    EXPECT_EQ (layout.scroller->getBounds(), juce::Rectangle<int> (0, 0, 300, 200));
-    EXPECT_EQ (layout.content->getName(), "SxLayoutComponentScrollerInsideComponent");
-    EXPECT_EQ (layout.scroller->getViewedComponent(), layout.content);
-    EXPECT_EQ (layout.controller->getParentComponent(), layout.content);
-    EXPECT_EQ (layout.controller->rowSpacing, 10);
-    EXPECT_EQ (layout.controller->topOffset, 10);
-    EXPECT_FALSE (layout.scroller->isHorizontal());
-    EXPECT_EQ (layout.scroller->getScrollBarThickness(), 10);
+    EXPECT_TRUE (layout.getUpdatables().empty());
+    EXPECT_EQ (layout.getScroller()->getName(), "SxLayoutComponentScroller");
+    EXPECT_EQ (layout.getScroller()->getBounds(), juce::Rectangle<int> (0, 0, 300, 200));
+    EXPECT_EQ (layout.getContent()->getName(), "SxLayoutComponentScrollerInsideComponent");
+    EXPECT_EQ (layout.getScroller()->getViewedComponent(), layout.getContent());
+    EXPECT_EQ (layout.getController()->getParentComponent(), layout.getContent());
+    EXPECT_EQ (layout.getController()->getRowSpacing(), 10);
+    EXPECT_EQ (layout.getController()->getTopOffset(), 10);
+    EXPECT_FALSE (layout.getScroller()->isHorizontal());
+    EXPECT_EQ (layout.getScroller()->getScrollBarThickness(), 10);
 }
 
 TEST_F (Layout, RefreshReachesEveryRegisteredControlAsOftenAsItWasGiven)
@@ -80,7 +80,7 @@ TEST_F (Layout, ClearedRowsAreNoLongerRefreshed)
     layout.updateComponent();
     EXPECT_EQ (row->refreshes, 0);
     EXPECT_EQ (left->refreshes, 0);
-    EXPECT_TRUE (layout.updatables.empty());
+    EXPECT_TRUE (layout.getUpdatables().empty());
 }
 
 TEST_F (Layout, ContentTakesTheRowsHeightInsideTheScrollerMargins)
@@ -89,15 +89,15 @@ TEST_F (Layout, ContentTakesTheRowsHeightInsideTheScrollerMargins)
         layout.addRow (new CountingControl (h), false);
     layout.relayout();
     const int height = 10 + 30 + 10 + 40 + 5;
-    EXPECT_EQ (layout.content->getBounds(), juce::Rectangle<int> (0, 0, 292, height));
-    EXPECT_EQ (layout.controller->getBounds(), juce::Rectangle<int> (5, 0, 279, height));
+    EXPECT_EQ (layout.getContent()->getBounds(), juce::Rectangle<int> (0, 0, 292, height));
+    EXPECT_EQ (layout.getController()->getBounds(), juce::Rectangle<int> (5, 0, 279, height));
 
     SxLayoutComponent wide (true, true);
     wide.setSize (300, 200);
     wide.addRow (new CountingControl (30), false);
     wide.relayout();
-    EXPECT_EQ (wide.content->getBounds(), juce::Rectangle<int> (0, 0, 300, 45));
-    EXPECT_EQ (wide.controller->getBounds(), juce::Rectangle<int> (0, 0, 300, 45));
+    EXPECT_EQ (wide.getContent()->getBounds(), juce::Rectangle<int> (0, 0, 300, 45));
+    EXPECT_EQ (wide.getController()->getBounds(), juce::Rectangle<int> (0, 0, 300, 45));
 }
 
 TEST_F (Layout, ShrinkingRowsAnimateTheContentAndGrowingRowsResizeAtOnce)
@@ -106,20 +106,20 @@ TEST_F (Layout, ShrinkingRowsAnimateTheContentAndGrowingRowsResizeAtOnce)
     layout.addRow (new CountingControl (30), false);
     layout.addRow (tall, false);
     layout.relayout();
-    EXPECT_EQ (layout.content->getHeight(), 355);
+    EXPECT_EQ (layout.getContent()->getHeight(), 355);
 
     layout.removeRow (tall);
     layout.animateLayout (300, true);
-    ASSERT_TRUE (layout.animator.isAnimating (layout.content));
-    EXPECT_EQ (layout.animator.getTask (0)->getDuration(), 700);
-    EXPECT_EQ (layout.animator.getTask (0)->getDestination(), juce::Rectangle<int> (0, 0, 292, 45));
-    EXPECT_EQ (layout.content->getHeight(), 355); // the animator moves it from here
-    EXPECT_TRUE (layout.controller->isTimerRunning (SxLayoutController::animatedRelayoutTimer));
+    ASSERT_TRUE (layout.getAnimator().isAnimating (layout.getContent()));
+    EXPECT_EQ (layout.getAnimator().getTask (0)->getDuration(), 700);
+    EXPECT_EQ (layout.getAnimator().getTask (0)->getDestination(), juce::Rectangle<int> (0, 0, 292, 45));
+    EXPECT_EQ (layout.getContent()->getHeight(), 355); // the animator moves it from here
+    EXPECT_TRUE (layout.getController()->isTimerRunning (SxLayoutController::animatedRelayoutTimer));
 
     layout.addRow (tall, false);
     layout.animateLayout (0, false);
-    EXPECT_FALSE (layout.animator.isAnimating (layout.content));
-    EXPECT_EQ (layout.content->getHeight(), 355);
+    EXPECT_FALSE (layout.getAnimator().isAnimating (layout.getContent()));
+    EXPECT_EQ (layout.getContent()->getHeight(), 355);
 }
 
 TEST (SxLayoutComponentFixed, NonScrollableLayoutShowsNoBarAndIgnoresDrags)
@@ -129,9 +129,9 @@ TEST (SxLayoutComponentFixed, NonScrollableLayoutShowsNoBarAndIgnoresDrags)
     for (int i = 0; i < 5; ++i)
         layout.addRow (new CountingControl (40), false);
     layout.relayout();
-    EXPECT_FALSE (layout.scroller->isVerticalScrollBarShown());
-    EXPECT_FALSE (layout.scroller->isHorizontalScrollBarShown());
-    EXPECT_FALSE (layout.scroller->isDragScrollEnabled());
+    EXPECT_FALSE (layout.getScroller()->isVerticalScrollBarShown());
+    EXPECT_FALSE (layout.getScroller()->isHorizontalScrollBarShown());
+    EXPECT_FALSE (layout.getScroller()->isDragScrollEnabled());
 }
 
 TEST (SxLayoutComponentFixed, RebuildingDeletesTheOldRowsAndForgetsTheirRegistrations)
@@ -143,7 +143,7 @@ TEST (SxLayoutComponentFixed, RebuildingDeletesTheOldRowsAndForgetsTheirRegistra
     layout.relayout();
     layout.buildLayout (5, 3);
     EXPECT_EQ (row.getComponent(), nullptr);
-    EXPECT_TRUE (layout.updatables.empty());
-    EXPECT_EQ (layout.controller->rowSpacing, 5);
-    EXPECT_EQ (layout.controller->topOffset, 3);
+    EXPECT_TRUE (layout.getUpdatables().empty());
+    EXPECT_EQ (layout.getController()->getRowSpacing(), 5);
+    EXPECT_EQ (layout.getController()->getTopOffset(), 3);
 }

@@ -24,7 +24,7 @@ struct Controller : public ::testing::Test
 TEST_F (Controller, EmptyFullWidthRowBecomesFortyFiveHighAndSpansTheController)
 {
     auto* row = makeRow (0);
-    controller.topOffset = 10;
+    controller.setTopOffset (10);
     controller.addFullWidthRow (row, false);
     EXPECT_EQ (row->getBounds().getWidth(), 300);
     EXPECT_EQ (row->getHeight(), 45);
@@ -43,7 +43,7 @@ TEST_F (Controller, RowsStackWithSpacingTopOffsetsAndGaps)
     auto* hidden = makeRow (25);
     auto* c = makeRow (20);
     hidden->setAlpha (0.0f);
-    controller.topOffset = 5;
+    controller.setTopOffset (5);
     for (auto* row : { a, b, hidden, c })
         controller.addRow (row, false);
     controller.setRowGapAfter (a, 3);
@@ -51,7 +51,7 @@ TEST_F (Controller, RowsStackWithSpacingTopOffsetsAndGaps)
     controller.setRowGapAfter (c, 50); // the last row's gap is not counted
 
     controller.computeHeight();
-    EXPECT_EQ (controller.contentHeight, 5 + 30 + 3 + 10 + 7 + 40 + 10 + 25 + 10 + 20);
+    EXPECT_EQ (controller.getContentHeight(), 5 + 30 + 3 + 10 + 7 + 40 + 10 + 25 + 10 + 20);
 
     EXPECT_EQ (controller.relayout(), 5 + 30 + 3 + 10 + 7 + 40 + 10 + 20);
     EXPECT_EQ (a->getBounds(), juce::Rectangle<int> (0, 5, 300, 30));
@@ -84,8 +84,8 @@ TEST_F (Controller, SideBySideRowsTakeTheTallestControl)
     auto *a = makeRow (30), *b = makeRow (40), *c = makeRow (50), *d = makeRow (20), *e = makeRow (35);
     controller.addThreeColumnRow (a, b, c, false);
     controller.addTwoColumnRow (d, e, false);
-    auto* three = controller.rows[0];
-    auto* two = controller.rows[1];
+    auto* three = controller.getRows()[0];
+    auto* two = controller.getRows()[1];
 
     EXPECT_EQ (three->getBounds().getWidth(), 253);
     EXPECT_EQ (three->getHeight(), 50);
@@ -115,7 +115,7 @@ TEST_F (Controller, InsertionsLandWhereTheirRulesSay)
     controller.insertRowAtTop (top, false);
 
     const juce::Array<juce::Component*> expected { top, y, a, x, b, after, c, d, z };
-    EXPECT_EQ (controller.rows, expected);
+    EXPECT_EQ (controller.getRows(), expected);
     EXPECT_TRUE (controller.isKeepingTerms (y));
     EXPECT_FALSE (controller.isKeepingTerms (x));
 
@@ -130,7 +130,7 @@ TEST_F (Controller, RemovedRowForgetsItsValuesAndClearKeepsOnlyTheMarks)
     controller.setRowTopOffset (row, 20);
     controller.setRowGapAfter (row, 4);
     controller.removeRow (row);
-    EXPECT_TRUE (controller.rows.isEmpty());
+    EXPECT_TRUE (controller.getRows().isEmpty());
     EXPECT_EQ (controller.getRowTopOffset (row), 0);
     EXPECT_FALSE (controller.isKeepingTerms (row));
 
@@ -169,10 +169,10 @@ TEST_F (Controller, AnimatedRelayoutCountsSpacingAfterTheLastRowAndSkipsHiddenRo
     hidden->setVisible (false);
     controller.animateRows (0, false);
     EXPECT_FALSE (controller.isTimerRunning (SxLayoutController::animatedRelayoutTimer));
-    EXPECT_EQ (controller.animationDuration, 0);
+    EXPECT_EQ (controller.getAnimationDuration(), 0);
     controller.timerCallback (SxLayoutController::animatedRelayoutTimer); // as the delay ends
 
-    EXPECT_EQ (controller.contentHeight, settled - 40 - 10 + 10 + 6);
+    EXPECT_EQ (controller.getContentHeight(), settled - 40 - 10 + 10 + 6);
     EXPECT_EQ (b->getBounds(), juce::Rectangle<int> (0, 40, 300, 20));
     EXPECT_EQ (hidden->getY(), 40); // left where it was
 
@@ -181,10 +181,10 @@ TEST_F (Controller, AnimatedRelayoutCountsSpacingAfterTheLastRowAndSkipsHiddenRo
     EXPECT_EQ (controller.getTimerInterval (SxLayoutController::animatedRelayoutTimer), 50);
     b->setTopLeftPosition (0, 200);
     controller.timerCallback (SxLayoutController::animatedRelayoutTimer);
-    EXPECT_TRUE (controller.animator.isAnimating (b));
-    EXPECT_EQ (controller.animator.getNumTasks(), 2);
-    EXPECT_EQ (controller.animator.getTask (1)->getComponent(), b);
-    EXPECT_EQ (controller.animator.getTask (1)->getDestination(), juce::Rectangle<int> (0, 40, 300, 20));
+    EXPECT_TRUE (controller.getAnimator().isAnimating (b));
+    EXPECT_EQ (controller.getAnimator().getNumTasks(), 2);
+    EXPECT_EQ (controller.getAnimator().getTask (1)->getComponent(), b);
+    EXPECT_EQ (controller.getAnimator().getTask (1)->getDestination(), juce::Rectangle<int> (0, 40, 300, 20));
     EXPECT_TRUE (controller.isTimerRunning (SxLayoutController::sequenceEndTimer));
 }
 
@@ -197,7 +197,7 @@ TEST_F (Controller, NestedLayoutsCountTheirOwnContentHeight)
     controller.addRow (nested, false);
     controller.addRow (makeRow (5), false);
     controller.computeHeight();
-    EXPECT_EQ (controller.contentHeight, 24 + 10 + 5);
+    EXPECT_EQ (controller.getContentHeight(), 24 + 10 + 5);
     nested->relayout();
     controller.relayout();
 }

@@ -164,7 +164,7 @@ TEST (SxSliderInLayout, WheelOverASliderScrollsThePanelAndLeavesTheValue)
         layout.addRow (new SxComponent(), false);
 
     layout.relayout();
-    ASSERT_GT (layout.content->getHeight(), 400);
+    ASSERT_GT (layout.getContent()->getHeight(), 400);
     const auto where = slider->getSlider()->getScreenBounds().getCentre() - host.getScreenPosition();
 
     juce::MouseWheelDetails wheel {};
@@ -173,6 +173,6 @@ TEST (SxSliderInLayout, WheelOverASliderScrollsThePanelAndLeavesTheValue)
     host.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, where.toFloat(),
                                       juce::Time::currentTimeMillis(), wheel);
 
-    EXPECT_GT (layout.scroller->getViewPositionY(), 0);
+    EXPECT_GT (layout.getScroller()->getViewPositionY(), 0);
     EXPECT_DOUBLE_EQ (slider->getSlider()->getValue(), 0.5);
 }

@@ -72,17 +72,17 @@ TEST (TurquoiseFrames, DrawWhiteOutsideTurquoiseInsideAndLeaveTheMiddleClear)
 TEST (SxRoundedComponent, ShadowInsetEmptiesSmallBodiesAndTheShadowIsMadeOnceAtFirstSize)
 {
     SxRoundedComponent panel ("aboutBoxRounded", false, false, true, false, 4.5f);
-    EXPECT_TRUE (panel.shadowImage.isNull()); // built at 0 x 0: nothing to shade yet
+    EXPECT_TRUE (panel.getShadowImage().isNull()); // built at 0 x 0: nothing to shade yet
 
     panel.setSize (50, 80);
-    EXPECT_EQ (panel.bodyPath.getBounds().getWidth(), 0.0f);
-    ASSERT_TRUE (panel.shadowImage.isValid());
-    EXPECT_EQ (panel.shadowImage.getBounds(), juce::Rectangle<int> (0, 0, 50, 80));
+    EXPECT_EQ (panel.getBodyPath().getBounds().getWidth(), 0.0f);
+    ASSERT_TRUE (panel.getShadowImage().isValid());
+    EXPECT_EQ (panel.getShadowImage().getBounds(), juce::Rectangle<int> (0, 0, 50, 80));
 
     panel.setSize (300, 200);
-    EXPECT_EQ (panel.bodyPath.getBounds(), juce::Rectangle<float> (30, 30, 240, 140));
-    EXPECT_EQ (panel.shadowImage.getBounds(), juce::Rectangle<int> (0, 0, 50, 80));
-    EXPECT_EQ (panel.footerPath.getBounds(), juce::Rectangle<float> (25, 140, 250, 30));
+    EXPECT_EQ (panel.getBodyPath().getBounds(), juce::Rectangle<float> (30, 30, 240, 140));
+    EXPECT_EQ (panel.getShadowImage().getBounds(), juce::Rectangle<int> (0, 0, 50, 80));
+    EXPECT_EQ (panel.getFooterPath().getBounds(), juce::Rectangle<float> (25, 140, 250, 30));
     EXPECT_TRUE (render (panel).isValid());
 }
 
@@ -95,14 +95,14 @@ TEST (SxRoundedComponent, SquareBottomKeepsBottomCornersAndHeaderIsAlwaysSquareB
 
     // The body spans 2 … 98; a point just inside the bottom-left corner is cut by a rounding.
     const juce::Point<float> bottomLeft (2.5f, 97.5f), topLeft (2.5f, 2.5f);
-    EXPECT_FALSE (rounded.bodyPath.contains (bottomLeft));
-    EXPECT_TRUE (square.bodyPath.contains (bottomLeft));
-    EXPECT_FALSE (square.bodyPath.contains (topLeft));
+    EXPECT_FALSE (rounded.getBodyPath().contains (bottomLeft));
+    EXPECT_TRUE (square.getBodyPath().contains (bottomLeft));
+    EXPECT_FALSE (square.getBodyPath().contains (topLeft));
 
     for (auto* panel : { &rounded, &square })
     {
-        EXPECT_EQ (panel->headerPath.getBounds(), juce::Rectangle<float> (2, 2, 96, 25));
-        EXPECT_TRUE (panel->headerPath.contains ({ 2.5f, 26.5f }));
+        EXPECT_EQ (panel->getHeaderPath().getBounds(), juce::Rectangle<float> (2, 2, 96, 25));
+        EXPECT_TRUE (panel->getHeaderPath().contains ({ 2.5f, 26.5f }));
     }
 }
 
