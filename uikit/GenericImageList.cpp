@@ -578,29 +578,23 @@ void GenericImageList::closePanel()
 {
     auto* panel = slidePanel.getComponent();
 
-    if (panel == nullptr)
+    if (panel != nullptr && animator.isAnimating (panel))
+        return;
+
+    // A panel that went with its window has nothing to slide out, but the list is shut all the same.
+    if (panel != nullptr)
     {
-        // The panel went with its window: there is nothing to slide out, but the list is shut.
-        if (chooserButton != nullptr)
-            chooserButton->setName ("ImageButtonClosed");
-
-        isOpenFlag = false;
-        return;
+        sx::removePositioner (*panel);
+        const int duration = fullWindowPanel ? 0 : slideMs;
+        auto* app = SxAppContext::getInstance();
+        const int windowWidth = app != nullptr ? app->getAppComponent().getWidth() : panel->getParentWidth();
+        const int dx = fullWindowPanel ? windowWidth + 1 : 257;
+        animator.animateComponent (panel, panel->getBounds().translated (dx, 0), duration, false, easeInBack, 1.0f,
+                                   0.5, 0.5);
+        startTimer (panelLeftTimer, juce::jmax (1, duration));
+        startTimer (endModalTimer, juce::jmax (1, duration));
+        stopTimer (panelArrivedTimer);
     }
-
-    if (animator.isAnimating (panel))
-        return;
-
-    sx::removePositioner (*panel);
-    const int duration = fullWindowPanel ? 0 : slideMs;
-    auto* app = SxAppContext::getInstance();
-    const int windowWidth = app != nullptr ? app->getAppComponent().getWidth() : panel->getParentWidth();
-    const int dx = fullWindowPanel ? windowWidth + 1 : 257;
-    animator.animateComponent (panel, panel->getBounds().translated (dx, 0), duration, false, easeInBack, 1.0f, 0.5,
-                               0.5);
-    startTimer (panelLeftTimer, juce::jmax (1, duration));
-    startTimer (endModalTimer, juce::jmax (1, duration));
-    stopTimer (panelArrivedTimer);
 
     if (chooserButton != nullptr)
         chooserButton->setName ("ImageButtonClosed");

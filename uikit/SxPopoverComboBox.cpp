@@ -19,7 +19,6 @@ SxPopoverComboBox::~SxPopoverComboBox()
     {
         if (auto* parent = item.getButton()->getParentComponent())
             parent->removeChildComponent (item.getButton());
-
     }
 
     scroller.reset();
