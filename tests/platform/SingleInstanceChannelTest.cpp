@@ -9,11 +9,12 @@ namespace
 {
 using Role = platform::SingleInstanceChannel::Role;
 
-/** A probe process; its report file is read as it grows. */
+/** A probe process; its report file is read as it grows. The report lives in the test's own
+    folder: test programs run side by side, and a shared folder would give two of them one file. */
 struct Probe
 {
     Probe (const juce::File& folder, const juce::String& mode, const juce::String& text = {})
-        : report (folder.getParentDirectory().getNonexistentChildFile ("probe-report", ".txt"))
+        : report (folder.getNonexistentChildFile ("probe-report", ".txt"))
     {
         report.create();
         juce::StringArray arguments { SINGLE_INSTANCE_PROBE, folder.getFullPathName(), report.getFullPathName(), mode };
