@@ -23,7 +23,9 @@ public:
         : juce::Thread ({}), owner (&controller), finder (std::move (finderToRun))
     {
     }
-    ~FindTovanelAppsThread() override { stopThread (10000); }
+    // Every step of the search asks for the exit flag or is bounded (the default-application
+    // query is killed once asked to stop), so waiting is prompt; killing a thread never is safe.
+    ~FindTovanelAppsThread() override { stopThread (-1); }
 
     void run() override
     {
@@ -96,9 +98,11 @@ SxProShareSendToAppController::Found SxProShareSendToAppController::findDesktopA
     Found found;
     const auto folders = platform::xdgDataDirectories();
     found.applications = platform::findImageApplications (folders, ownDesktopId);
+    if (worker.threadShouldExit())
+        return {};
 
     // The system's photo application leads the list.
-    const auto photoId = platform::defaultApplicationIdFor ("image/jpeg");
+    const auto photoId = platform::defaultApplicationIdFor ("image/jpeg", [&worker] { return worker.threadShouldExit(); });
     const auto photoApp = std::find_if (found.applications.begin(), found.applications.end(),
                                         [&photoId] (const auto& a) { return a.id == photoId; });
     if (photoApp != found.applications.end())
@@ -121,7 +125,7 @@ void SxProShareSendToAppController::takeFound (Found found)
     icons = std::move (found.icons);
     icons.resize (applications.size());
     if (finderThread != nullptr)
-        finderThread->stopThread (1000);
+        finderThread->stopThread (-1); // it has posted this and is ending
     if (onApplicationsFound)
         onApplicationsFound();
 }

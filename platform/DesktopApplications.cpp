@@ -6,9 +6,15 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
+#include <algorithm>
+#include <csignal>
+#include <string>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +126,55 @@ juce::File findInPath (const juce::String& program)
             if (candidate.existsAsFile() && candidate.hasReadAccess())
                 return candidate;
         }
+    return {};
+}
+
+// A program and its arguments made ready before fork: after it only async-signal-safe calls run.
+class PreparedCommand
+{
+public:
+    explicit PreparedCommand (const juce::StringArray& arguments)
+    {
+        if (arguments.isEmpty())
+            return;
+        const auto program = findInPath (arguments[0]);
+        if (program == juce::File())
+            return;
+        path = program.getFullPathName().toStdString();
+        for (const auto& argument : arguments)
+            storage.push_back (argument.toStdString());
+        for (auto& argument : storage)
+            argv.push_back (argument.data());
+        argv.push_back (nullptr);
+    }
+
+    bool isValid() const { return ! path.empty(); }
+    void exec() const { execv (path.c_str(), argv.data()); }
+
+private:
+    std::string path;
+    std::vector<std::string> storage;
+    std::vector<char*> argv;
+};
+
+// A pipe closed on exec, then fork: in the child `child` is 0. Nothing when the command is
+// not valid or either call fails (nothing is then left open).
+struct Forked
+{
+    int readEnd, writeEnd;
+    pid_t child;
+};
+
+std::optional<Forked> forkFor (const PreparedCommand& command)
+{
+    int pipeEnds[2];
+    if (! command.isValid() || pipe2 (pipeEnds, O_CLOEXEC) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child >= 0)
+        return Forked { pipeEnds[0], pipeEnds[1], child };
+    close (pipeEnds[0]);
+    close (pipeEnds[1]);
     return {};
 }
 
@@ -258,17 +313,90 @@ std::vector<DesktopApplication> findImageApplications (const juce::Array<juce::F
     return unique;
 }
 
-juce::String defaultApplicationIdFor (const juce::String& mimeType)
+bool readProgramOutput (const juce::StringArray& arguments, int timeoutMs, const std::function<bool()>& shouldStop,
+                        juce::String& output, size_t maxBytes)
 {
-    if (findInPath ("xdg-mime") == juce::File())
-        return {};
+    output.clear();
+    const PreparedCommand command (arguments);
+    const auto forked = forkFor (command);
+    if (! forked)
+        return false;
+    const int readEnd = forked->readEnd, writeEnd = forked->writeEnd;
+    const pid_t child = forked->child;
+    if (child == 0)
+    {
+        // A process group of its own, so a kill reaches whatever the program starts too.
+        setpgid (0, 0);
+        const int nothing = open ("/dev/null", O_RDWR);
+        if (nothing < 0 || dup2 (nothing, STDIN_FILENO) < 0 || dup2 (writeEnd, STDOUT_FILENO) < 0
+            || dup2 (nothing, STDERR_FILENO) < 0)
+            _exit (127);
+        command.exec();
+        _exit (127);
+    }
+    setpgid (child, child); // also here, so the group exists before any kill below
+    close (writeEnd);
+    fcntl (readEnd, F_SETFL, fcntl (readEnd, F_GETFL) | O_NONBLOCK);
 
-    juce::ChildProcess query;
-    if (! query.start (juce::StringArray { "xdg-mime", "query", "default", mimeType }, juce::ChildProcess::wantStdOut))
-        return {};
+    std::string bytes;
+    // Reads what is there, a bounded amount a call so a program that never stops writing
+    // cannot hold this loop past the deadline; true once the output is closed.
+    auto drain = [&] {
+        char buffer[4096];
+        for (int reads = 0; reads < 16; ++reads)
+        {
+            const auto got = read (readEnd, buffer, sizeof (buffer));
+            if (got > 0)
+            {
+                bytes.append (buffer, std::min ((size_t) got, maxBytes - std::min (maxBytes, bytes.size())));
+                continue;
+            }
+            return got == 0 || (errno != EINTR && errno != EAGAIN);
+        }
+        return false;
+    };
 
-    const auto output = query.readAllProcessOutput();
-    query.waitForProcessToFinish (5000);
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + juce::jmax (0, timeoutMs);
+    bool outputClosed = false, exited = false;
+    int status = 0;
+    for (;;)
+    {
+        if (! outputClosed)
+        {
+            pollfd entry { readEnd, POLLIN, 0 };
+            if (poll (&entry, 1, 20) > 0)
+                outputClosed = drain();
+        }
+        else
+        {
+            juce::Thread::sleep (20);
+        }
+
+        const auto reaped = waitpid (child, &status, WNOHANG);
+        if (reaped == child || (reaped < 0 && errno != EINTR))
+        {
+            exited = reaped == child;
+            drain(); // what was written before the end, even when a leftover holds the pipe open
+            break;
+        }
+        if (juce::Time::getMillisecondCounterHiRes() >= deadline || (shouldStop && shouldStop()))
+        {
+            kill (-child, SIGKILL);
+            while (waitpid (child, &status, 0) < 0 && errno == EINTR) {}
+            break;
+        }
+    }
+    close (readEnd);
+
+    output = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+    return exited && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+}
+
+juce::String defaultApplicationIdFor (const juce::String& mimeType, const std::function<bool()>& shouldStop)
+{
+    juce::String output;
+    if (! readProgramOutput ({ "xdg-mime", "query", "default", mimeType }, 5000, shouldStop, output, 4096))
+        return {};
     const auto id = output.trim();
     return id.endsWith (".desktop") && ! id.containsAnyOf ("/\n") ? id : juce::String();
 }
@@ -396,58 +524,36 @@ juce::File picturesFolder()
 
 bool launchDetached (const juce::StringArray& arguments)
 {
-    if (arguments.isEmpty())
-        return false;
-    const auto program = findInPath (arguments[0]);
-    if (program == juce::File())
-        return false;
-
-    // Everything the child needs is made before fork: after it only exec and _exit run.
-    const auto programPath = program.getFullPathName().toStdString();
-    std::vector<std::string> storage;
-    for (const auto& argument : arguments)
-        storage.push_back (argument.toStdString());
-    std::vector<char*> argv;
-    for (auto& argument : storage)
-        argv.push_back (argument.data());
-    argv.push_back (nullptr);
-
     // Double fork: the grandchild runs the program in its own session; the child ends at
     // once and is reaped here, so nothing is left as a zombie.
-    int pipeEnds[2];
-    if (pipe2 (pipeEnds, O_CLOEXEC) != 0)
+    const PreparedCommand command (arguments);
+    const auto forked = forkFor (command);
+    if (! forked)
         return false;
-
-    const pid_t child = fork();
-    if (child < 0)
-    {
-        close (pipeEnds[0]);
-        close (pipeEnds[1]);
-        return false;
-    }
+    const pid_t child = forked->child;
     if (child == 0)
     {
         setsid();
         const pid_t grandchild = fork();
         if (grandchild == 0)
         {
-            execv (programPath.c_str(), argv.data());
+            command.exec();
             const char failed = 1;
-            (void) ! write (pipeEnds[1], &failed, 1);
+            (void) ! write (forked->writeEnd, &failed, 1);
             _exit (127);
         }
         _exit (grandchild < 0 ? 1 : 0);
     }
 
-    close (pipeEnds[1]);
+    close (forked->writeEnd);
     int status = 0;
     while (waitpid (child, &status, 0) < 0 && errno == EINTR) {}
 
     // The pipe closes on a successful exec without a byte; a failed exec writes one.
     char failed = 0;
     ssize_t got;
-    while ((got = read (pipeEnds[0], &failed, 1)) < 0 && errno == EINTR) {}
-    close (pipeEnds[0]);
+    while ((got = read (forked->readEnd, &failed, 1)) < 0 && errno == EINTR) {}
+    close (forked->readEnd);
     return WIFEXITED (status) && WEXITSTATUS (status) == 0 && got == 0;
 }
 

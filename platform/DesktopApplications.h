@@ -31,8 +31,18 @@ juce::Array<juce::File> xdgDataDirectories();
 std::vector<DesktopApplication> findImageApplications (const juce::Array<juce::File>& dataDirectories,
                                                        const juce::String& excludedId);
 
-/** The desktop id the system opens this MIME type with (xdg-mime); empty when none. */
-juce::String defaultApplicationIdFor (const juce::String& mimeType);
+/** Runs a program (argument 0, found on PATH) without a shell, its input and errors on
+    /dev/null, and reads what it writes, at most maxBytes. Never waits longer than timeoutMs, nor
+    once shouldStop answers true (asked every few tens of milliseconds): the program and
+    everything it started are then killed. Ends when the program does, even when something it
+    left running still holds its output open. False when it could not be started, was killed
+    or exited with a status other than 0; output then holds what was read before. */
+bool readProgramOutput (const juce::StringArray& arguments, int timeoutMs, const std::function<bool()>& shouldStop,
+                        juce::String& output, size_t maxBytes = 64 * 1024);
+
+/** The desktop id the system opens this MIME type with (xdg-mime); empty when none, or when
+    the query takes more than five seconds or shouldStop answers true. */
+juce::String defaultApplicationIdFor (const juce::String& mimeType, const std::function<bool()>& shouldStop = {});
 
 /** The entry's command line for these files: the Exec line split into arguments as the
     desktop entry rules say (quoting and escapes kept, never through a shell), %f and %u once

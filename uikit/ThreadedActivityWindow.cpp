@@ -47,7 +47,12 @@ bool ThreadedActivityWindow::startThread (juce::Thread::Priority priority)
 
 void ThreadedActivityWindow::stopJob()
 {
-    stopThread (stopTimeoutMs);
+    signalThreadShouldExit();
+    if (waitForThreadToExit (stopTimeoutMs))
+        return;
+    juce::Logger::writeToLog ("\"" + getThreadName() + "\" still running after " + juce::String (stopTimeoutMs)
+                              + " ms; waiting for it to end");
+    waitForThreadToExit (-1);
 }
 
 void ThreadedActivityWindow::setStatusMessage (const juce::String& text)

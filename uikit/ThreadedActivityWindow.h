@@ -30,7 +30,9 @@ public:
         (the worker finished), false when the modal state was ended from elsewhere. */
     bool runThread (juce::Thread::Priority priority);
 
-    /** Asks the worker to stop and waits up to the stop time-out, then ends it by force. */
+    /** Asks the worker to stop and waits for it to end. A worker still running after the stop
+        time-out is logged and waited for all the same: a thread ended by force takes the
+        process with it (and would leave its locks and half-made results behind). */
     void stopJob();
 
     /** The panel shown while the job runs; owned by the job, shown in the document view. */

@@ -145,6 +145,46 @@ TEST (DesktopApplications, DetachedLaunchRunsTheProgramWithoutAShell)
     EXPECT_FALSE (platform::launchDetached ({}));
 }
 
+TEST (DesktopApplications, ProgramOutputIsReadWithinItsTimeAndKilledBeyondIt)
+{
+    const auto never = std::function<bool()>();
+    const struct { const char* script; int timeoutMs; size_t maxBytes; bool ok; const char* output; } cases[] = {
+        { "printf 'one two'", 5000, 100, true, "one two" },
+        { "printf partial; exit 3", 5000, 100, false, "partial" },
+        { "head -c 100000 /dev/zero | tr '\\0' a", 5000, 1000, true, nullptr }, // capped below
+        { "printf early; sleep 30", 300, 100, false, "early" },                  // killed at the time
+        { "sleep 3 & echo left", 5000, 100, true, "left\n" },                   // a leftover keeps the pipe
+        { "yes", 300, 100, false, nullptr },                                     // never stops writing
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.script);
+        juce::String output;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_EQ (platform::readProgramOutput ({ "sh", "-c", c.script }, c.timeoutMs, never, output, c.maxBytes), c.ok);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2500.0);
+        if (c.output != nullptr)
+            EXPECT_EQ (output, c.output);
+        else
+            EXPECT_EQ ((size_t) output.length(), c.maxBytes);
+    }
+
+    juce::String output;
+    EXPECT_FALSE (platform::readProgramOutput ({ "no-such-program-here" }, 1000, never, output));
+    EXPECT_FALSE (platform::readProgramOutput ({}, 1000, never, output));
+
+    // Asked to stop, it kills the program and whatever the program started.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto stopSoon = [start] { return juce::Time::getMillisecondCounterHiRes() - start > 200; };
+    EXPECT_FALSE (platform::readProgramOutput ({ "sh", "-c", "sleep 30 & echo $!; wait" }, 20000, stopSoon, output));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2500.0);
+    const auto leftover = juce::File ("/proc").getChildFile (output.trim()).getChildFile ("stat");
+    ASSERT_TRUE (output.trim().containsOnly ("0123456789") && output.trim().isNotEmpty()) << output;
+    for (int i = 0; i < 100 && leftover.exists() && ! leftover.loadFileAsString().fromLastOccurrenceOf (")", false, false).trim().startsWith ("Z"); ++i)
+        juce::Thread::sleep (10);
+    EXPECT_TRUE (! leftover.exists() || leftover.loadFileAsString().fromLastOccurrenceOf (")", false, false).trim().startsWith ("Z"));
+}
+
 TEST (DesktopApplications, IconsComeFromTheThemeOrPixmaps)
 {
     testsupport::TemporaryFolder data;

@@ -12,8 +12,9 @@ namespace
 class TestJob : public ThreadedActivityWindow
 {
 public:
-    explicit TestJob (const juce::String& status, bool holdUntilReleased = false)
-        : ThreadedActivityWindow (status, 10000), hold (holdUntilReleased)
+    explicit TestJob (const juce::String& status, bool holdUntilReleased = false, int stopTimeoutMs = 10000,
+                      int deafForMs = 0)
+        : ThreadedActivityWindow (status, stopTimeoutMs), hold (holdUntilReleased), deafFor (deafForMs)
     {
     }
 
@@ -25,10 +26,15 @@ public:
 
         while (hold && ! threadShouldExit())
             juce::Thread::sleep (2);
+
+        // Work that does not look at the exit flag, such as one long write.
+        juce::Thread::sleep (deafFor);
+        finished = true;
     }
 
-    std::atomic<bool> ran { false };
+    std::atomic<bool> ran { false }, finished { false };
     const bool hold;
+    const int deafFor;
 };
 } // namespace
 
@@ -123,4 +129,15 @@ TEST (ThreadedActivityWindow, AJobNeverRunGivesTheControlsBackWhenDeleted)
     }
     EXPECT_TRUE (host.controlsEnabled);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
+TEST (ThreadedActivityWindow, AWorkerPastItsStopTimeIsWaitedForNotKilled)
+{
+    ControlsTestHost host;
+    TestJob job ("Saving...", true, 20, 400);
+    juce::Timer::callAfterDelay (50, [container = job.getContainer()] { container->exitModalState (0); });
+    EXPECT_FALSE (job.runThread (juce::Thread::Priority::normal));
+    EXPECT_TRUE (job.finished); // the process is still here and the job's work was done
+    EXPECT_FALSE (job.isThreadRunning());
+    EXPECT_TRUE (host.controlsEnabled);
 }
