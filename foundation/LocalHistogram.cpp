@@ -199,14 +199,15 @@ void addTermToRow (MUROVEL_ADD_TERM_PARAMETERS) noexcept
 
 /** The term over the tile of columns [begin, end) and rows [rowBegin, rowEnd): row sums are
     made as the column boxes move down and kept only for the rows a box still spans, in a ring
-    of 2 halfHeight + 2 rows (its slice of ringCos and ringSin, which hold that many rows of the
-    whole width). The tile starts its column sums with the whole box of its first row, so the
-    sums, which wrap in unsigned arithmetic, are the same however the picture is tiled.
+    of 2 halfHeight + 2 rows of the tile's width (ringCos and ringSin). The tile starts its
+    column sums (columnCos and columnSin, the tile's width) with the whole box of its first row,
+    so the sums, which wrap in unsigned arithmetic, are the same however the picture is tiled.
 */
 void addTermToTile (int16_t* field, const uint8_t* luminance, int32_t* ringCos, int32_t* ringSin,
                     uint32_t* columnCos, uint32_t* columnSin, int width, int height, int halfWidth, int halfHeight,
                     const SeriesTermTables& tables, int begin, int end, int rowBegin, int rowEnd) noexcept
 {
+    const int count = end - begin;
     const int32_t* multiplierCos = tables.multiplier[0];
     const int32_t* multiplierSin = tables.multiplier[1];
     const int shift = tables.shift;
@@ -214,7 +215,7 @@ void addTermToTile (int16_t* field, const uint8_t* luminance, int32_t* ringCos, 
     const int lastCentre = height - 1 - halfHeight;
     const size_t stride = (size_t) width;
     const int ringRows = 2 * halfHeight + 2;
-    const auto slot = [&] (int row) { return (size_t) (row % ringRows) * stride + (size_t) begin; };
+    const auto slot = [&] (int row) { return (size_t) (row % ringRows) * (size_t) count; };
     const auto filterRow = [&] (int row) {
         boxFilterRow (ringCos + slot (row), ringSin + slot (row), luminance + (size_t) row * stride, width,
                       halfWidth, tables, begin, end);
@@ -222,17 +223,17 @@ void addTermToTile (int16_t* field, const uint8_t* luminance, int32_t* ringCos, 
 
     // Rows nearer the top or bottom than the half-height keep the first or last complete box.
     const int firstCentre = std::clamp (rowBegin, halfHeight, lastCentre);
-    for (int x = begin; x < end; ++x)
+    for (int x = 0; x < count; ++x)
         columnCos[x] = columnSin[x] = 0;
     for (int y = firstCentre - halfHeight; y <= firstCentre + halfHeight; ++y)
     {
         filterRow (y);
         const int32_t* rowCos = ringCos + slot (y);
         const int32_t* rowSin = ringSin + slot (y);
-        for (int x = begin; x < end; ++x)
+        for (int x = 0; x < count; ++x)
         {
-            columnCos[x] += (uint32_t) rowCos[x - begin];
-            columnSin[x] += (uint32_t) rowSin[x - begin];
+            columnCos[x] += (uint32_t) rowCos[x];
+            columnSin[x] += (uint32_t) rowSin[x];
         }
     }
 
@@ -242,19 +243,19 @@ void addTermToTile (int16_t* field, const uint8_t* luminance, int32_t* ringCos, 
         if (advance)
             filterRow (y + halfHeight);
         const size_t row = (size_t) y * stride + (size_t) begin;
-        addTermToRow (field + row, luminance + row, columnCos + begin, columnSin + begin,
+        addTermToRow (field + row, luminance + row, columnCos, columnSin,
                       advance ? ringCos + slot (y + halfHeight) : nullptr,
                       advance ? ringSin + slot (y + halfHeight) : nullptr,
                       advance ? ringCos + slot (y - halfHeight - 1) : nullptr,
                       advance ? ringSin + slot (y - halfHeight - 1) : nullptr, multiplierCos, multiplierSin,
-                      half, shift, end - begin);
+                      half, shift, count);
     }
 }
 
-/** How a term's work is tiled: columns in bands several boxes wide (each band starts every row
-    sum with a whole box), rows in bands several boxes high (each starts its column sums with a
-    whole box), as many tiles as keep every worker of a large machine busy. Depends only on the
-    picture and the box.
+/** How the series' work is tiled: columns in bands several boxes wide (each band starts every
+    row sum with a whole box), rows in bands a few boxes high (each starts its column sums with
+    a whole box), sixteen tiles where the picture is large enough, so that eight workers get two
+    each and fewer an even share. Depends only on the picture and the box.
 */
 struct TermTiling
 {
@@ -267,7 +268,7 @@ TermTiling termTiling (int width, int height, int halfWidth, int halfHeight) noe
     constexpr int wantedTiles = 16;
     TermTiling tiling;
     tiling.columnBands = std::clamp (width / std::max (64, 4 * (2 * halfWidth + 1)), 1, wantedTiles);
-    const int rowBandsBySize = std::max (1, height / std::max (64, 4 * (2 * halfHeight + 1)));
+    const int rowBandsBySize = std::max (1, height / std::max (64, 3 * (2 * halfHeight + 1)));
     tiling.rowBands = std::clamp ((wantedTiles + tiling.columnBands - 1) / tiling.columnBands, 1, rowBandsBySize);
     return tiling;
 }
@@ -400,17 +401,20 @@ int32_t* SeriesTermScratch::reserve (size_t count)
     return reinterpret_cast<int32_t*> (values.get());
 }
 
-void addSeriesTerm (int16_t* field, const uint8_t* luminance, int width, int height, int halfWidth,
-                    int halfHeight, const SeriesTermTables& tables, SeriesTermScratch& scratch)
+void addSeriesTerms (int16_t* field, const uint8_t* luminance, int width, int height, int halfWidth,
+                     int halfHeight, const SeriesTermTables* terms, int termCount, SeriesTermScratch& scratch)
 {
-    if (width <= 0 || height <= 0 || 2 * halfWidth + 1 > width || 2 * halfHeight + 1 > height)
+    if (width <= 0 || height <= 0 || 2 * halfWidth + 1 > width || 2 * halfHeight + 1 > height || termCount <= 0)
         return;
 
-    // Every band of rows has its own ring of row sums and its own column sums.
+    // Each tile runs every term in turn with a ring of row sums and column sums of its own, so
+    // a tile's field stays with one thread from the first term to the last and no tile waits
+    // for the others between terms.
     const auto tiling = termTiling (width, height, halfWidth, halfHeight);
-    const size_t ringValues = (size_t) (2 * halfHeight + 2) * (size_t) width;
-    const size_t perRowBand = 2 * ringValues + 2 * (size_t) width;
-    int32_t* const storage = scratch.reserve (perRowBand * (size_t) tiling.rowBands);
+    const int widestTile = (width + tiling.columnBands - 1) / tiling.columnBands;
+    const size_t ringValues = (size_t) (2 * halfHeight + 2) * (size_t) widestTile;
+    const size_t perTile = 2 * ringValues + 2 * (size_t) widestTile;
+    int32_t* const storage = scratch.reserve (perTile * (size_t) (tiling.columnBands * tiling.rowBands));
 
     const auto tileEdge = [] (int count, int bands, int index) { return (int) ((int64_t) count * index / bands); };
     forEachBand (
@@ -420,14 +424,16 @@ void addSeriesTerm (int16_t* field, const uint8_t* luminance, int width, int hei
             {
                 const int rowBand = tile / tiling.columnBands;
                 const int columnBand = tile % tiling.columnBands;
-                int32_t* ringCos = storage + perRowBand * (size_t) rowBand;
+                int32_t* ringCos = storage + perTile * (size_t) tile;
                 int32_t* ringSin = ringCos + ringValues;
                 auto* columnCos = reinterpret_cast<uint32_t*> (ringSin + ringValues);
-                uint32_t* columnSin = columnCos + width;
-                addTermToTile (field, luminance, ringCos, ringSin, columnCos, columnSin, width, height, halfWidth,
-                               halfHeight, tables, tileEdge (width, tiling.columnBands, columnBand),
-                               tileEdge (width, tiling.columnBands, columnBand + 1),
-                               tileEdge (height, tiling.rowBands, rowBand), tileEdge (height, tiling.rowBands, rowBand + 1));
+                uint32_t* columnSin = columnCos + widestTile;
+                for (int term = 0; term < termCount; ++term)
+                    addTermToTile (field, luminance, ringCos, ringSin, columnCos, columnSin, width, height, halfWidth,
+                                   halfHeight, terms[term], tileEdge (width, tiling.columnBands, columnBand),
+                                   tileEdge (width, tiling.columnBands, columnBand + 1),
+                                   tileEdge (height, tiling.rowBands, rowBand),
+                                   tileEdge (height, tiling.rowBands, rowBand + 1));
             }
         },
         1);
@@ -470,13 +476,16 @@ void equaliseLocalHistogram (SxImageRgbaBytes& destination, const SxImageRgbaByt
         }
     });
 
-    SeriesTermScratch scratch;
-    SeriesTermTables tables;
+    std::vector<SeriesTermTables> series ((size_t) std::max (0, coefficients.activeCount));
+    int termCount = 0;
     for (int k = 1; k <= coefficients.activeCount; ++k)
-        if (makeSeriesTermTables (tables, LocalEqualisationSettings::termFrequency (k), coefficients.c[(size_t) k],
-                                  settings.halfWidth, settings.halfHeight))
-            addSeriesTerm (field, luminance.get(), width, height, settings.halfWidth, settings.halfHeight,
-                           tables, scratch);
+        if (makeSeriesTermTables (series[(size_t) termCount], LocalEqualisationSettings::termFrequency (k),
+                                  coefficients.c[(size_t) k], settings.halfWidth, settings.halfHeight))
+            ++termCount;
+
+    SeriesTermScratch scratch;
+    addSeriesTerms (field, luminance.get(), width, height, settings.halfWidth, settings.halfHeight, series.data(),
+                    termCount, scratch);
 
     applyLuminanceField (destination, source, field);
 }

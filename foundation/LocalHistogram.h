@@ -72,7 +72,7 @@ struct SeriesTermTables
 bool makeSeriesTermTables (SeriesTermTables& tables, float frequency, double coefficient, int halfWidth,
                            int halfHeight) noexcept;
 
-/** Working storage for addSeriesTerm, kept across the terms of one call. */
+/** Working storage for addSeriesTerms. */
 class SeriesTermScratch
 {
 public:
@@ -84,10 +84,11 @@ private:
     size_t capacity = 0;
 };
 
-/** Adds one term to the field: for both parts, the box sum of field-table values around each
-    pixel (row sums shifted by rowShift, then column sums; boxes at the borders are the first
-    or last complete box), times the multiplier of the pixel's own grey level. 2 halfWidth + 1
-    must not exceed width, nor 2 halfHeight + 1 height.
+/** Adds the terms to the field, each pixel taking them in their order: for both parts of a
+    term, the box sum of field-table values around the pixel (row sums shifted by rowShift, then
+    column sums; boxes at the borders are the first or last complete box), times the multiplier
+    of the pixel's own grey level. 2 halfWidth + 1 must not exceed width, nor 2 halfHeight + 1
+    height.
 */
-void addSeriesTerm (int16_t* field, const uint8_t* luminance, int width, int height, int halfWidth,
-                    int halfHeight, const SeriesTermTables& tables, SeriesTermScratch& scratch);
+void addSeriesTerms (int16_t* field, const uint8_t* luminance, int width, int height, int halfWidth,
+                     int halfHeight, const SeriesTermTables* terms, int termCount, SeriesTermScratch& scratch);

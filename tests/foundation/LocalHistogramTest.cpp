@@ -178,7 +178,7 @@ TEST (EqualisationCoefficients, ActiveTermsStopWhereTheTailIsBelowTheTolerance)
     EXPECT_GE (tail + std::abs (c.c[(size_t) c.activeCount]), 0.0025);
 }
 
-TEST (AddSeriesTerm, IntegerPipelineEqualsDirectBoxSums)
+TEST (AddSeriesTerms, IntegerPipelineEqualsDirectBoxSumsTermAfterTerm)
 {
     struct Case
     {
@@ -193,15 +193,20 @@ TEST (AddSeriesTerm, IntegerPipelineEqualsDirectBoxSums)
     std::mt19937 random (11);
     for (const auto& c : cases)
     {
-        SeriesTermTables tables;
-        tables.rowShift = c.rowShift;
-        tables.shift = 13;
-        for (int part = 0; part < 2; ++part)
-            for (int i = 0; i < 256; ++i)
-            {
-                tables.field[part][i] = (int32_t) (random() % (1u << 21)) - (1 << 20);
-                tables.multiplier[part][i] = (int32_t) (random() % 32641) - 16320;
-            }
+        // Two terms with tables far beyond the real ones, so that the field clamps and the
+        // order in which a pixel takes the terms shows.
+        SeriesTermTables terms[2];
+        for (auto& tables : terms)
+        {
+            tables.rowShift = c.rowShift;
+            tables.shift = 13;
+            for (int part = 0; part < 2; ++part)
+                for (int i = 0; i < 256; ++i)
+                {
+                    tables.field[part][i] = (int32_t) (random() % (1u << 21)) - (1 << 20);
+                    tables.multiplier[part][i] = (int32_t) (random() % 32641) - 16320;
+                }
+        }
         const int w = c.width, h = c.height;
         std::vector<uint8_t> l ((size_t) (w * h));
         std::vector<int16_t> field ((size_t) (w * h));
@@ -211,31 +216,32 @@ TEST (AddSeriesTerm, IntegerPipelineEqualsDirectBoxSums)
             v = (int16_t) ((int) (random() % 65536) - 32768);
 
         auto expected = field;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-            {
-                const int cx = std::clamp (x, c.halfWidth, w - 1 - c.halfWidth);
-                const int cy = std::clamp (y, c.halfHeight, h - 1 - c.halfHeight);
-                const uint8_t own = l[(size_t) (y * w + x)];
-                int64_t e = expected[(size_t) (y * w + x)];
-                for (int part = 0; part < 2; ++part)
+        for (const auto& tables : terms)
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
                 {
-                    int64_t box = 0;
-                    for (int qy = cy - c.halfHeight; qy <= cy + c.halfHeight; ++qy)
+                    const int cx = std::clamp (x, c.halfWidth, w - 1 - c.halfWidth);
+                    const int cy = std::clamp (y, c.halfHeight, h - 1 - c.halfHeight);
+                    const uint8_t own = l[(size_t) (y * w + x)];
+                    int64_t e = expected[(size_t) (y * w + x)];
+                    for (int part = 0; part < 2; ++part)
                     {
-                        int64_t row = 0;
-                        for (int qx = cx - c.halfWidth; qx <= cx + c.halfWidth; ++qx)
-                            row += tables.field[part][l[(size_t) (qy * w + qx)]];
-                        box += c.rowShift >= 0 ? row >> c.rowShift : row * 2;
+                        int64_t box = 0;
+                        for (int qy = cy - c.halfHeight; qy <= cy + c.halfHeight; ++qy)
+                        {
+                            int64_t row = 0;
+                            for (int qx = cx - c.halfWidth; qx <= cx + c.halfWidth; ++qx)
+                                row += tables.field[part][l[(size_t) (qy * w + qx)]];
+                            box += c.rowShift >= 0 ? row >> c.rowShift : row * 2;
+                        }
+                        e += ((1 << 12) + (box >> 16) * tables.multiplier[part][own]) >> 13;
+                        e = std::clamp<int64_t> (e, -32768, 32767);
                     }
-                    e += ((1 << 12) + (box >> 16) * tables.multiplier[part][own]) >> 13;
-                    e = std::clamp<int64_t> (e, -32768, 32767);
+                    expected[(size_t) (y * w + x)] = (int16_t) e;
                 }
-                expected[(size_t) (y * w + x)] = (int16_t) e;
-            }
 
         SeriesTermScratch scratch;
-        addSeriesTerm (field.data(), l.data(), w, h, c.halfWidth, c.halfHeight, tables, scratch);
+        addSeriesTerms (field.data(), l.data(), w, h, c.halfWidth, c.halfHeight, terms, 2, scratch);
         EXPECT_EQ (field, expected) << w << "x" << h;
     }
 }
