@@ -381,7 +381,8 @@ bool readProgramOutput (const juce::StringArray& arguments, int timeoutMs, const
         }
         if (juce::Time::getMillisecondCounterHiRes() >= deadline || (shouldStop && shouldStop()))
         {
-            kill (-child, SIGKILL);
+            if (kill (-child, SIGKILL) != 0)
+                kill (child, SIGKILL); // no group of its own after all: the program at least
             while (waitpid (child, &status, 0) < 0 && errno == EINTR) {}
             break;
         }
