@@ -254,8 +254,8 @@ void addTermToTile (int16_t* field, const uint8_t* luminance, int32_t* ringCos, 
 
 /** How the series' work is tiled: columns in bands several boxes wide (each band starts every
     row sum with a whole box), rows in bands a few boxes high (each starts its column sums with
-    a whole box), sixteen tiles where the picture is large enough, so that eight workers get two
-    each and fewer an even share. Depends only on the picture and the box.
+    a whole box), sixteen tiles where the picture is large enough: two for each of eight
+    workers. Depends only on the picture and the box.
 */
 struct TermTiling
 {

@@ -4,13 +4,12 @@
 #include "platform/DesktopApplications.h"
 #include "platform/ShortestUtf8.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
-
-#include <algorithm>
-#include <csignal>
 #include <string>
 
 #include <fcntl.h>

@@ -178,11 +178,15 @@ TEST (DesktopApplications, ProgramOutputIsReadWithinItsTimeAndKilledBeyondIt)
     auto stopSoon = [start] { return juce::Time::getMillisecondCounterHiRes() - start > 200; };
     EXPECT_FALSE (platform::readProgramOutput ({ "sh", "-c", "sleep 30 & echo $!; wait" }, 20000, stopSoon, output));
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2500.0);
-    const auto leftover = juce::File ("/proc").getChildFile (output.trim()).getChildFile ("stat");
     ASSERT_TRUE (output.trim().containsOnly ("0123456789") && output.trim().isNotEmpty()) << output;
-    for (int i = 0; i < 100 && leftover.exists() && ! leftover.loadFileAsString().fromLastOccurrenceOf (")", false, false).trim().startsWith ("Z"); ++i)
+    const auto leftover = juce::File ("/proc").getChildFile (output.trim()).getChildFile ("stat");
+    // Gone, or a zombie nobody has reaped yet (the state follows the name in parentheses).
+    auto ended = [&leftover] {
+        return ! leftover.exists() || leftover.loadFileAsString().fromLastOccurrenceOf (")", false, false).trim().startsWith ("Z");
+    };
+    for (int i = 0; i < 100 && ! ended(); ++i)
         juce::Thread::sleep (10);
-    EXPECT_TRUE (! leftover.exists() || leftover.loadFileAsString().fromLastOccurrenceOf (")", false, false).trim().startsWith ("Z"));
+    EXPECT_TRUE (ended());
 }
 
 TEST (DesktopApplications, IconsComeFromTheThemeOrPixmaps)
