@@ -537,12 +537,16 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
         EXPECT_EQ (tool->getBounds(), juce::Rectangle<int> (43, 0, 60, 27));
         auto* peer = window->getPeer();
         juce::int64 t = juce::Time::currentTimeMillis();
-        auto inject = [peer, &t] (juce::Component& on, juce::Point<float> at, bool down)
+        auto send = [peer, &t] (juce::Component& on, juce::Point<float> at, bool down)
         {
             peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->getComponent().getLocalPoint (&on, at),
                                     juce::ModifierKeys (down ? juce::ModifierKeys::leftButtonModifier : 0),
                                     juce::MouseInputSource::defaultPressure,
                                     juce::MouseInputSource::defaultOrientation, t += 1000, {}, 0);
+        };
+        auto inject = [&] (juce::Component& on, juce::Point<float> at, bool down)
+        {
+            send (on, at, down);
             pump (5);
         };
 
@@ -553,11 +557,16 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
             pumpUntil ([&] { return ! app->isRenderBusy() && ! GenericAppComponent::isPreviewRendering(); });
             pump (20);
         };
+        // The press and release go in together the moment the interface is idle, with no message
+        // between them: a timer of the window (the fit after loading, the preset previews) may
+        // otherwise start a render between the two, and the release would find input held.
         auto clickAndWait = [&] (juce::Component& button)
         {
-            settle();
-            inject (button, { 25.0f, 13.0f }, true);
-            inject (button, { 25.0f, 13.0f }, false);
+            pump (50);
+            ASSERT_TRUE (pumpUntil ([&] { return ! app->isRenderBusy() && ! GenericAppComponent::isPreviewRendering()
+                                                 && juce::Component::getCurrentlyModalComponent() == nullptr; }));
+            send (button, { 25.0f, 13.0f }, true);
+            send (button, { 25.0f, 13.0f }, false);
             settle();
         };
 
