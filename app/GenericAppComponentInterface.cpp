@@ -106,12 +106,15 @@ void GenericAppComponent::buildInterface()
 
     addButton (new SxMainMenuButton ("undoButton", SX_KIT_ART (mainUndoIcon), {}),
                "(parent.width - 256 - 130)/2 - 146 + 165 + 20, 1, left + 50, top + 30", this, "Undo the last edit");
+    // The document view tells its two buttons apart by component ID; a kit button has only a name.
     addButton (new SxMainMenuButton ("zoomInButton", SX_KIT_ART (mainZoomInIcon), {}),
                "(parent.width - 256 - 130)/2 - 104 + 165 + 40, 1, left + 50, top + 30", getDocument(),
-               "Zoom in to examine small details.");
+               "Zoom in to examine small details.")
+        ->setComponentID ("zoomInButton");
     addButton (new SxMainMenuButton ("zoomOutButton", SX_KIT_ART (mainZoomOutIcon), {}),
                "(parent.width - 256 - 130)/2 - 20 + 165 + 80, 1, left + 50, top + 30", getDocument(),
-               "Zoom Out to view a larger proportion of your image.");
+               "Zoom Out to view a larger proportion of your image.")
+        ->setComponentID ("zoomOutButton");
     addButton (new SxMainMenuButton ("redoButton", SX_KIT_ART (mainRedoIcon), {}),
                "(parent.width - 256 - 130)/2 + 22 + 165 + 100, 1, left + 50, top + 30", this,
                "Redo the last edit that was undone.");

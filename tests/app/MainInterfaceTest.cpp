@@ -238,3 +238,24 @@ TEST_F (MainWindowFixture, PhotoOpenedAtLaunchIsFittedToTheViewOnItsTimer)
     EXPECT_EQ (document->offsetX, fittedX);
     EXPECT_EQ (document->offsetY, fittedY);
 }
+
+TEST_F (MainWindowFixture, TheTopBarZoomButtonsZoomTheViewWhenClicked)
+{
+    loadPhoto (1200, 800);
+    auto* document = component->getDocument();
+    auto* zoomIn = component->findControl ("zoomInButton");
+    auto* zoomOut = component->findControl ("zoomOutButton");
+    ASSERT_TRUE (document != nullptr && zoomIn != nullptr && zoomOut != nullptr);
+    ASSERT_TRUE (zoomIn->isEnabled() && zoomOut->isEnabled());
+    component->stopTimer (GenericAppComponent::fitAfterLoadTimerId);
+    document->fitToView (false);
+    const auto fitted = document->scale;
+
+    // Clicked with the pointer, the buttons step the view's zoom as the keyboard does.
+    apptest::clickCentreOf (*zoomIn);
+    ASSERT_TRUE (apptest::pumpUntil ([&] { return document->scale == GenericAppDocument::nextZoomInStep (fitted); }, 5000))
+        << "scale " << document->scale << " after zooming in from " << fitted;
+    apptest::clickCentreOf (*zoomOut);
+    EXPECT_TRUE (apptest::pumpUntil ([&] { return document->scale < GenericAppDocument::nextZoomInStep (fitted); }, 5000))
+        << "scale " << document->scale;
+}
