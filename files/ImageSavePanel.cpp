@@ -108,8 +108,10 @@ void ImageSavePanel::confirm()
     if (finished)
         return;
 
-    model.setDirectory (browser->getRoot());
-    model.setTypedName (browser->getSelectedFile (0).getFileName());
+    // A path typed into the name field names its own folder, as in every file dialog here.
+    const auto selected = browser->getSelectedFile (0);
+    model.setDirectory (selected.getParentDirectory());
+    model.setTypedName (selected.getFileName());
     const auto file = model.confirm();
     fileTypes.setSelectedItemIndex (model.getSelectedIndex(), juce::dontSendNotification);
 

@@ -111,3 +111,41 @@ TEST (ImageSavePanelWindow, CancelReportsZeroOnce)
     EXPECT_EQ (results, 1);
     EXPECT_EQ (lastResult, 0);
 }
+
+TEST (ImageSavePanelWindow, APathTypedAsTheNameIsWhereThePictureGoes)
+{
+    testsupport::TemporaryFolder shown, elsewhere;
+    ASSERT_TRUE (shown.get().getChildFile ("prints").createDirectory());
+    const struct { juce::String typed; juce::File expected; } cases[] = {
+        { "beach.png", shown.get().getChildFile ("beach.png") },
+        { "prints/beach.png", shown.get().getChildFile ("prints/beach.png") },
+        { elsewhere.get().getChildFile ("beach.png").getFullPathName(), elsewhere.get().getChildFile ("beach.png") },
+    };
+    for (const auto& c : cases)
+    {
+        ImageSavePanelModel model;
+        model.setDirectory (shown.get());
+        model.setNameFieldStringValue ("photo.png");
+        juce::File chosen;
+        auto* panel = ImageSavePanel::beginSheetModalForWindow (nullptr, model, [&] (int result, ImageSavePanelModel& m)
+        {
+            if (result == 1)
+                chosen = m.getDirectory().getChildFile (m.getNameFieldStringValue());
+        });
+        dispatchFor (200);
+        juce::TextEditor* nameField = nullptr;
+        std::function<void (juce::Component&)> search = [&] (juce::Component& component)
+        {
+            if (auto* editor = dynamic_cast<juce::TextEditor*> (&component); editor != nullptr && editor->getText() == "photo.png")
+                nameField = editor;
+            for (auto* child : component.getChildren())
+                search (*child);
+        };
+        search (*panel);
+        ASSERT_NE (nameField, nullptr);
+        nameField->setText (c.typed, juce::sendNotificationSync);
+        click (part<juce::TextButton> (*panel, "Save"));
+        dispatchFor (200);
+        EXPECT_EQ (chosen.getFullPathName(), c.expected.getFullPathName()) << c.typed;
+    }
+}
