@@ -45,8 +45,13 @@ ImageSavePanel::ImageSavePanel (ImageSavePanelModel panelModel)
     fileTypes.setSelectedItemIndex (model.getSelectedIndex(), juce::dontSendNotification);
     fileTypes.onChange = [this]
     {
-        // A name the user typed is kept; the chosen format then sets its extension.
-        model.setTypedName (browser->getSelectedFile (0).getFileName());
+        // A name the user typed is kept, and a folder typed with it becomes the one shown; the
+        // chosen format then sets the name's extension.
+        const auto selected = browser->getSelectedFile (0);
+        const auto typedFolder = selected.getParentDirectory();
+        if (typedFolder != browser->getRoot() && typedFolder.isDirectory())
+            browser->setRoot (typedFolder);
+        model.setTypedName (selected.getFileName());
         model.selectFormatIndex (fileTypes.getSelectedItemIndex());
         fileTypeChanged();
     };

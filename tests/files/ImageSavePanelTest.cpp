@@ -116,10 +116,12 @@ TEST (ImageSavePanelWindow, APathTypedAsTheNameIsWhereThePictureGoes)
 {
     testsupport::TemporaryFolder shown, elsewhere;
     ASSERT_TRUE (shown.get().getChildFile ("prints").createDirectory());
-    const struct { juce::String typed; juce::File expected; } cases[] = {
-        { "beach.png", shown.get().getChildFile ("beach.png") },
-        { "prints/beach.png", shown.get().getChildFile ("prints/beach.png") },
-        { elsewhere.get().getChildFile ("beach.png").getFullPathName(), elsewhere.get().getChildFile ("beach.png") },
+    // formatIndex: the format chosen after typing (-1: none).
+    const struct { juce::String typed; int formatIndex; juce::File expected; } cases[] = {
+        { "beach.png", -1, shown.get().getChildFile ("beach.png") },
+        { "prints/beach.png", -1, shown.get().getChildFile ("prints/beach.png") },
+        { elsewhere.get().getChildFile ("beach.png").getFullPathName(), -1, elsewhere.get().getChildFile ("beach.png") },
+        { elsewhere.get().getChildFile ("dunes.png").getFullPathName(), 3, elsewhere.get().getChildFile ("dunes.tiff") },
     };
     for (const auto& c : cases)
     {
@@ -144,6 +146,8 @@ TEST (ImageSavePanelWindow, APathTypedAsTheNameIsWhereThePictureGoes)
         search (*panel);
         ASSERT_NE (nameField, nullptr);
         nameField->setText (c.typed, juce::sendNotificationSync);
+        if (c.formatIndex >= 0)
+            part<juce::ComboBox> (*panel, "fileTypes").setSelectedItemIndex (c.formatIndex, juce::sendNotificationSync);
         click (part<juce::TextButton> (*panel, "Save"));
         dispatchFor (200);
         EXPECT_EQ (chosen.getFullPathName(), c.expected.getFullPathName()) << c.typed;
