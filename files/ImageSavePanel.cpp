@@ -2,6 +2,8 @@
 
 #include "files/PanelDialog.h"
 
+#include <utility>
+
 namespace
 {
 /** The accessory's frames are laid out from the bottom left; the view's from the top left. */
@@ -17,6 +19,16 @@ void setUpLabel (juce::Label& label, float fontHeight)
     label.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     label.setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
     label.setBorderSize ({});
+}
+/** What the name field names: the folder a typed path points into (the shown one for a bare
+    name) and the name in it. An empty field selects the shown folder itself: no name.
+*/
+std::pair<juce::File, juce::String> typedLocation (const juce::FileBrowserComponent& browser)
+{
+    const auto selected = browser.getSelectedFile (0);
+    if (selected == browser.getRoot())
+        return { browser.getRoot(), {} };
+    return { selected.getParentDirectory(), selected.getFileName() };
 }
 } // namespace
 
@@ -47,11 +59,10 @@ ImageSavePanel::ImageSavePanel (ImageSavePanelModel panelModel)
     {
         // A name the user typed is kept, and a folder typed with it becomes the one shown; the
         // chosen format then sets the name's extension.
-        const auto selected = browser->getSelectedFile (0);
-        const auto typedFolder = selected.getParentDirectory();
-        if (typedFolder != browser->getRoot() && typedFolder.isDirectory())
-            browser->setRoot (typedFolder);
-        model.setTypedName (selected.getFileName());
+        const auto [folder, name] = typedLocation (*browser);
+        if (folder != browser->getRoot() && folder.isDirectory())
+            browser->setRoot (folder);
+        model.setTypedName (name);
         model.selectFormatIndex (fileTypes.getSelectedItemIndex());
         fileTypeChanged();
     };
@@ -113,10 +124,11 @@ void ImageSavePanel::confirm()
     if (finished)
         return;
 
-    // A path typed into the name field names its own folder, as in every file dialog here.
-    const auto selected = browser->getSelectedFile (0);
-    model.setDirectory (selected.getParentDirectory());
-    model.setTypedName (selected.getFileName());
+    // A path typed into the name field names its own folder, as in every file dialog here; with
+    // no name the model names the picture.
+    const auto [folder, name] = typedLocation (*browser);
+    model.setDirectory (folder);
+    model.setTypedName (name);
     const auto file = model.confirm();
     fileTypes.setSelectedItemIndex (model.getSelectedIndex(), juce::dontSendNotification);
 

@@ -119,6 +119,8 @@ TEST (ImageSavePanelWindow, APathTypedAsTheNameIsWhereThePictureGoes)
     // formatIndex: the format chosen after typing (-1: none).
     const struct { juce::String typed; int formatIndex; juce::File expected; } cases[] = {
         { "beach.png", -1, shown.get().getChildFile ("beach.png") },
+        { "", -1, shown.get().getChildFile ("Untitled.png") },
+        { "", 3, shown.get().getChildFile ("Untitled.tiff") },
         { "prints/beach.png", -1, shown.get().getChildFile ("prints/beach.png") },
         { elsewhere.get().getChildFile ("beach.png").getFullPathName(), -1, elsewhere.get().getChildFile ("beach.png") },
         { elsewhere.get().getChildFile ("dunes.png").getFullPathName(), 3, elsewhere.get().getChildFile ("dunes.tiff") },
@@ -145,7 +147,7 @@ TEST (ImageSavePanelWindow, APathTypedAsTheNameIsWhereThePictureGoes)
         };
         search (*panel);
         ASSERT_NE (nameField, nullptr);
-        nameField->setText (c.typed, juce::sendNotificationSync);
+        nameField->setText (c.typed, true);
         if (c.formatIndex >= 0)
             part<juce::ComboBox> (*panel, "fileTypes").setSelectedItemIndex (c.formatIndex, juce::sendNotificationSync);
         click (part<juce::TextButton> (*panel, "Save"));
