@@ -551,10 +551,11 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
         };
 
         // A change renders, and the interface takes no input until the render is done.
+        auto rendering = [&] { return app->isRenderBusy() || GenericAppComponent::isPreviewRendering(); };
         auto settle = [&]
         {
             pump (50);
-            pumpUntil ([&] { return ! app->isRenderBusy() && ! GenericAppComponent::isPreviewRendering(); });
+            pumpUntil ([&] { return ! rendering(); });
             pump (20);
         };
         // The press and release go in together the moment the interface is idle, with no message
@@ -563,8 +564,7 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
         auto clickAndWait = [&] (juce::Component& button)
         {
             pump (50);
-            ASSERT_TRUE (pumpUntil ([&] { return ! app->isRenderBusy() && ! GenericAppComponent::isPreviewRendering()
-                                                 && juce::Component::getCurrentlyModalComponent() == nullptr; }));
+            ASSERT_TRUE (pumpUntil ([&] { return ! rendering() && juce::Component::getCurrentlyModalComponent() == nullptr; }));
             send (button, { 25.0f, 13.0f }, true);
             send (button, { 25.0f, 13.0f }, false);
             settle();

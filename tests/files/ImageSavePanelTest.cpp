@@ -137,15 +137,10 @@ TEST (ImageSavePanelWindow, APathTypedAsTheNameIsWhereThePictureGoes)
                 chosen = m.getDirectory().getChildFile (m.getNameFieldStringValue());
         });
         dispatchFor (200);
-        juce::TextEditor* nameField = nullptr;
-        std::function<void (juce::Component&)> search = [&] (juce::Component& component)
-        {
-            if (auto* editor = dynamic_cast<juce::TextEditor*> (&component); editor != nullptr && editor->getText() == "photo.png")
-                nameField = editor;
-            for (auto* child : component.getChildren())
-                search (*child);
-        };
-        search (*panel);
+        auto* nameField = dynamic_cast<juce::TextEditor*> (testsupport::findDescendant (*panel, [] (juce::Component& c) {
+            auto* editor = dynamic_cast<juce::TextEditor*> (&c);
+            return editor != nullptr && editor->getText() == "photo.png";
+        }));
         ASSERT_NE (nameField, nullptr);
         nameField->setText (c.typed, true);
         if (c.formatIndex >= 0)
