@@ -105,8 +105,9 @@ inline void pump (int milliseconds)
 }
 
 /** Sends one pointer event at a point of a component through its window's peer: a move (or a
-    drag while down) when down is unchanged, else a press or a release. */
-inline void sendMouse (juce::Component& on, juce::Point<int> local, bool down)
+    drag while down) when down is unchanged, else a press or a release; then lets messages run
+    unless told not to. */
+inline void sendMouse (juce::Component& on, juce::Point<int> local, bool down, bool thenPump = true)
 {
     auto* peer = on.getPeer();
     ASSERT_NE (peer, nullptr);
@@ -115,7 +116,8 @@ inline void sendMouse (juce::Component& on, juce::Point<int> local, bool down)
                             juce::ModifierKeys (down ? juce::ModifierKeys::leftButtonModifier : 0),
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             juce::Time::currentTimeMillis());
-    pump (10);
+    if (thenPump)
+        pump (10);
 }
 
 /** Moves to, presses and releases the left button at the centre of a component, through its
@@ -127,6 +129,27 @@ inline void clickCentreOf (juce::Component& component)
         sendMouse (component, component.getLocalBounds().getCentre(), down);
         pump (15);
     }
+}
+
+/** Waits until the window renders nothing and no modal component holds input; false after the
+    time-out. */
+inline bool waitUntilIdle (const GenericAppComponent& app, int timeoutMs = 20000)
+{
+    return pumpUntil ([&app] { return ! app.isRenderBusy() && ! GenericAppComponent::isPreviewRendering()
+                                      && juce::Component::getCurrentlyModalComponent() == nullptr; },
+                      timeoutMs);
+}
+
+/** A click at the centre of a component the moment the window is idle, the move, press and
+    release with no message between them: a window timer (the fit after loading, the preset
+    previews) could otherwise start a render in between, and input is held while it runs. */
+inline bool clickWhenIdle (const GenericAppComponent& app, juce::Component& component)
+{
+    if (! waitUntilIdle (app))
+        return false;
+    for (bool down : { false, true, false })
+        sendMouse (component, component.getLocalBounds().getCentre(), down, false);
+    return true;
 }
 
 /** The 120 x 80 transparent photo of photofixtures::writeTransparentPhoto written back over

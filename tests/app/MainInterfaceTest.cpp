@@ -252,10 +252,10 @@ TEST_F (MainWindowFixture, TheTopBarZoomButtonsZoomTheViewWhenClicked)
     const auto fitted = document->scale;
 
     // Clicked with the pointer, the buttons step the view's zoom as the keyboard does.
-    apptest::clickCentreOf (*zoomIn);
+    ASSERT_TRUE (apptest::clickWhenIdle (*component, *zoomIn));
     ASSERT_TRUE (apptest::pumpUntil ([&] { return document->scale == GenericAppDocument::nextZoomInStep (fitted); }, 5000))
         << "scale " << document->scale << " after zooming in from " << fitted;
-    apptest::clickCentreOf (*zoomOut);
+    ASSERT_TRUE (apptest::clickWhenIdle (*component, *zoomOut));
     EXPECT_TRUE (apptest::pumpUntil ([&] { return document->scale < GenericAppDocument::nextZoomInStep (fitted); }, 5000))
         << "scale " << document->scale;
 }

@@ -551,20 +551,18 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
         };
 
         // A change renders, and the interface takes no input until the render is done.
-        auto rendering = [&] { return app->isRenderBusy() || GenericAppComponent::isPreviewRendering(); };
         auto settle = [&]
         {
             pump (50);
-            pumpUntil ([&] { return ! rendering(); });
+            pumpUntil ([&] { return ! app->isRenderBusy() && ! GenericAppComponent::isPreviewRendering(); });
             pump (20);
         };
-        // The press and release go in together the moment the interface is idle, with no message
-        // between them: a timer of the window (the fit after loading, the preset previews) may
-        // otherwise start a render between the two, and the release would find input held.
+        // The press and release go in together the moment the interface is idle (as in
+        // clickWhenIdle; these carry their own times, a second apart, so clicks never pair up).
         auto clickAndWait = [&] (juce::Component& button)
         {
             pump (50);
-            ASSERT_TRUE (pumpUntil ([&] { return ! rendering() && juce::Component::getCurrentlyModalComponent() == nullptr; }));
+            ASSERT_TRUE (waitUntilIdle (*app));
             send (button, { 25.0f, 13.0f }, true);
             send (button, { 25.0f, 13.0f }, false);
             settle();
