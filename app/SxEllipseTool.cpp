@@ -1,6 +1,7 @@
 #include "app/SxEllipseTool.h"
 
 #include "app/GenericAppDocument.h"
+#include "app/ToolMousePoint.h"
 #include "layers/SpotlightEditing.h"
 #include "layers/SxEllipseToolCallback.h"
 
@@ -9,11 +10,6 @@
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
-
-DocumentPoint pointOf (const juce::MouseEvent& event)
-{
-    return DocumentPoint::of ((float) event.x, (float) event.y);
-}
 
 bool differs (const SpotlightEllipse& a, const SpotlightEllipse& b)
 {
@@ -83,7 +79,7 @@ void SxEllipseTool::mouseDown (const juce::MouseEvent& event)
     pressing = true;
     pointerMoved = false;
     auto& list = callback->getEllipses();
-    pressPoint = pointOf (event);
+    pressPoint = viewPointOf (event);
     dragMode = nothing;
     if (list.empty())
         return;
@@ -147,7 +143,7 @@ void SxEllipseTool::mouseDown (const juce::MouseEvent& event)
 void SxEllipseTool::resizeAndTurn (SpotlightEllipse& e, const juce::MouseEvent& event)
 {
     auto* view = GenericAppDocument::of (getDocument());
-    const auto p = pointOf (event);
+    const auto p = viewPointOf (event);
     const auto c = view->imageToView (e.centre);
     const float g = std::atan2 (p.x - c.x, p.y - c.y);
     const bool vertical = dragMode == topHandle || dragMode == bottomHandle;
@@ -207,7 +203,7 @@ void SxEllipseTool::mouseDrag (const juce::MouseEvent& event)
 
     if (dragMode == moveCentre)
     {
-        const auto p = pointOf (event);
+        const auto p = viewPointOf (event);
         auto centre = view->viewToImage (p);
         centre.x += centreOffset.x;
         centre.y += centreOffset.y;

@@ -1,17 +1,10 @@
 #include "app/SxPanTool.h"
 
 #include "app/GenericAppDocument.h"
+#include "app/ToolMousePoint.h"
 #include "layers/SpotlightEllipse.h"
 
 #include <cmath>
-
-namespace
-{
-DocumentPoint pointOf (const juce::MouseEvent& event)
-{
-    return DocumentPoint::of ((float) event.x, (float) event.y);
-}
-} // namespace
 
 SxPanTool::SxPanTool (const juce::String& name, const juce::Image& normal, const juce::Image& over,
                       const juce::Image& down)
@@ -41,7 +34,7 @@ void SxPanTool::mouseDown (const juce::MouseEvent& event)
     {
         lastX = (pressed[0].x + pressed[1].x) / 2;
         lastY = (pressed[0].y + pressed[1].y) / 2;
-        pinchDistance = ellipseDistance (pointOf (pressed[0]), pointOf (pressed[1]));
+        pinchDistance = ellipseDistance (viewPointOf (pressed[0]), viewPointOf (pressed[1]));
     }
     else if (pressed.size() == 1 && onePointerPanning)
     {
@@ -76,7 +69,7 @@ void SxPanTool::mouseDrag (const juce::MouseEvent& event)
     if (pressed.size() != 2 || event.source.getIndex() != 0)
         return;
 
-    const float distance = ellipseDistance (pointOf (pressed[0]), pointOf (pressed[1]));
+    const float distance = ellipseDistance (viewPointOf (pressed[0]), viewPointOf (pressed[1]));
     // Two fingers that started on one spot give no ratio to zoom by; the next move does.
     if (pinchDistance > 0.0f)
         view->zoomToScale (pinchScale (view->scale, distance / pinchDistance));
@@ -124,7 +117,7 @@ void SxPanTool::mouseUp (const juce::MouseEvent& event)
             if (view->scale >= f + 0.1f || f - 0.1f >= view->scale)
                 view->fitToView (true);
             else
-                view->zoomAboutPoint (pointOf (event), true, 2.0f * f);
+                view->zoomAboutPoint (viewPointOf (event), true, 2.0f * f);
         }
         else if (gestureUnderWay() && view->getPressedMouseEvents().size() == 1 && f >= view->scale)
         {

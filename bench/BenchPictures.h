@@ -8,6 +8,14 @@
 #include <cmath>
 #include <random>
 
+/** The two sizes the pixel benchmarks run at: the preview (a photo fitted into 1301 pixels)
+    and a 24 MP full-resolution photo. */
+struct BenchSize
+{
+    int width, height;
+};
+constexpr BenchSize benchSizes[] = { { 1301, 867 }, { 6000, 4000 } };
+
 /** A smooth picture with texture, like a photo: broad gradients plus fine noise. */
 inline SxImageRgbaBytes photoLikePicture (int width, int height)
 {

@@ -1,3 +1,4 @@
+#include "bench/BenchPictures.h"
 #include "foundation/Blur.h"
 #include "foundation/Sharpen.h"
 #include "foundation/Toning.h"
@@ -8,9 +9,6 @@
 
 namespace
 {
-// The preview (a photo fitted into 1301 pixels) and a 24 MP full-resolution photo.
-constexpr int sizes[][2] = { { 1301, 867 }, { 6000, 4000 } };
-
 template <typename Image>
 void fillNoise (Image& image)
 {
@@ -57,9 +55,9 @@ void runOnSingleChannel (benchmark::State& state, Operation&& operation)
 // The third argument is the radius, sigma or strength in tenths.
 void withSizes (benchmark::internal::Benchmark* b, std::initializer_list<int> tenths)
 {
-    for (const auto& size : sizes)
+    for (const auto& size : benchSizes)
         for (int t : tenths)
-            b->Args ({ size[0], size[1], t });
+            b->Args ({ size.width, size.height, t });
     b->Unit (benchmark::kMillisecond)->UseRealTime();
 }
 

@@ -10,7 +10,7 @@
 
 namespace
 {
-SxImageRgbaBytes photoLikePicture (int width, int height)
+SxImageRgbaBytes equalisationPicture (int width, int height)
 {
     SxImageRgbaBytes picture (width, height);
     std::mt19937 random (1);
@@ -39,7 +39,7 @@ void setPixelCounters (benchmark::State& state, int width, int height)
 void BM_EqualiseLocalHistogram (benchmark::State& state)
 {
     const int width = (int) state.range (0), height = (int) state.range (1);
-    const auto source = photoLikePicture (width, height);
+    const auto source = equalisationPicture (width, height);
     SxImageRgbaBytes destination (width, height);
     for (auto _ : state)
     {
@@ -53,7 +53,7 @@ void BM_EqualiseLocalHistogram (benchmark::State& state)
 void BM_ApplyGrainTexture (benchmark::State& state)
 {
     const int width = (int) state.range (0), height = (int) state.range (1);
-    auto picture = photoLikePicture (width, height);
+    auto picture = equalisationPicture (width, height);
     SxImageAlphaByte grain (width, height);
     std::mt19937 random (2);
     for (size_t i = 0; i < grain.getByteCount(); ++i)
@@ -69,7 +69,7 @@ void BM_ApplyGrainTexture (benchmark::State& state)
 void BM_ApplyGrainProcedural (benchmark::State& state)
 {
     const int width = (int) state.range (0), height = (int) state.range (1);
-    auto picture = photoLikePicture (width, height);
+    auto picture = equalisationPicture (width, height);
     for (auto _ : state)
     {
         applyGrain (picture, nullptr, 0, nullptr, 6.0f, 1.0f, 0.3f);

@@ -1,3 +1,4 @@
+#include "bench/BenchPictures.h"
 #include "foundation/ChannelMix.h"
 #include "foundation/Compositing.h"
 #include "foundation/Resampling.h"
@@ -13,12 +14,6 @@
    (1301 x 867) and at a full-resolution photo (6000 x 4000). */
 namespace
 {
-struct ImageSize
-{
-    int width, height;
-};
-constexpr ImageSize sizes[] = { { 1301, 867 }, { 6000, 4000 } };
-
 /** A picture with every byte varying and alpha covering 0 ... 255, so no shortcut dominates. */
 std::unique_ptr<SxImageRgbaBytes> photo (int width, int height, uint32_t seed)
 {
@@ -49,7 +44,7 @@ void countPixels (benchmark::State& state, int width, int height)
 template <typename Operation>
 void onePhoto (benchmark::State& state, Operation operation)
 {
-    const auto size = sizes[state.range (0)];
+    const auto size = benchSizes[state.range (0)];
     auto image = photo (size.width, size.height, 1);
     for (auto _ : state)
     {
@@ -62,7 +57,7 @@ void onePhoto (benchmark::State& state, Operation operation)
 template <typename Operation>
 void twoPhotos (benchmark::State& state, Operation operation)
 {
-    const auto size = sizes[state.range (0)];
+    const auto size = benchSizes[state.range (0)];
     auto image = photo (size.width, size.height, 1);
     const auto other = photo (size.width, size.height, 2);
     const auto weights = mask (size.width, size.height);
@@ -77,7 +72,7 @@ void twoPhotos (benchmark::State& state, Operation operation)
 /** Scales into a destination of the benchmark's size from a source `factor` times as wide and high. */
 void scaling (benchmark::State& state, int mode, float factor)
 {
-    const auto size = sizes[state.range (0)];
+    const auto size = benchSizes[state.range (0)];
     const auto source = photo ((int) (size.width * factor), (int) (size.height * factor), 3);
     SxImageRgbaBytes destination (size.width, size.height);
     const auto from = PixelRegion::ofImage (source->getWidth(), source->getHeight());
@@ -106,7 +101,7 @@ static void BM_FillThroughMask (benchmark::State& state)
 static void BM_FlattenOntoColor (benchmark::State& state)
 {
     // Flattening makes the picture opaque, so each pass starts again from the same picture.
-    const auto size = sizes[state.range (0)];
+    const auto size = benchSizes[state.range (0)];
     const auto original = photo (size.width, size.height, 1);
     SxImageRgbaBytes image (size.width, size.height);
     for (auto _ : state)
@@ -150,7 +145,7 @@ static void BM_ScaleBilinearEnlarging (benchmark::State& state) { scaling (state
 static void BM_ScaleAreaShrinking (benchmark::State& state) { scaling (state, 3, 1.25f); }
 static void BM_Sample (benchmark::State& state)
 {
-    const auto size = sizes[state.range (0)];
+    const auto size = benchSizes[state.range (0)];
     const auto image = photo (size.width, size.height, 4);
     uint32_t sum = 0;
     for (auto _ : state)
@@ -164,7 +159,7 @@ static void BM_Sample (benchmark::State& state)
 template <typename Operation>
 void onFreshCopy (benchmark::State& state, Operation operation)
 {
-    const auto size = sizes[state.range (0)];
+    const auto size = benchSizes[state.range (0)];
     const auto original = photo (size.width, size.height, 5);
     for (auto _ : state)
     {

@@ -1,7 +1,9 @@
 #include "platform/ImageFileReader.h"
 
-#include <OpenImageIO/imageio.h>
+#include "platform/ImageIOBackend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform
@@ -29,7 +31,7 @@ const char* pluginFor (PhotoFormat format)
     return nullptr;
 }
 
-/** Pixels per inch from OpenImageIO's resolution attributes; 0 when there are none or the
+/** Pixels per inch from the decoder's resolution attributes; 0 when there are none or the
     unit says they only give the pixels' aspect. */
 float toPixelsPerInch (float value, const std::string& unit)
 {
@@ -69,7 +71,7 @@ PhotoFormat sniffPhotoFormat (const void* leadingBytes, size_t numBytes, const j
 
 struct ImageFileReader::Decoder
 {
-    std::unique_ptr<OIIO::ImageInput> input;
+    std::unique_ptr<ImageIOBackend::Input> input;
 };
 
 ImageFileReader::ImageFileReader() = default;
@@ -103,24 +105,19 @@ bool ImageFileReader::open (const juce::File& file)
         return false;
     }
 
-    // Straight alpha stays straight: the program's pictures are not premultiplied.
-    OIIO::ImageSpec config;
-    config.attribute ("oiio:UnassociatedAlpha", 1);
-    if (format == PhotoFormat::cameraRaw)
-        config.attribute ("raw:ColorSpace", "sRGB");
-
-    auto input = OIIO::ImageInput::create (plugin, false, &config);
-    OIIO::ImageSpec spec;
-    if (input == nullptr || ! input->open (file.getFullPathName().toStdString(), spec, config))
+    std::string message;
+    auto* backend = getImageIOBackend (message);
+    auto input = backend != nullptr ? backend->open (file.getFullPathName().toStdString(), plugin, message) : nullptr;
+    if (input == nullptr)
     {
-        error = "The photo could not be opened: "
-                + juce::String (input != nullptr ? input->geterror() : OIIO::geterror()).trim();
+        error = "The photo could not be opened: " + juce::String (message).trim();
         if (error.endsWithChar (':') || error.endsWith (": "))
             error = "The photo could not be opened.";
         return false;
     }
 
-    if (spec.width <= 0 || spec.height <= 0 || spec.depth != 1 || spec.nchannels <= 0 || spec.nchannels > 64)
+    const auto& spec = input->getHeader();
+    if (spec.width <= 0 || spec.height <= 0 || spec.depth != 1 || spec.channels <= 0 || spec.channels > 64)
     {
         error = "The photo's header gives no usable size.";
         return false;
@@ -128,10 +125,9 @@ bool ImageFileReader::open (const juce::File& file)
 
     width = spec.width;
     height = spec.height;
-    channels = spec.nchannels;
-    const auto unit = spec.get_string_attribute ("ResolutionUnit");
-    dpiWidth = toPixelsPerInch (spec.get_float_attribute ("XResolution", 0.0f), unit);
-    dpiHeight = toPixelsPerInch (spec.get_float_attribute ("YResolution", 0.0f), unit);
+    channels = spec.channels;
+    dpiWidth = toPixelsPerInch (spec.xResolution, spec.resolutionUnit);
+    dpiHeight = toPixelsPerInch (spec.yResolution, spec.resolutionUnit);
 
     decoder = std::make_unique<Decoder>();
     decoder->input = std::move (input);
@@ -148,13 +144,13 @@ bool ImageFileReader::decodeArgb (uint8_t* destination)
 
     auto& input = *decoder->input;
     const auto pixelCount = (size_t) width * (size_t) height;
-    const OIIO::stride_t xstride = 4, ystride = (OIIO::stride_t) width * 4;
+    const std::ptrdiff_t xstride = 4, ystride = (std::ptrdiff_t) width * 4;
 
     bool ok = false;
     if (channels >= 4)
     {
         // Colour and alpha straight into place, then each pixel's alpha rotated to the front.
-        ok = input.read_image (0, 0, 0, 4, OIIO::TypeDesc::UINT8, destination, xstride, ystride);
+        ok = input.readChannels (0, 4, destination, xstride, ystride);
         if (ok)
             for (size_t i = 0; i < pixelCount; ++i)
             {
@@ -168,7 +164,7 @@ bool ImageFileReader::decodeArgb (uint8_t* destination)
     }
     else if (channels == 3)
     {
-        ok = input.read_image (0, 0, 0, 3, OIIO::TypeDesc::UINT8, destination + 1, xstride, ystride);
+        ok = input.readChannels (0, 3, destination + 1, xstride, ystride);
         if (ok)
             for (size_t i = 0; i < pixelCount; ++i)
                 destination[i * 4] = 255;
@@ -176,9 +172,9 @@ bool ImageFileReader::decodeArgb (uint8_t* destination)
     else
     {
         // Grey, with or without alpha: grey into red, alpha into the alpha byte.
-        ok = input.read_image (0, 0, 0, 1, OIIO::TypeDesc::UINT8, destination + 1, xstride, ystride);
+        ok = input.readChannels (0, 1, destination + 1, xstride, ystride);
         if (ok && channels == 2)
-            ok = input.read_image (0, 0, 1, 2, OIIO::TypeDesc::UINT8, destination, xstride, ystride);
+            ok = input.readChannels (1, 2, destination, xstride, ystride);
         if (ok)
             for (size_t i = 0; i < pixelCount; ++i)
             {
@@ -191,7 +187,7 @@ bool ImageFileReader::decodeArgb (uint8_t* destination)
 
     // A decoder that only warned about missing data still reported it: a truncated photo is
     // refused rather than shown half grey.
-    const auto message = juce::String (input.geterror()).trim();
+    const auto message = juce::String (input.getErrors()).trim();
     if (! ok || message.isNotEmpty())
     {
         error = "The photo is damaged or incomplete" + (message.isNotEmpty() ? ": " + message : juce::String ("."));

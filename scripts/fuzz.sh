@@ -8,7 +8,8 @@
 #
 #   scripts/fuzz.sh [seconds per harness, default 30] [harness ...]
 #
-# FUZZ_JOBS harnesses run at once (default 2); FUZZ_BUILD is the build folder (build/fuzz).
+# FUZZ_JOBS harnesses run at once (default 2); FUZZ_BUILD is the build folder (build/fuzz), which
+# must be a clang build configured with MUROVEL_FUZZ=ON.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,12 +18,12 @@ seconds=${1:-30}
 build=${FUZZ_BUILD:-build/fuzz}
 jobs=${FUZZ_JOBS:-2}
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# A build folder configured already (scripts/test.sh hands over its sanitized build, which
+# makes the harnesses too) is used as it is.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMUROVEL_FUZZ=ON -DMUROVEL_UNITY=ON -DMUROVEL_BUILD_TESTS=OFF -DMUROVEL_BUILD_BENCH=OFF >/dev/null
 fi
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMUROVEL_FUZZ=ON -DMUROVEL_BUILD_TESTS=OFF -DMUROVEL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target fuzzers
 
 if [ $# -gt 0 ]; then

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the project and runs every test twice: in the normal build and under
-# AddressSanitizer + UndefinedBehaviorSanitizer; then runs the tests that work on several
-# threads (gtest suites named "...Threads") under ThreadSanitizer. Installs what is missing
-# first.
-# Exits non-zero on any failure.
+# AddressSanitizer + UndefinedBehaviorSanitizer; then each fuzz harness briefly on its corpus
+# (built in the same sanitized configuration), and the tests that work on several threads
+# (gtest suites named "...Threads") under ThreadSanitizer. Installs what is missing first.
+#
+# Every configuration builds in batches (unity build) through the compiler cache, and each
+# builds only what its phase runs. Prints each phase's time at the end; exits non-zero when
+# any phase fails (the later phases still run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,36 +14,75 @@ scripts/install-deps.sh
 
 jobs=$(nproc)
 status=0
-ctest_filter=()
+summary=()
 
-run_suite() {
+# phase NAME COMMAND...: runs one phase, notes its time and result.
+phase() {
+  local name=$1; shift
+  local started=$SECONDS result=passed
+  echo "== $name =="
+  "$@" || { result=FAILED; status=1; }
+  summary+=("$(printf '%-44s %5d s  %s' "$name" $((SECONDS - started)) "$result")")
+}
+
+configure() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" --parallel "$jobs"
-  local ctest=(ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" ${ctest_filter[@]+"${ctest_filter[@]}"})
+  cmake -S . -B "$dir" -G Ninja -DMUROVEL_UNITY=ON "$@" >/dev/null
+}
+
+run_ctest() {
+  local ctest=(ctest --test-dir "$1" --output-on-failure --parallel "$jobs")
+  shift
   if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "${ctest[@]}"
+    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "${ctest[@]}" "$@"
   else
-    "${ctest[@]}"
+    "${ctest[@]}" "$@"
   fi
 }
 
-echo "== normal build =="
-run_suite build/release -DCMAKE_BUILD_TYPE=Release || status=1
+# The sanitizer builds take the grain textures the normal build generated (the generator
+# repeats exactly; sanitized, it would run many times slower).
+archive="$PWD/build/release/bin/MurovelBW.bin"
+archive_option() {
+  if [ -f "$archive" ]; then echo "-DMUROVEL_RESOURCE_ARCHIVE=$archive"; else echo "-DMUROVEL_RESOURCE_ARCHIVE="; fi
+}
 
-echo "== sanitized build (ASan + UBSan) =="
+build_release() {
+  configure build/release -DCMAKE_BUILD_TYPE=Release
+  cmake --build build/release --parallel "$jobs"
+}
+
+# One clang build serves the sanitized tests and the fuzz harnesses: the project and JUCE
+# carry AddressSanitizer (our code UndefinedBehaviorSanitizer too) and libFuzzer's coverage.
+build_sanitized() {
+  CC=clang-14 CXX=clang++-14 configure build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMUROVEL_SANITIZE=ON -DMUROVEL_FUZZ=ON -DMUROVEL_BUILD_BENCH=OFF "$(archive_option)"
+  cmake --build build/sanitize --parallel "$jobs" --target all fuzzers
+}
+
+build_tsan() {
+  configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUROVEL_SANITIZE_THREAD=ON \
+    -DMUROVEL_BUILD_BENCH=OFF "$(archive_option)"
+  cmake --build build/tsan --parallel "$jobs" --target threads_tests
+}
+
+phase "normal build" build_release
+phase "normal tests" run_ctest build/release
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUROVEL_SANITIZE=ON -DMUROVEL_BUILD_BENCH=OFF || status=1
-
-echo "== thread-sanitized build (TSan), threaded tests =="
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-ctest_filter=(-R 'Threads\.')
-run_suite build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUROVEL_SANITIZE_THREAD=ON -DMUROVEL_BUILD_BENCH=OFF || status=1
+phase "sanitized build (ASan + UBSan, fuzz harnesses)" build_sanitized
+phase "sanitized tests" run_ctest build/sanitize
 
 # Every reader of outside bytes: its regression inputs, then a short fuzzing run on its corpus
-# (FUZZ_SECONDS each, two at a time, 30 s by default; see fuzz/README.md).
-echo "== fuzz harnesses =="
-FUZZ_JOBS=2 scripts/fuzz.sh "${FUZZ_SECONDS:-30}" || status=1
+# (FUZZ_SECONDS each, 30 s by default; see fuzz/README.md).
+phase "fuzz harnesses" env FUZZ_BUILD=build/sanitize scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
 
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+phase "thread-sanitized build" build_tsan
+phase "thread-sanitized tests" run_ctest build/tsan
+
+echo "== phases =="
+printf '%s\n' "${summary[@]}"
+printf '%-44s %5d s\n' "total" "$SECONDS"
 exit $status

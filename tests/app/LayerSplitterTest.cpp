@@ -13,7 +13,7 @@ using namespace apptest;
 namespace
 {
 /** The layered product: the splitter sits under its layers panel. */
-struct LayersApp : MurovelBWAppComponent
+struct SplitterLayersApp : MurovelBWAppComponent
 {
     bool isLayersMode() const override { return true; }
 };
@@ -37,7 +37,7 @@ struct LayerSplitterFixture : ::testing::Test
 
     void open()
     {
-        window = std::make_unique<TovaMainWindow> ([] { return new LayersApp(); });
+        window = std::make_unique<TovaMainWindow> ([] { return new SplitterLayersApp(); });
         app = window->getAppComponent();
         app->startAfterShow();
         auto* effects = app->getEffectControlComponent();

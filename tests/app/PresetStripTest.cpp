@@ -236,7 +236,7 @@ TEST_F (StripFixture, ThumbnailsShowRenderedPreviewsAndARealClickAppliesThePrese
     const int rendersBefore = renders.size();
     auto* third = list->buttons[2];
     list->getScroller()->setViewPosition (0, 0);
-    click (*third, third->getLocalBounds().getCentre());
+    ASSERT_TRUE (clickWhenIdle (*component, *third));
     settle();
     EXPECT_EQ (component->getPendingPresetFile(), third->presetFile);
     EXPECT_EQ (renders.size(), rendersBefore + 1);

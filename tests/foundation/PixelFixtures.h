@@ -57,6 +57,12 @@ struct Argb
     PackedArgb packed() const { return argb::pack ((uint8_t) a, (uint8_t) r, (uint8_t) g, (uint8_t) b); }
 };
 
+/** One pixel written as a literal: alpha, red, green, blue. */
+inline PackedArgb p (int a, int r, int g, int b)
+{
+    return Argb { a, r, g, b }.packed();
+}
+
 inline SxImageRgbaBytes imageOf (int width, int height, std::initializer_list<PackedArgb> pixels)
 {
     SxImageRgbaBytes image (width, height);

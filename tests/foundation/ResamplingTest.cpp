@@ -9,11 +9,6 @@ using namespace pixelfixtures;
 
 namespace
 {
-PackedArgb p (int a, int r, int g, int b)
-{
-    return Argb { a, r, g, b }.packed();
-}
-
 std::vector<PackedArgb> row (const SxImageRgbaBytes& image, int y)
 {
     std::vector<PackedArgb> out;

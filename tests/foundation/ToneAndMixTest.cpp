@@ -8,11 +8,6 @@ using namespace pixelfixtures;
 
 namespace
 {
-PackedArgb p (int a, int r, int g, int b)
-{
-    return Argb { a, r, g, b }.packed();
-}
-
 /** One grey pixel per level, alpha running the other way so that it shows if it moves. */
 SxImageRgbaBytes greyLevels (const std::vector<int>& levels)
 {

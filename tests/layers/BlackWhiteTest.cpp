@@ -19,7 +19,7 @@
 namespace
 {
 /** A small photo with gradients in all three colours and a varied alpha column on the left. */
-OwnedImage makePhoto (int width = 96, int height = 64)
+OwnedImage makeGradientPhoto (int width = 96, int height = 64)
 {
     OwnedImage photo (new SxImageRgbaBytes (width, height));
     for (int y = 0; y < height; ++y)
@@ -34,7 +34,7 @@ OwnedImage makePhoto (int width = 96, int height = 64)
 }
 
 using StyleMaker = std::function<std::unique_ptr<BlackWhite>()>;
-const std::vector<std::pair<const char*, StyleMaker>>& styles()
+const std::vector<std::pair<const char*, StyleMaker>>& styleMakers()
 {
     static const std::vector<std::pair<const char*, StyleMaker>> list {
         { "Zezor & Vurud", [] { return std::make_unique<BlackWhite>(); } },
@@ -88,7 +88,7 @@ TEST (BlackWhiteParameters, RandomisingStaysInEachStylesRanges)
     const auto grains = ResourceArchive::getEntryNames (BlackWhite::grainGroup, false);
     ASSERT_FALSE (grains.isEmpty());
 
-    for (const auto& [name, make] : styles())
+    for (const auto& [name, make] : styleMakers())
     {
         auto effect = make();
         EXPECT_EQ (effect->getTypeName(), name);
@@ -173,7 +173,7 @@ TEST (BlackWhiteParameters, TabNames)
 
 TEST (BlackWhiteState, SavedSetLoadsBackIntoEveryStyle)
 {
-    auto photo = makePhoto (1301, 867);
+    auto photo = makeGradientPhoto (1301, 867);
     BlackWhite source;
     EffectStackRenderer stack (*photo, source);
     setTypicalParameters (source);
@@ -193,7 +193,7 @@ TEST (BlackWhiteState, SavedSetLoadsBackIntoEveryStyle)
     EXPECT_NEAR (set.getDoubleValue ("ellipseXValue", 0), 500.0 * 650.0 / 650.5, 1.0e-3); // 1000-unit frame
     EXPECT_EQ (source.getSpotlights()[0].centre.x, 650.0f); // the live spotlights did not move
 
-    for (const auto& [name, make] : styles())
+    for (const auto& [name, make] : styleMakers())
     {
         auto target = make();
         EffectStackRenderer targetStack (*photo, *target);
@@ -277,8 +277,8 @@ TEST (BlackWhiteSpotlights, DefaultSpotlightTouchesTheEdgesOfTheWorkingImage)
 
 TEST (BlackWhiteChain, RenderWithoutSpotlightsIsBitReproducible)
 {
-    auto photo = makePhoto();
-    for (const auto& [name, make] : styles())
+    auto photo = makeGradientPhoto();
+    for (const auto& [name, make] : styleMakers())
     {
         auto effect = make();
         setTypicalParameters (*effect);
@@ -296,8 +296,8 @@ TEST (BlackWhiteChain, PicturesKeptBetweenRendersNeverShowInALaterOne)
     // One effect renders at one size, another size and the first again, with the grain changed
     // in between; each picture must be what a fresh effect makes of the same settings (the
     // output and working pictures are not cleared, and the stretched grain is kept).
-    auto large = makePhoto (300, 200);
-    auto small = makePhoto (96, 64);
+    auto large = makeGradientPhoto (300, 200);
+    auto small = makeGradientPhoto (96, 64);
     const auto freshRender = [] (const BlackWhite& like, SxImageRgbaBytes& photo, bool finalRender) {
         auto fresh = like.createInstance();
         auto& effect = static_cast<BlackWhite&> (*fresh);
@@ -307,7 +307,7 @@ TEST (BlackWhiteChain, PicturesKeptBetweenRendersNeverShowInALaterOne)
         return renderOnce (effect, photo, finalRender);
     };
 
-    for (const auto& [name, make] : styles())
+    for (const auto& [name, make] : styleMakers())
     {
         auto effect = make();
         setTypicalParameters (*effect);
@@ -335,9 +335,9 @@ TEST (BlackWhiteChain, PicturesKeptBetweenRendersNeverShowInALaterOne)
 
 TEST (BlackWhiteChain, GrainStrengthZeroEqualsNoGrain)
 {
-    auto photo = makePhoto();
+    auto photo = makeGradientPhoto();
     for (bool finalRender : { false, true })
-        for (const auto& [name, make] : styles())
+        for (const auto& [name, make] : styleMakers())
         {
             auto effect = make();
             setTypicalParameters (*effect);
@@ -362,8 +362,8 @@ TEST (BlackWhiteChain, GrainStrengthZeroEqualsNoGrain)
 
 TEST (BlackWhiteChain, SpotlightsDarkenOutsideAndKeepTheirInside)
 {
-    auto photo = makePhoto (200, 120);
-    for (const auto& [name, make] : styles())
+    auto photo = makeGradientPhoto (200, 120);
+    for (const auto& [name, make] : styleMakers())
     {
         auto effect = make();
         setTypicalParameters (*effect);
@@ -403,8 +403,8 @@ TEST (BlackWhiteChain, SpotlightsDarkenOutsideAndKeepTheirInside)
 
 TEST (BlackWhiteChain, OutputKeepsTheInputAlphaAndIsGrey)
 {
-    auto photo = makePhoto();
-    for (const auto& [name, make] : styles())
+    auto photo = makeGradientPhoto();
+    for (const auto& [name, make] : styleMakers())
     {
         auto effect = make();
         setTypicalParameters (*effect);
@@ -423,8 +423,8 @@ TEST (BlackWhiteChain, OutputKeepsTheInputAlphaAndIsGrey)
 
 TEST (BlackWhiteChain, DarkenBrightenReachesOnlyTheStylesThatUseIt)
 {
-    auto photo = makePhoto();
-    for (const auto& [name, make] : styles())
+    auto photo = makeGradientPhoto();
+    for (const auto& [name, make] : styleMakers())
     {
         auto effect = make();
         setTypicalParameters (*effect);
@@ -557,10 +557,10 @@ TEST (BlackWhiteParameters, SeededDrawsRepeatTheRecordedValues)
         },
     };
 
-    for (size_t s = 0; s < styles().size(); ++s)
+    for (size_t s = 0; s < styleMakers().size(); ++s)
     {
         seedRandomGenerator (1234 + (long long) s);
-        auto effect = styles()[s].second();
+        auto effect = styleMakers()[s].second();
         std::vector<std::string> draws { drawnValues (*effect) };
         effect->randomize();
         draws.push_back (drawnValues (*effect));
@@ -569,6 +569,6 @@ TEST (BlackWhiteParameters, SeededDrawsRepeatTheRecordedValues)
         effect->setDefaults();
         draws.push_back (drawnValues (*effect));
         for (size_t i = 0; i < draws.size(); ++i)
-            EXPECT_EQ (draws[i], expected[s][i]) << styles()[s].first << " draw " << i;
+            EXPECT_EQ (draws[i], expected[s][i]) << styleMakers()[s].first << " draw " << i;
     }
 }

@@ -6,7 +6,7 @@
 
 namespace
 {
-struct ColourRecorder : public SxColorPickerCallback
+struct DialogColourRecorder : public SxColorPickerCallback
 {
     void colorPickerChanged (SxColorPicker*, PackedArgb c) override { colours.push_back (c); }
     std::vector<PackedArgb> colours;
@@ -48,7 +48,7 @@ struct DialogHost : public KitTestHost
     }
 
     juce::Component::SafePointer<SxColorPicker> picker;
-    ColourRecorder recorder;
+    DialogColourRecorder recorder;
 };
 
 } // namespace
