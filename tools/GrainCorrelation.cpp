@@ -27,7 +27,7 @@ constexpr int lagCount = (int) (sizeof (lags) / sizeof (lags[0]));
 constexpr int highPassRadius = 16;
 constexpr double mostAnisotropy = 0.05;
 constexpr double coarsestLag8 = 0.25;
-constexpr int cropSize = 256;
+constexpr int cropSize = 200;
 
 /** The green channel less its local mean over a (2 r + 1)² box, clipped at the edges. */
 std::vector<float> highPassed (const SxImageRgbaBytes& picture, int r)
