@@ -1,7 +1,7 @@
 #include "bench/BenchPictures.h"
 #include "foundation/Random.h"
 #include "foundation/SxImageAlphaByte.h"
-#include "foundation/AlphaRegionCopy.h"
+#include "foundation/Grain.h"
 #include "layers/BlackWhite.h"
 #include "layers/EffectStackRenderer.h"
 #include "layers/MurovelBlackWhite.h"
@@ -76,13 +76,9 @@ void BM_CopyAlphaRegion (benchmark::State& state)
 {
     const int width = (int) state.range (0), height = width * 2 / 3;
     const int mode = (int) state.range (1);
-    SxImageAlphaByte grain (1800, 1800), fitted (width, height);
+    SxImageAlphaByte grain (3000, 3000), fitted (width, height);
     for (auto _ : state)
-    {
-        PixelRegion s { 0.0f, 0.0f, 1800.0f, 1800.0f };
-        PixelRegion d { 0.0f, 0.0f, (float) width, (float) height };
-        copyAlphaRegion (fitted, grain, s, d, mode);
-    }
+        fitGrainTexture (fitted, grain, mode);
 }
 BENCHMARK (BM_CopyAlphaRegion)->Args ({ 1301, 3 })->Args ({ 6000, 1 })->Unit (benchmark::kMillisecond)->UseRealTime();
 } // namespace

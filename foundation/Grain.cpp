@@ -1,5 +1,6 @@
 #include "foundation/Grain.h"
 
+#include "foundation/AlphaRegionCopy.h"
 #include "foundation/PackedArgb.h"
 #include "foundation/ParallelBands.h"
 #include "foundation/SxImageAlphaByte.h"
@@ -152,4 +153,31 @@ void applyGrain (SxImageRgbaBytes& picture, const SxImageAlphaByte* grain, int s
             }
         }
     });
+}
+
+PixelRegion centredGrainRegion (int textureWidth, int textureHeight, int width, int height) noexcept
+{
+    if (textureWidth <= 0 || textureHeight <= 0 || width <= 0 || height <= 0)
+        return {};
+
+    // Cross-multiplied in 64 bits: the texture is wider than the picture when W / H > w / h.
+    const int64_t wide = (int64_t) textureWidth * height, tall = (int64_t) textureHeight * width;
+    int64_t cropWidth = textureWidth, cropHeight = textureHeight;
+    if (wide > tall)
+        cropWidth = std::max<int64_t> (1, (tall + height / 2) / height);
+    else if (tall > wide)
+        cropHeight = std::max<int64_t> (1, (wide + width / 2) / width);
+
+    const auto left = (float) ((textureWidth - cropWidth) / 2), top = (float) ((textureHeight - cropHeight) / 2);
+    return { left, top, left + (float) cropWidth, top + (float) cropHeight };
+}
+
+void fitGrainTexture (SxImageAlphaByte& destination, const SxImageAlphaByte& texture, int mode)
+{
+    if (destination.isEmpty() || texture.isEmpty())
+        return;
+    auto from = centredGrainRegion (texture.getWidth(), texture.getHeight(), destination.getWidth(),
+                                    destination.getHeight());
+    PixelRegion to { 0.0f, 0.0f, (float) destination.getWidth(), (float) destination.getHeight() };
+    copyAlphaRegion (destination, texture, from, to, mode);
 }

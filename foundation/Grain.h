@@ -26,3 +26,16 @@ void generateGrainNoise (SxImageAlphaByte& image, int seed, float grainSize, flo
     leaves the image as it is.
 */
 void fillValueNoise (SxImageAlphaByte& image, int seed, float verticalOffset, float grainSize, float grainScale);
+
+/** The centred part of a textureWidth x textureHeight grain texture that has the aspect ratio
+    of a width x height picture, as copyAlphaRegion's source region (left, top, and the far
+    edges one past the last pixel). Resampling only that part to the picture scales both axes
+    alike, so a round grain stays round on any picture. Sizes that are not positive give an
+    empty region.
+*/
+PixelRegion centredGrainRegion (int textureWidth, int textureHeight, int width, int height) noexcept;
+
+/** Fills the whole destination with the texture's centred part of the destination's aspect
+    ratio, resampled with copyAlphaRegion's mode (1 for full-size renders, 3 for previews).
+*/
+void fitGrainTexture (SxImageAlphaByte& destination, const SxImageAlphaByte& texture, int mode);

@@ -616,7 +616,7 @@ void BlackWhite::applyGrainOverlay (RenderParameters& renderParameters)
         return;
 
     auto& out = *outputBuffer;
-    // Every render of the same size stretches the same texture: the layer keeps the fitted one
+    // Every render of the same size fits the same texture: the layer keeps the fitted one
     // (a new grain name drops it with the texture).
     const int mode = renderParameters.finalRender ? 1 : 3;
     if (fittedGrain == nullptr || fittedGrainMode != mode || fittedGrainName != parameters.grainFileName

@@ -251,7 +251,7 @@ private:
     bool privateSpotlights = false;
     // Lent by the texture cache and shared with every other effect: read only.
     GrainTextureCache::Texture grainImage;
-    // The texture stretched over the last render's size (the cache keeps no full-size ones):
+    // The texture fitted to the last render's size (the cache keeps no full-size ones):
     // renders of the same size and grain share it.
     GrainTextureCache::Texture fittedGrain;
     juce::String fittedGrainName;

@@ -1,7 +1,7 @@
 #include "layers/GrainTextureCache.h"
 
 #include "foundation/ResourceArchive.h"
-#include "foundation/AlphaRegionCopy.h"
+#include "foundation/Grain.h"
 
 #include <atomic>
 #include <deque>
@@ -122,9 +122,7 @@ Texture GrainTextureCache::getFitted (const juce::String& group, const juce::Str
     // Fitted outside the lock; two threads fitting the same texture at once both give the same bytes.
     auto* fittedImage = new SxImageAlphaByte (width, height);
     Texture result (fittedImage, [] (const SxImageAlphaByte* t) { const_cast<SxImageAlphaByte*> (t)->release(); });
-    PixelRegion sourceRegion { 0.0f, 0.0f, (float) texture->getWidth(), (float) texture->getHeight() };
-    PixelRegion destinationRegion { 0.0f, 0.0f, (float) width, (float) height };
-    copyAlphaRegion (*fittedImage, *texture, sourceRegion, destinationRegion, mode);
+    fitGrainTexture (*fittedImage, *texture, mode);
     ++c.fits;
 
     const auto bytes = (size_t) width * (size_t) height;

@@ -8,7 +8,7 @@
 
 /** The decoded grain textures, shared by every effect instance in the process.
 
-    Decoding a texture (an 1800-pixel JPEG) costs far more than rendering a small preview with
+    Decoding a texture (a JPEG of 3000 pixels or more a side) costs far more than rendering a small preview with
     it, and the preset-preview worker makes a fresh effect for every preset; so each texture is
     decoded once, on first use, and the same picture is then lent to every effect, on any thread.
     The textures are read-only from then on: nobody may write into a picture the cache hands out.
@@ -28,10 +28,11 @@ public:
     */
     static Texture get (const juce::String& group, const juce::String& name);
 
-    /** The texture stretched over a width x height picture with copyAlphaRegion's mode (1 for
-        full-size renders, 3 for previews). The last fitted textures are kept within a small
-        memory budget, since every preview of the same size fits the same texture again.
-        nullptr when the texture is missing or the size is empty.
+    /** The texture fitted to a width x height picture by fitGrainTexture with copyAlphaRegion's
+        mode (1 for full-size renders, 3 for previews): its centred part of the picture's aspect
+        ratio, so that the preview and the saved picture show the same grains. The last fitted
+        textures are kept within a small memory budget, since every preview of the same size fits
+        the same texture again. nullptr when the texture is missing or the size is empty.
     */
     static Texture getFitted (const juce::String& group, const juce::String& name, int width, int height, int mode);
 

@@ -16,12 +16,12 @@
 // counts. The print is centred on grey 127 with the contrast that gives each texture its
 // strength. Grains are placed on a torus, so a texture has no edge of its own.
 //
-// The effects stretch a texture over the whole photo, so its size decides how crisp the grain
-// stays. The finest texture is 1800 pixels square: a 6000 x 4000 photo enlarges it 3.3 times
-// across and 2.2 times down. Coarser grain is made smaller, with its grains and blur scaled
-// alike, since stretching loses less of it; this keeps the twelve JPEGs, at a quality that keeps
-// the grain's fine detail, under 8 MB. The coarsest are still 600 pixels or more, so the preview
-// does not enlarge them into visible blocks.
+// The effects take from a texture its centred part of the photo's aspect ratio and resample that
+// to the photo's size, so the texture's size decides how far the grain is enlarged. Every
+// texture is 3000 pixels square: a 24-megapixel photo (6000 x 4000) enlarges it twice, a
+// preview shrinks it, and the grain's size comes from the model's grain radius and blur alone,
+// from fine (01) to coarse (12). The twelve JPEGs, at a quality that keeps the grain's fine
+// detail, stay under 60 MB.
 
 #include "foundation/JPEGFileFormat.h"
 #include "foundation/ParallelBands.h"
@@ -36,8 +36,7 @@
 
 namespace
 {
-constexpr int fullSize = 1800;
-constexpr float sharpestBlurKept = 0.44f; // the blur, in full-size pixels, up to which a texture stays full size
+constexpr int textureSize = 3000;
 constexpr int thumbnailSize = 130;
 constexpr float textureQuality = 0.92f;
 constexpr float thumbnailQuality = 0.9f;
@@ -45,7 +44,7 @@ constexpr float thumbnailQuality = 0.9f;
 /** The share of the film the grains cover: the print of a mid-grey, grey 127 of 255. */
 constexpr double coverage = 1.0 - 127.0 / 255.0;
 
-/** What sets one texture apart; lengths in pixels of a full-size texture. */
+/** What sets one texture apart; lengths in texture pixels. */
 struct GrainCharacter
 {
     float meanRadius; // mean radius of the silver grains
@@ -56,19 +55,21 @@ struct GrainCharacter
 
 // From fine (slow film, small even grains, a sharp enlargement) to coarse (fast film, large
 // mixed grains); the sixth and ninth are softer prints of their neighbours' film, blurred more.
+// A photo enlarges the texture about twice, so the coarsest grain's blur stays near 2.5 photo
+// pixels: grain, not mottling.
 constexpr GrainCharacter characters[] = {
-    { 0.23f, 0.25f, 0.42f, 16.0f },
-    { 0.26f, 0.28f, 0.49f, 17.0f },
-    { 0.31f, 0.30f, 0.58f, 19.0f },
-    { 0.37f, 0.33f, 0.69f, 21.0f },
-    { 0.44f, 0.36f, 0.81f, 23.0f },
-    { 0.44f, 0.36f, 1.00f, 18.0f },
-    { 0.60f, 0.40f, 1.12f, 25.0f },
-    { 0.72f, 0.42f, 1.32f, 27.0f },
-    { 0.72f, 0.42f, 1.60f, 22.0f },
-    { 0.95f, 0.45f, 1.75f, 29.0f },
-    { 1.10f, 0.48f, 2.00f, 31.0f },
-    { 1.30f, 0.50f, 2.30f, 33.0f },
+    { 0.25f, 0.25f, 0.40f, 16.0f },
+    { 0.28f, 0.28f, 0.45f, 17.0f },
+    { 0.32f, 0.30f, 0.50f, 19.0f },
+    { 0.37f, 0.33f, 0.56f, 21.0f },
+    { 0.42f, 0.36f, 0.62f, 23.0f },
+    { 0.42f, 0.36f, 0.72f, 18.0f },
+    { 0.55f, 0.40f, 0.76f, 25.0f },
+    { 0.65f, 0.42f, 0.84f, 27.0f },
+    { 0.65f, 0.42f, 0.98f, 22.0f },
+    { 0.80f, 0.45f, 1.00f, 29.0f },
+    { 0.92f, 0.48f, 1.10f, 31.0f },
+    { 1.05f, 0.50f, 1.22f, 33.0f },
 };
 
 /** splitmix64: small, fast and the same everywhere. */
@@ -313,13 +314,11 @@ void blur (std::vector<float>& field, int size, const std::vector<float>& kernel
     }
 }
 
-/** The grain as grey bytes centred on 127, size x size; `scale` turns full-size lengths into
-    stored pixels.
-*/
-std::vector<uint8_t> makeGrain (const GrainCharacter& character, int size, float scale, uint64_t seed)
+/** The grain as grey bytes centred on 127, size x size. */
+std::vector<uint8_t> makeGrain (const GrainCharacter& character, int size, uint64_t seed)
 {
     Random random { seed };
-    const double meanRadius = (double) character.meanRadius * scale;
+    const double meanRadius = (double) character.meanRadius;
     const RadiusLaw radii (meanRadius, meanRadius * character.spread);
 
     // Enough points per pixel that even a small grain holds a few of them.
@@ -343,7 +342,7 @@ std::vector<uint8_t> makeGrain (const GrainCharacter& character, int size, float
         }
 
     auto print = emulsion.coveredShares();
-    blur (print, size, gaussianKernel ((double) character.blur * scale));
+    blur (print, size, gaussianKernel ((double) character.blur));
 
     double sum = 0.0, squares = 0.0;
     for (float v : print)
@@ -418,17 +417,12 @@ std::vector<uint8_t> enlargedMiddle (const std::vector<uint8_t>& grain, int size
 /** Writes one texture and its thumbnail. */
 bool writeGrain (const GrainCharacter& character, uint64_t seed, const juce::File& texture, const juce::File& thumbnail)
 {
-    // A blur k times the sharpest kept shrinks the texture by k^0.65: coarser grain is still
-    // stored in more pixels per grain than fine grain.
-    const float scale = std::min (1.0f, std::pow (sharpestBlurKept / character.blur, 0.65f));
-    const int size = (int) std::lround ((float) fullSize * scale);
-    const auto bytes = makeGrain (character, size, (float) size / (float) fullSize, seed);
-    const auto image = greyImage (bytes.data(), size, size, size);
+    const auto bytes = makeGrain (character, textureSize, seed);
+    const auto image = greyImage (bytes.data(), textureSize, textureSize, textureSize);
 
-    // The thumbnail shows the middle of the grain at the scale of a full-size texture, so the
-    // chooser compares the textures as they will look on the same photo.
-    const int shown = std::max (8, (int) std::lround ((float) thumbnailSize * scale));
-    const auto crop = enlargedMiddle (bytes, size, shown);
+    // The thumbnail shows the middle of the grain enlarged twice, as a 24-megapixel photo shows
+    // it, so the chooser compares the textures as they will look on the same photo.
+    const auto crop = enlargedMiddle (bytes, textureSize, thumbnailSize / 2);
     const auto thumbnailImage = greyImage (crop.data(), thumbnailSize, thumbnailSize, thumbnailSize);
 
     return writeJpeg (image, textureQuality, texture) && writeJpeg (thumbnailImage, thumbnailQuality, thumbnail);

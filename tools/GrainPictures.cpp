@@ -2,14 +2,14 @@
 //
 //     murovel_grain_pictures sheet <out.png>
 //         the twelve textures side by side: a 1:1 crop of each stored texture, and below it a
-//         1:1 crop of the same texture as the final render stretches it over a 6000 x 4000 photo.
+//         1:1 crop of the same texture as the final render fits it to a 6000 x 4000 photo.
 //     murovel_grain_pictures compare <photo> <preset.pre> <before archive> <out.png>
 //         the photo rendered with the preset, grains taken from the before archive (left) and
 //         from the built one (right): the whole preview, then 1:1 crops of the preview and of
 //         the full-size render.
 
 #include "foundation/ResourceArchive.h"
-#include "foundation/AlphaRegionCopy.h"
+#include "foundation/Grain.h"
 #include "layers/EffectStackRenderer.h"
 #include "layers/OwnedImage.h"
 #include "tools/ToolSupport.h"
@@ -94,8 +94,7 @@ int sheet (const juce::File& out)
         label (g, juce::String::formatted ("%s  %d px", names[i].toRawUTF8(), w), x, y + tile, tile);
 
         SxImageAlphaByte photo (6000, 4000);
-        PixelRegion from { 0.0f, 0.0f, (float) w, (float) h }, to { 0.0f, 0.0f, 6000.0f, 4000.0f };
-        copyAlphaRegion (photo, *grain, from, to, 1);
+        fitGrainTexture (photo, *grain, 1);
         const int y2 = y + tile + labelHeight + gap;
         g.drawImageAt (greyCrop (photo, (6000 - tile) / 2, (4000 - tile) / 2, tile, tile), x, y2);
         label (g, "on the photo", x, y2 + tile, tile);

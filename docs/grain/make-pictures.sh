@@ -2,6 +2,8 @@
 # Makes the pictures for judging the grain textures by eye:
 #   docs/grain/textures.png      the twelve textures side by side, 1:1 crops
 #   docs/grain/before-after.png  a built-in preset with Grain-12, old textures left, new right
+#   docs/grain/correlation.md    the grain's correlation along x and y on 6000 x 4000 and 4000 x 6000
+#   docs/grain/crops.png         1:1 crops of those renders
 #
 #   docs/grain/make-pictures.sh [build folder] [before archive]
 #
@@ -13,10 +15,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:-$root/build/release}" && pwd)"
 before="${2:-}"
-BEFORE_COMMIT="${BEFORE_COMMIT:-f607700}"
+BEFORE_COMMIT="${BEFORE_COMMIT:-b9aa304}"
 out="$root/docs/grain"
 
-cmake --build "$build" --target murovel_grain_pictures
+cmake --build "$build" --target murovel_grain_pictures murovel_grain_correlation
 
 if [ -z "$before" ]; then
   scratch="$(mktemp -d "$build/grain-before.XXXXXX")" # under the build folder, so ccache finds its objects
@@ -33,5 +35,6 @@ fi
 cd "$out"
 "$build/bin/murovel_grain_pictures" sheet textures.png
 "$build/bin/murovel_grain_pictures" compare "$root/resources/presets/TwoWings.jpg" \
-    "$root/resources/embedded/Murovel_12.pre" "$before" before-after.png
-echo "wrote $out/textures.png and $out/before-after.png"
+    "$root/resources/embedded/Murovel_09.pre" "$before" before-after.png
+"$build/bin/murovel_grain_correlation" crops.png > correlation.md
+echo "wrote $out/textures.png, before-after.png, correlation.md and crops.png"

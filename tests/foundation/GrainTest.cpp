@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -216,4 +217,89 @@ TEST (ValueNoise, OctaveTablesFollowSizeScaleAndPersistence)
     EXPECT_EQ (noise.getOctaveCount(), ValueNoise::maxOctaves);
     noise.setOctaveCount (0);
     EXPECT_EQ (noise.getOctaveCount(), 1);
+}
+
+namespace
+{
+/** A dark texture with one bright disc in the middle: a grain whose shape a fit must keep. */
+SxImageAlphaByte discTexture (int width, int height, int radius)
+{
+    SxImageAlphaByte texture (width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const double dx = x + 0.5 - width / 2.0, dy = y + 0.5 - height / 2.0;
+            texture.getRowPointer (y)[x] = dx * dx + dy * dy <= (double) radius * radius ? 255 : 0;
+        }
+    return texture;
+}
+
+/** The first and one past the last bright pixel along a row (or a column) of the picture. */
+std::pair<int, int> brightSpan (const SxImageAlphaByte& image, int index, bool alongRow)
+{
+    const int length = alongRow ? image.getWidth() : image.getHeight();
+    int first = -1, last = -1;
+    for (int i = 0; i < length; ++i)
+    {
+        const uint8_t v = alongRow ? image.getRowPointer (index)[i] : image.getRowPointer (i)[index];
+        if (v > 127)
+        {
+            first = first < 0 ? i : first;
+            last = i + 1;
+        }
+    }
+    return { first, last };
+}
+} // namespace
+
+TEST (FitGrainTexture, KeepsTheGrainRoundAndCentredOnEveryAspectRatio)
+{
+    // A 3:2 texture on pictures of other shapes: a stretch would make the disc an ellipse.
+    const auto texture = discTexture (360, 240, 50);
+    struct Case
+    {
+        int width, height;
+        double discDiameter; // the disc's 100 texture pixels, scaled alike on both axes
+    };
+    const Case cases[] = {
+        { 600, 400, 100.0 * 400 / 240 }, // the whole texture
+        { 400, 600, 100.0 * 600 / 240 }, // 2:3 from the middle 160 x 240
+        { 640, 360, 100.0 * 640 / 360 }, // 16:9 from the middle 360 x 203
+        { 500, 500, 100.0 * 500 / 240 }, // square from the middle 240 x 240
+        { 180, 120, 100.0 * 120 / 240 }, // smaller than the texture
+    };
+    for (const auto& c : cases)
+        for (int mode : { 1, 3 })
+        {
+            SCOPED_TRACE (testing::Message() << c.width << " x " << c.height << ", mode " << mode);
+            SxImageAlphaByte fitted (c.width, c.height);
+            fitGrainTexture (fitted, texture, mode);
+            const auto across = brightSpan (fitted, c.height / 2, true);
+            const auto down = brightSpan (fitted, c.width / 2, false);
+            EXPECT_NEAR (across.second - across.first, c.discDiameter, 3.0);
+            EXPECT_NEAR (down.second - down.first, c.discDiameter, 3.0);
+            EXPECT_NEAR (across.first + across.second, c.width, 3.0) << "centred across";
+            EXPECT_NEAR (down.first + down.second, c.height, 3.0) << "centred down";
+        }
+}
+
+TEST (FitGrainTexture, RegionStaysInsideTheTextureForExtremeAndEmptySizes)
+{
+    struct Case
+    {
+        int textureWidth, textureHeight, width, height;
+        PixelRegion expected;
+    };
+    const Case cases[] = {
+        { 300, 300, 10000, 1, { 0.0f, 149.0f, 300.0f, 150.0f } }, // a one-pixel strip keeps one row
+        { 300, 300, 1, 10000, { 149.0f, 0.0f, 150.0f, 300.0f } },
+        { 3000, 3000, 6000, 4000, { 0.0f, 500.0f, 3000.0f, 2500.0f } },
+        { 3000, 3000, 4000, 6000, { 500.0f, 0.0f, 2500.0f, 3000.0f } },
+        { 3000, 3000, 3000, 3000, { 0.0f, 0.0f, 3000.0f, 3000.0f } },
+        { 300, 300, 0, 200, {} },
+        { 0, 300, 200, 200, {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (centredGrainRegion (c.textureWidth, c.textureHeight, c.width, c.height), c.expected)
+            << c.textureWidth << " x " << c.textureHeight << " to " << c.width << " x " << c.height;
 }

@@ -143,6 +143,7 @@ TEST (StoredGrainTextures, LookLikeFilmGrain)
         const auto& s = textures[i];
         SCOPED_TRACE (juce::String::formatted ("Grain-%02d: ", (int) i + 1) + describe (s));
         ASSERT_GT (s.size, 0) << "the texture decodes";
+        EXPECT_GE (s.size, 3000) << "a 24-megapixel photo enlarges it at most twice";
         EXPECT_NEAR (s.mean, 127.0, 2.0);
         EXPECT_GT (s.deviation, 8.0) << "visible grain";
         EXPECT_GE (s.peakRatio, 0.85) << "one peak, at the mean, like film's";
@@ -153,8 +154,8 @@ TEST (StoredGrainTextures, LookLikeFilmGrain)
 
 TEST (StoredGrainTextures, GrowCoarserFromTheFirstToTheLast)
 {
-    // The effects stretch every texture over the whole photo, so the grain's size on the photo is
-    // its correlation length as a share of the texture's side.
+    // The effects fit the texture's centred part to the photo, so the grain's size on the photo
+    // is its correlation length as a share of the texture's side.
     const auto& textures = storedTextures();
     ASSERT_EQ (textures.size(), 12u);
     for (size_t i = 1; i < textures.size(); ++i)
@@ -201,6 +202,6 @@ TEST (StoredGrainTextures, KeepTheirFineDetailWithinTheArchiveBudget)
         EXPECT_GT (largest, 0);
         EXPECT_LE (largest, 19);
     }
-    EXPECT_LE (ResourceArchive::getArchiveFile().getSize(), 8000000);
+    EXPECT_LE (ResourceArchive::getArchiveFile().getSize(), 60000000);
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "foundation/ResourceArchive.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/Toning.h"
 #include "layers/BlackWhite.h"
 #include "layers/EffectStackRenderer.h"
 #include "layers/LayerCallback.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -472,7 +474,12 @@ TEST (BlackWhitePresets, EveryStyleInstallsItsTwentyBuiltInPresets)
     }
 }
 
-TEST (BlackWhitePresets, EveryBuiltInPresetLoadsEachSliderValueAndSavesItBackUnchanged)
+namespace
+{
+/** Installs each style's built-in presets into an empty preset folder (installing keeps presets
+    already there) and calls visit with each one loaded into the style; returns how many it read.
+*/
+int forEachBuiltInPreset (const std::function<void (BlackWhite&, const juce::String& prefix, const juce::File&, const SxPropertySet&)>& visit)
 {
     const std::pair<std::function<std::unique_ptr<BlackWhite>()>, const char*> series[] = {
         { [] { return std::make_unique<BlackWhite>(); }, "B W" },
@@ -483,33 +490,70 @@ TEST (BlackWhitePresets, EveryBuiltInPresetLoadsEachSliderValueAndSavesItBackUnc
     for (const auto& [make, prefix] : series)
     {
         auto effect = make();
+        effect->getEffectPresetFolder().deleteRecursively();
         effect->installEmbeddedPresets();
         for (int i = 1; i <= 20; ++i)
         {
             const auto file = effect->getEffectPresetFolder().getChildFile (
                 juce::String (prefix) + " " + juce::String (i).paddedLeft ('0', 2) + ".pre");
             const auto xml = juce::parseXML (file);
-            ASSERT_NE (xml, nullptr) << file.getFullPathName();
+            EXPECT_NE (xml, nullptr) << file.getFullPathName();
+            if (xml == nullptr)
+                continue;
             SxPropertySet preset;
             preset.restoreFromXml (*xml);
-
             LayerStateOptions options;
             options.privateSpotlights = true;
             effect->loadState (preset, options);
-            SxPropertySet saved;
-            effect->saveState (saved, options);
-            for (const auto& slider : effect->getParameterTable())
-            {
-                ASSERT_TRUE (preset.containsKey (slider.key)) << file.getFileName() << " " << slider.key;
-                const float stored = (float) preset.getDoubleValue (slider.key, 0.0);
-                EXPECT_EQ (effect->getParameters().*slider.member, std::clamp (stored, slider.low, slider.high))
-                    << file.getFileName() << " " << slider.key;
-                EXPECT_EQ (saved.getValue (slider.key), preset.getValue (slider.key))
-                    << file.getFileName() << " " << slider.key;
-            }
+            visit (*effect, prefix, file, preset);
             ++presetsRead;
         }
     }
+    return presetsRead;
+}
+} // namespace
+
+TEST (BlackWhitePresets, InfraredLooksLikeInfraredAndTonesShow)
+{
+    int toned = 0;
+    forEachBuiltInPreset ([&toned] (BlackWhite& effect, const juce::String& prefix, const juce::File& file, const SxPropertySet&) {
+        const auto& p = effect.getParameters();
+
+        // Chlorophyll glows and a blue sky darkens: green weighs most, blue least.
+        if (prefix == "Infrared")
+            EXPECT_TRUE (p.green > p.red && p.red > p.blue) << file.getFileName();
+
+        // A toned preset moves a mid-grey by 10 levels or more in some channel.
+        if (p.toneStrength > 0.0f)
+        {
+            uint8_t pixel[4] = { 128, 128, 128, 128 };
+            ToningRow (p.toneColour, 0.875f * p.toneStrength) (pixel, 1);
+            const int shift = std::max ({ std::abs (pixel[argb::redByte] - 128), std::abs (pixel[argb::greenByte] - 128),
+                                          std::abs (pixel[argb::blueByte] - 128) });
+            EXPECT_GE (shift, 10) << file.getFileName();
+            ++toned;
+        }
+    });
+    EXPECT_GE (toned, 12) << "the classic tones in every series";
+}
+
+TEST (BlackWhitePresets, EveryBuiltInPresetLoadsEachSliderValueAndSavesItBackUnchanged)
+{
+    const int presetsRead = forEachBuiltInPreset ([] (BlackWhite& effect, const juce::String&, const juce::File& file,
+                                                      const SxPropertySet& preset) {
+        LayerStateOptions options;
+        options.privateSpotlights = true;
+        SxPropertySet saved;
+        effect.saveState (saved, options);
+        for (const auto& slider : effect.getParameterTable())
+        {
+            ASSERT_TRUE (preset.containsKey (slider.key)) << file.getFileName() << " " << slider.key;
+            const float stored = (float) preset.getDoubleValue (slider.key, 0.0);
+            EXPECT_EQ (effect.getParameters().*slider.member, std::clamp (stored, slider.low, slider.high))
+                << file.getFileName() << " " << slider.key;
+            EXPECT_EQ (saved.getValue (slider.key), preset.getValue (slider.key)) << file.getFileName() << " " << slider.key;
+        }
+    });
     EXPECT_EQ (presetsRead, 60);
 }
 

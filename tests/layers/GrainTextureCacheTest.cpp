@@ -1,5 +1,5 @@
 #include "foundation/ResourceArchive.h"
-#include "foundation/AlphaRegionCopy.h"
+#include "foundation/Grain.h"
 #include "layers/BlackWhite.h"
 #include "layers/EffectStackRenderer.h"
 #include "layers/GrainTextureCache.h"
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -55,13 +56,12 @@ TEST (GrainTextureCache, DecodesEachTextureOnceAndForgetsFailures)
     EXPECT_EQ (GrainTextureCache::getDecodeCount(), before + 3);
 
 
-    // A fitted texture equals a fresh stretch of the decoded one, and is fitted once per size and mode.
+    // A fitted texture equals a fresh fit of the decoded one, and is fitted once per size and mode.
     const int fitsBefore = GrainTextureCache::getFitCount();
     const auto fitted = GrainTextureCache::getFitted (BlackWhite::grainGroup, "Grain-05", 300, 200, 3);
     ASSERT_NE (fitted, nullptr);
     SxImageAlphaByte expected (300, 200);
-    PixelRegion from { 0.0f, 0.0f, (float) first->getWidth(), (float) first->getHeight() }, to { 0.0f, 0.0f, 300.0f, 200.0f };
-    copyAlphaRegion (expected, *first, from, to, 3);
+    fitGrainTexture (expected, *first, 3);
     EXPECT_EQ (std::memcmp (expected.getPixels(), fitted->getPixels(), 300 * 200), 0);
     EXPECT_EQ (GrainTextureCache::getFitted (BlackWhite::grainGroup, "Grain-05", 300, 200, 3), fitted);
     EXPECT_NE (GrainTextureCache::getFitted (BlackWhite::grainGroup, "Grain-05", 300, 200, 1), fitted);
@@ -114,4 +114,75 @@ TEST (GrainTextureThreads, FirstUseFromManyThreadsDecodesOnce)
         EXPECT_EQ (seen[i], seen[i % 2]);
     }
     EXPECT_NE (seen[0], seen[1]);
+}
+
+namespace
+{
+/** The grain an effect lays over a flat mid-grey photo of that size: the green channel's
+    distance from its mean, as a preview or as the saved picture.
+*/
+std::vector<double> grainOnFlatGrey (int width, int height, bool finalRender)
+{
+    OwnedImage photo (new SxImageRgbaBytes (width, height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            photo->setPixel (argb::pack (255, 128, 128, 128), x, y);
+    BlackWhite effect;
+    effect.setUsesPrivateSpotlights (true);
+    effect.getSpotlights().clear();
+    effect.getParameters().contrast = 0.0f;
+    effect.getParameters().toneStrength = 0.0f;
+    effect.getParameters().grainFileName = "Grain-12";
+    effect.getParameters().grainStrength = 1.0f;
+    EffectStackRenderer renderer (*photo, effect);
+    const auto picture = renderer.render (finalRender);
+    std::vector<double> grain;
+    if (picture == nullptr)
+        return grain;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            grain.push_back ((double) argb::green (picture->getPixel (x, y)));
+    double mean = 0.0;
+    for (double v : grain)
+        mean += v / (double) grain.size();
+    for (double& v : grain)
+        v -= mean;
+    return grain;
+}
+
+double correlation (const std::vector<double>& a, const std::vector<double>& b)
+{
+    double ab = 0.0, aa = 0.0, bb = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        ab += a[i] * b[i];
+        aa += a[i] * a[i];
+        bb += b[i] * b[i];
+    }
+    return ab / std::sqrt (aa * bb);
+}
+} // namespace
+
+TEST (GrainTextureCache, PreviewAndSavedPictureShowTheSameGrain)
+{
+    // A 2:3 picture: the saved picture at twice the preview's size, averaged down 2 x 2, lies
+    // grain on grain over the preview.
+    GrainTextureCache::clear();
+    const int w = 300, h = 450;
+    const auto preview = grainOnFlatGrey (w, h, false);
+    const auto saved = grainOnFlatGrey (2 * w, 2 * h, true);
+    ASSERT_EQ (preview.size(), (size_t) (w * h));
+    ASSERT_EQ (saved.size(), (size_t) (4 * w * h));
+    std::vector<double> reduced ((size_t) (w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reduced[(size_t) (y * w + x)] = (saved[(size_t) (2 * y * 2 * w + 2 * x)] + saved[(size_t) (2 * y * 2 * w + 2 * x + 1)]
+                                             + saved[(size_t) ((2 * y + 1) * 2 * w + 2 * x)]
+                                             + saved[(size_t) ((2 * y + 1) * 2 * w + 2 * x + 1)]) / 4.0;
+    EXPECT_GT (correlation (preview, reduced), 0.8);
+
+    double variance = 0.0;
+    for (double v : preview)
+        variance += v * v / (double) preview.size();
+    EXPECT_GT (variance, 4.0) << "the grain shows";
 }
