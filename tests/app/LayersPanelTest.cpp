@@ -1041,6 +1041,7 @@ TEST_F (LayerPresetsFixture, AStackPresetReplacesTheStackALayerPresetAddsOnTopUp
     ASSERT_NE (ok, nullptr);
     ASSERT_TRUE (pumpUntil ([&] { return alert->getY() == -25; })) << "slid in";
     pump (50);
+    screenshotIfAsked ("MUROVEL_TOO_MANY_LAYERS_SCREENSHOT");
     for (bool down : { false, true, false })
         send (*ok, ok->getLocalBounds().getCentre(), down);
     EXPECT_TRUE (pumpUntil ([&] { return alert == nullptr; }));
