@@ -264,10 +264,10 @@ public:
     virtual void selectPresetFolderTab (const juce::String& /*folderName*/) {}
 
     /** The layers panel rebuilds its rows and scrolls to the selected one; nothing without a panel. */
-    virtual void layersPanelRebuilt() {}
+    virtual void layersPanelRebuilt();
 
     /** The layers panel enables its add-layer button against the layer limit; nothing without a panel. */
-    virtual void layersPanelLimitChanged() {}
+    virtual void layersPanelLimitChanged();
 
     static constexpr int presetPreviewTimerId = 3005;
     static constexpr int pendingPresetFileTimerId = 300;
@@ -826,6 +826,15 @@ protected:
 
 private:
     void applyPresetSettings (const SxPropertySet& settings);
+
+    /** Layers mode's deferred application: a layer preset (".prel", or one in "Layer_Presets")
+        is added on top, refused with the "Too Many Layers" alert past the layer limit; any other
+        preset replaces the stack. One undo step and one render when something was applied. */
+    void applyPendingLayersPreset();
+    void closeEffectLayerControls();
+
+    /** After the stack took new layers: the panel shows them and the selected layer's controls. */
+    void showLoadedLayers();
 
     juce::File pendingPresetFile;
     juce::Component::SafePointer<SxNamingDialog> currentNamingDialog;

@@ -18,7 +18,8 @@ namespace
 using App = GenericAppComponent;
 
 /** One control name and what its click does. Items of generated lists are dispatched by
-    their owners, not here. */
+    their owners, not here; so are controls with a listener of their own (the tools select
+    themselves), since a second handler here would act on the same click twice. */
 struct ControlAction
 {
     const char* name;
@@ -63,7 +64,6 @@ const ControlAction controlActions[] = {
     { "redoButton", [] (App& a, juce::Component&) { a.redo(); } },
     { "infoButton", [] (App& a, juce::Component&) { if (a.hasProductTips()) a.showProductTips(); else a.showInfoPage(); } },
     { "productsButton", [] (App& a, juce::Component&) { a.showProductsPage(); } },
-    { "panTool", [] (App& a, juce::Component&) { a.selectTool (a.getPanTool()); } },
 };
 
 /** The buttons of the "Quit or Apply?" alert, answered only in a host kind. */

@@ -43,12 +43,23 @@ LayerController* GenericAppComponent::getLayersPanel() const noexcept
 
 void GenericAppComponent::refreshLayersPanel()
 {
+    layersPanelRebuilt();
+    layersPanelLimitChanged();
+}
+
+void GenericAppComponent::layersPanelRebuilt()
+{
     if (auto* panel = getLayersPanel())
     {
         panel->updateComponent();
         panel->scrollToSelectedRow();
-        panel->updateAddLayerButton();
     }
+}
+
+void GenericAppComponent::layersPanelLimitChanged()
+{
+    if (auto* panel = getLayersPanel())
+        panel->updateAddLayerButton();
 }
 
 void GenericAppComponent::fillAddLayerMenu (SxPopoverComboBox& box)

@@ -12,6 +12,7 @@
 #include "foundation/ResourceArchive.h"
 #include "foundation/OutsideXml.h"
 #include "layers/Layer.h"
+#include "uikit/SxAlertComponent.h"
 #include "uikit/SxComponent.h"
 
 namespace
@@ -166,7 +167,12 @@ void GenericAppComponent::applyPendingPresetFile()
     if (isPreviewRendering() || isRenderBusy() || workingImage == nullptr)
         return;
 
-    // Layers mode is switched off in this product; its stack-replacing branch is not built.
+    if (isLayersMode())
+    {
+        applyPendingLayersPreset();
+        return;
+    }
+
     auto* effect = layerManager->getFirstEffectLayer();
     if (effect == nullptr)
         return;
@@ -191,6 +197,69 @@ void GenericAppComponent::applyPendingPresetFile()
         case presetContainer::PresetForm::nothing:
             break;
     }
+}
+
+void GenericAppComponent::applyPendingLayersPreset()
+{
+    // A layer preset is added on top of the stack; any other preset replaces the stack.
+    const bool adding = pendingPresetFile.hasFileExtension ("prel")
+                        || pendingPresetFile.getParentDirectory().getFileName() == "Layer_Presets";
+
+    // Read before anything is closed: a file that gives nothing leaves the controls shown.
+    SxPropertySet settings;
+    juce::StringArray lines;
+    const auto form = presetContainer::readPresetFile (pendingPresetFile, settings, lines);
+    const bool readable = form == presetContainer::PresetForm::binary || (! adding && form == presetContainer::PresetForm::xml);
+    if (! readable || settingsCount (settings) == 0)
+    {
+        // Nothing is applied, so no render will take the overlay away.
+        hideActivity();
+        layersPanelLimitChanged();
+        return;
+    }
+
+    if (! adding)
+        selectTool (nullptr);
+    closeEffectLayerControls();
+
+    if (adding)
+    {
+        if (! layerManager->loadAdditionalLayers (settings, this))
+        {
+            showLoadedLayers();
+            hideActivity();
+            // The alert places itself on the main component and deletes itself once dismissed.
+            new SxAlertComponent ("ExceededLayers", "Too Many Layers",
+                                  "Cannot add this as it will exceed the maximum number of layers.", this);
+            layersPanelLimitChanged();
+            return;
+        }
+        // The stack asked for its render as it took the layers: one more would render it twice.
+        showLoadedLayers();
+        pushUndoSnapshot();
+    }
+    else
+    {
+        layerManager->loadLayers (settings, this, {}, false);
+        showLoadedLayers();
+        pushUndoSnapshot();
+        renderPreview();
+    }
+    layersPanelLimitChanged();
+}
+
+void GenericAppComponent::closeEffectLayerControls()
+{
+    for (int i = 1; i < layerManager->getNumLayers(); ++i)
+        if (auto* layer = layerManager->getLayer (i))
+            layer->closeControls();
+}
+
+void GenericAppComponent::showLoadedLayers()
+{
+    layersPanelRebuilt();
+    if (auto* selected = layerManager->getSelectedLayer(); selected != nullptr && selected != layerManager->getLayer (0))
+        layerSelected (selected);
 }
 
 void GenericAppComponent::presetsChanged (const juce::File&)
@@ -372,9 +441,7 @@ void GenericAppComponent::applyRandomBundledPreset()
     if (usesPresetCategories())
         selectPresetFolderTab (group);
     selectTool (nullptr);
-    for (int i = 1; i < layerManager->getNumLayers(); ++i)
-        if (auto* layer = layerManager->getLayer (i))
-            layer->closeControls();
+    closeEffectLayerControls();
 
     SxPropertySet settings;
     juce::MemoryInputStream stream (bytes, false);
@@ -386,9 +453,7 @@ void GenericAppComponent::applyRandomBundledPreset()
         layerManager->loadLayers (settings, this, {}, false);
         if (hasLayerPanel())
             layerManager->randomizeLayers();
-        layersPanelRebuilt();
-        if (auto* selected = layerManager->getSelectedLayer(); selected != nullptr && selected != layerManager->getLayer (0))
-            layerSelected (selected);
+        showLoadedLayers();
         pushUndoSnapshot();
         renderPreview();
     }

@@ -49,6 +49,7 @@ void GenericAppComponent::openProject (const juce::File& file)
     }
 
     releasePhotoForLoad();
+    clearRenderedPresetPreviews();
     sourceImage = std::move (contents.source);
     dpiWidth = contents.dpiWidth;
     dpiHeight = contents.dpiHeight;
@@ -97,6 +98,12 @@ void GenericAppComponent::openProject (const juce::File& file)
         pushUndoSnapshot();
         renderPreview();
     }
+
+    // The strip shows the opened effect's presets, previewed on the opened photo, as after a
+    // photo load; a preset picked from it then suits the layer it is applied to.
+    if (auto* effect = layerManager->getFirstEffectLayer())
+        presetStripEffectSelected (effect->getTypeName());
+    startTimer (presetPreviewTimerId, 100);
 }
 
 bool GenericAppComponent::saveProject (const juce::File& file)

@@ -11,6 +11,9 @@
 #include "layers/PropertySetText.h"
 #include "layers/SubLayer.h"
 #include "layers/SubLayerItem.h"
+#include "app/PresetImageList.h"
+#include "app/PresetManager.h"
+#include "uikit/SxAlertComponent.h"
 #include "uikit/SxCallOutBox.h"
 #include "uikit/SxImageButton.h"
 #include "uikit/SxLabel.h"
@@ -930,4 +933,117 @@ TEST_F (SubLayersFixture, MovingALineReordersTheSubLayers)
     EXPECT_EQ (lines.back(), first);
     EXPECT_EQ (subLayerNames (*row->layer), (std::vector<juce::String> { "Edge", "Glow", "Glow" }));
     EXPECT_EQ (row->layer->getSubLayers().back().get(), first->layer);
+}
+
+namespace
+{
+/** The layered window with presets of its own in the preset strip. */
+struct LayerPresetsFixture : LayersPanelFixture
+{
+    std::vector<juce::String> effectClasses()
+    {
+        std::vector<juce::String> names;
+        for (auto* layer : stackEffects())
+            names.push_back (layer->getClassName());
+        return names;
+    }
+
+    /** Clicks the strip's thumbnail of that preset file and waits until it is applied. */
+    void clickPreset (const juce::String& fileName)
+    {
+        auto* list = app->getPresetManager()->getImageList();
+        ASSERT_NE (list, nullptr);
+        for (auto* button : list->buttons)
+            if (button->presetFile.getFileName() == fileName)
+            {
+                list->getScroller()->setViewPosition (button->getX(), 0);
+                pump (20);
+                ASSERT_TRUE (waitUntilIdle (*app));
+                clickCentre (*button);
+                ASSERT_TRUE (pumpUntil ([this] { return ! app->isTimerRunning (GenericAppComponent::pendingPresetFileTimerId); }));
+                settle();
+                return;
+            }
+        FAIL() << "no thumbnail for " << fileName;
+    }
+};
+} // namespace
+
+TEST_F (LayerPresetsFixture, AStackPresetReplacesTheStackALayerPresetAddsOnTopUpToTheLimit)
+{
+    // "Whole.pre" holds the stack of one layer; "Five.prel" five selected layers.
+    app->savePreset ("Whole", false);
+    const auto whole = effectClasses();
+    ASSERT_EQ (whole.size(), 1u);
+    const auto& prototypes = LayerRegistry::effectPrototypes();
+    for (size_t i = 0; i < 4; ++i)
+        stack().appendLayer (app->createLayerFromPrototype (prototypes[(i + 1) % prototypes.size()]));
+    for (auto* layer : stackEffects())
+        stack().setSelected (layer, false);
+    app->refreshLayersPanel();
+    app->savePreset ("Five", true);
+    const auto five = effectClasses();
+    ASSERT_EQ (five.size(), 5u);
+    const auto presets = app->getPresetManager()->getCurrentPresetFolder();
+    ASSERT_TRUE (presets.getChildFile ("Five.prel").existsAsFile());
+    ASSERT_FALSE (presets.getChildFile ("Five.pre").existsAsFile());
+
+    // The strip lists the new presets once its rebuild timer has fired.
+    auto* strip = app->getPresetManager();
+    ASSERT_TRUE (pumpUntil ([&] { return ! app->isTimerRunning (GenericAppComponent::presetStripRebuildTimerId); }));
+    strip->openStrip();
+    ASSERT_TRUE (pumpUntil ([&] { return ! strip->isSliding() && ! strip->isTimerRunning (PresetManager::openedTimerId); }));
+    settle();
+
+    struct Case
+    {
+        const char* preset;
+        std::vector<juce::String> classes;
+    };
+    auto fivePlusOne = whole;
+    fivePlusOne.insert (fivePlusOne.end(), five.begin(), five.end());
+    const Case cases[] = {
+        { "Whole.pre", whole },       // replaces the five layers
+        { "Five.prel", fivePlusOne }, // added above the one
+    };
+    for (const auto& c : cases)
+    {
+        const int undoBefore = app->getUndo().getIndex();
+        const int rendersBefore = renders.size();
+        clickPreset (c.preset);
+        EXPECT_EQ (app->getPendingPresetFile().getFileName(), c.preset);
+        EXPECT_EQ (effectClasses(), c.classes) << c.preset;
+        EXPECT_EQ (app->getUndo().getIndex(), std::min (4, undoBefore + 1)) << c.preset;
+        EXPECT_EQ (renders.size(), rendersBefore + 1) << c.preset;
+        EXPECT_EQ (stack().getSelectedLayer(), stack().getLayers().back()) << c.preset;
+        expectRowsAndPictureFollowTheStack();
+    }
+
+    // Five more would make eleven: nothing is added and the sliding alert says why.
+    const int undoBefore = app->getUndo().getIndex();
+    const int rendersBefore = renders.size();
+    clickPreset ("Five.prel");
+    EXPECT_EQ (effectClasses(), fivePlusOne);
+    EXPECT_EQ (app->getUndo().getIndex(), undoBefore);
+    EXPECT_EQ (renders.size(), rendersBefore);
+    juce::Component::SafePointer<juce::Component> alert (testsupport::findDescendantNamed (*app, "ExceededLayers"));
+    ASSERT_NE (dynamic_cast<SxAlertComponent*> (alert.getComponent()), nullptr);
+    EXPECT_NE (testsupport::findDescendant (*alert, [] (juce::Component& c) {
+                   auto* label = dynamic_cast<juce::Label*> (&c);
+                   return label != nullptr && label->getText() == "Too Many Layers";
+               }),
+               nullptr);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), alert.getComponent());
+    expectRowsAndPictureFollowTheStack();
+
+    // OK slides it away and the window takes input again.
+    auto* ok = testsupport::findDescendantNamed (*alert, "sxAlertDoneButton");
+    ASSERT_NE (ok, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return alert->getY() == -25; })) << "slid in";
+    pump (50);
+    screenshotIfAsked ("MUROVEL_TOO_MANY_LAYERS_SCREENSHOT");
+    for (bool down : { false, true, false })
+        send (*ok, ok->getLocalBounds().getCentre(), down);
+    EXPECT_TRUE (pumpUntil ([&] { return alert == nullptr; }));
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }

@@ -259,3 +259,38 @@ TEST_F (MainWindowFixture, TheTopBarZoomButtonsZoomTheViewWhenClicked)
     EXPECT_TRUE (apptest::pumpUntil ([&] { return document->scale < GenericAppDocument::nextZoomInStep (fitted); }, 5000))
         << "scale " << document->scale;
 }
+
+TEST_F (MainWindowFixture, ThePanButtonSelectsThePanToolAndADragThenMovesThePicture)
+{
+    loadPhoto (1200, 800);
+    auto* document = component->getDocument();
+    auto* zoomIn = component->findControl ("zoomInButton");
+    auto* pan = component->getPanTool();
+    auto* spotlight = component->getLayerManager().getFirstEffectLayer()->getTool();
+    ASSERT_TRUE (document != nullptr && zoomIn != nullptr && pan != nullptr && spotlight != nullptr);
+    component->stopTimer (GenericAppComponent::fitAfterLoadTimerId);
+    document->fitToView (false);
+    const auto fitted = document->scale;
+    ASSERT_TRUE (apptest::clickWhenIdle (*component, *zoomIn));
+    ASSERT_TRUE (apptest::pumpUntil ([&] { return document->scale > fitted; }, 5000));
+
+    // Another tool is current when the four arrows are clicked, as after using a spotlight.
+    ASSERT_TRUE (apptest::clickWhenIdle (*component, *spotlight));
+    ASSERT_TRUE (apptest::waitUntilIdle (*component));
+    ASSERT_EQ (component->getCurrentTool(), spotlight);
+
+    ASSERT_TRUE (apptest::clickWhenIdle (*component, *pan));
+    ASSERT_TRUE (apptest::waitUntilIdle (*component));
+    EXPECT_EQ (component->getCurrentTool(), pan);
+    EXPECT_TRUE (pan->isSelected());
+    EXPECT_FALSE (spotlight->isSelected());
+
+    const auto x = document->offsetX, y = document->offsetY;
+    const auto start = document->getLocalBounds().getCentre();
+    apptest::sendMouse (*document, start, false);
+    for (auto step : { 0, 20, 40 })
+        apptest::sendMouse (*document, start + juce::Point<int> (step, step / 2), true);
+    apptest::sendMouse (*document, start + juce::Point<int> (40, 20), false);
+    EXPECT_NEAR (document->offsetX - x, 40.0f, 0.5f);
+    EXPECT_NEAR (document->offsetY - y, 20.0f, 0.5f);
+}

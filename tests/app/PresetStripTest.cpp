@@ -2,6 +2,7 @@
 #include "app/PresetManager.h"
 #include "app/TovaMainWindow.h"
 #include "files/PresetSegmentController.h"
+#include "files/RenderPresetImagePreviewsThread.h"
 #include "uikit/SxCallOutBox.h"
 #include "uikit/SxScroller.h"
 #include "layers/Layer.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 using namespace apptest;
 
@@ -432,4 +434,58 @@ TEST_F (StripFixture, TwoCategoriesShowARowAndAPopUpThatChooseTheCategory)
     juce::PopupMenu::dismissAllActiveMenus();
     pump (50);
     EXPECT_EQ (recorder.chosen.size(), 2);
+}
+
+TEST_F (StripFixture, OpeningAProjectOfAnotherEffectShowsItsPresetsPreviewedOnItsPhoto)
+{
+    // A project of the Infrared effect, kept from a 4:3 photo.
+    WindowFixture::loadPhoto (400, 300);
+    settle();
+    component->effectSelected (2);
+    settle();
+    const auto infrared = component->getLayerManager().getFirstEffectLayer();
+    ASSERT_EQ (infrared->getPresetFolderName(), "Infrared Photo");
+    const auto project = folder.get().getChildFile ("infrared.jhp");
+    ASSERT_TRUE (component->saveProject (project));
+
+    // Another photo (3:2) with the first effect, its thumbnails rendered.
+    loadPhoto();
+    component->effectSelected (0);
+    settle();
+    openAndSettle();
+    auto* list = strip->getImageList();
+    component->startTimer (GenericAppComponent::presetPreviewTimerId, 1);
+    ASSERT_TRUE (pumpUntil ([&] { return list->getRenderedFiles().size() == 20; }, 60000));
+    ASSERT_EQ (strip->getEffectTabs()->getSelectedIndex(), 0);
+
+    std::map<juce::String, OwnedImage> previews;
+    component->renderedPreviewSink = [&] (const juce::File& file, SxImageRgbaBytes& picture) {
+        previews[file.getFullPathName()] = OwnedImage (picture.clone());
+    };
+    component->getUserSettings()->setValue ("freshProject", true); // nothing unsaved to ask about
+    window->openFile (project.getFullPathName());
+    settle();
+    ASSERT_EQ (component->getLayerManager().getFirstEffectLayer(), infrared);
+    EXPECT_EQ (strip->getEffectTabs()->getSelectedIndex(), 2);
+    EXPECT_EQ (list->listName, "Infrared Photo");
+
+    // The thumbnails are rendered again, from the project's photo.
+    ASSERT_TRUE (pumpUntil ([&] { return list->getRenderedFiles().size() == 20 && previews.size() >= 20; }, 60000));
+    for (const auto& file : list->getRenderedFiles())
+        EXPECT_EQ (file.getParentDirectory().getFileName(), "Infrared Photo") << file.getFullPathName();
+    const auto shown = list->getRenderedFiles()[0];
+    ASSERT_EQ (previews.count (shown.getFullPathName()), 1u);
+    const auto square = RenderPresetImagePreviewsThread::makePreviewSquare (*component->getWorkingImage());
+    const auto expected = RenderPresetImagePreviewsThread::renderPreset (*square, *infrared, shown);
+    ASSERT_NE (expected, nullptr);
+    EXPECT_TRUE (sameBytes (*expected, *previews[shown.getFullPathName()]));
+
+    // A preset picked now is one of the shown effect's.
+    settle();
+    auto* first = list->buttons[0];
+    list->getScroller()->setViewPosition (0, 0);
+    ASSERT_TRUE (clickWhenIdle (*component, *first));
+    settle();
+    EXPECT_EQ (component->getPendingPresetFile().getParentDirectory().getFileName(), "Infrared Photo");
+    EXPECT_EQ (component->getLayerManager().getFirstEffectLayer(), infrared);
 }

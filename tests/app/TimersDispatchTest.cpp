@@ -1,13 +1,51 @@
 #include "app/MurovelBWAppComponent.h"
+#include "app/PresetManager.h"
 #include "app/TovaMainWindow.h"
 #include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <typeinfo>
+
 namespace
 {
 using apptest::pump;
 using apptest::pumpUntil;
+
+// JUCE keeps a button's listeners private. An explicit instantiation may name a private
+// member, and the friend it defines hands that member's pointer to this test.
+using ButtonListenerList = juce::ListenerList<juce::Button::Listener> juce::Button::*;
+ButtonListenerList buttonListenerList();
+template <ButtonListenerList member>
+struct ButtonListenerListAccess
+{
+    friend ButtonListenerList buttonListenerList() { return member; }
+};
+template struct ButtonListenerListAccess<&juce::Button::buttonListeners>;
+
+/** The handlers one click on the button reaches: each of its listeners (the main component only
+    for a name its dispatch acts on) and its onClick. */
+juce::StringArray clickHandlers (juce::Button& button, GenericAppComponent& app)
+{
+    juce::StringArray handlers;
+    for (auto* listener : (button.*buttonListenerList()).getListeners())
+    {
+        if (dynamic_cast<GenericAppComponent*> (listener) == &app)
+        {
+            if (GenericAppComponent::handlesControlName (button.getName()))
+                handlers.add ("the main component's dispatch");
+        }
+        else
+        {
+            handlers.add (dynamic_cast<juce::Button*> (listener) == &button ? juce::String ("its own listener")
+                                                                            : juce::String (typeid (*listener).name()));
+        }
+    }
+    if (button.onClick != nullptr)
+        handlers.add ("onClick");
+    return handlers;
+}
 
 /** The product's component with the actions that clicks and timers lead to recorded. */
 struct DispatchApp : MurovelBWAppComponent
@@ -63,17 +101,13 @@ struct DispatchFixture : apptest::WindowFixture
 
 TEST_F (DispatchFixture, EveryControlTheInterfaceMakesIsDispatchedToItsAction)
 {
-    // Every button of the main component reports to it, except the zoom buttons, which belong
-    // to the document view: none of them may go unhandled.
+    // Every button of the main component's own is handled, and on one path only.
     int buttons = 0;
     for (auto* child : component->getChildren())
         if (auto* button = dynamic_cast<juce::Button*> (child))
         {
-            const auto name = button->getName();
-            if (name == "zoomInButton" || name == "zoomOutButton" || name == "upArrowButton")
-                continue; // the document view's and the preset strip's
             ++buttons;
-            EXPECT_TRUE (GenericAppComponent::handlesControlName (name)) << name;
+            EXPECT_EQ (clickHandlers (*button, *component).size(), 1) << button->getName();
         }
     EXPECT_GE (buttons, 12);
 
@@ -99,11 +133,6 @@ TEST_F (DispatchFixture, EveryControlTheInterfaceMakesIsDispatchedToItsAction)
     };
     for (const auto& c : cases)
         EXPECT_EQ (click (c.name), c.action) << c.name;
-
-    // The panTool name makes the pan tool current.
-    component->selectTool (nullptr);
-    click ("panTool");
-    EXPECT_EQ (component->getCurrentTool(), component->getPanTool());
 
     // In a host kind the "Quit or Apply?" alert's Apply saves, and so does the save button.
     component->setHostKind (8);
@@ -203,4 +232,58 @@ TEST_F (DispatchFixture, HidingTheControlPanelTwiceQuicklyActsOnce)
     EXPECT_FALSE (component->getUserSettings()->getBoolValue ("effectControlComponentOpened", true));
     EXPECT_TRUE (component->findControl ("leftArrowButton")->isEnabled());
     EXPECT_FALSE (component->findControl ("arrowRightButton")->isEnabled());
+}
+
+namespace
+{
+/** Walks every button of the window with a photo loaded (the effect's tool row and the strip's
+    thumbnails are built then too) and expects none to be handled on two paths. */
+void expectNoButtonOnTwoPaths (apptest::WindowFixture& fixture)
+{
+    auto& app = *fixture.component;
+    fixture.loadPhoto();
+    app.enableControls();
+    ASSERT_NE (app.getPresetManager(), nullptr);
+    app.getPresetManager()->openStrip();
+    ASSERT_TRUE (pumpUntil ([&] { return ! app.getPresetManager()->isSliding(); }, 5000));
+
+    int buttons = 0;
+    std::function<void (juce::Component&)> walk = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* button = dynamic_cast<juce::Button*> (child))
+            {
+                ++buttons;
+                const auto handlers = clickHandlers (*button, app);
+                EXPECT_LE (handlers.size(), 1) << button->getName() << ": " << handlers.joinIntoString (", ");
+            }
+            walk (*child);
+        }
+    };
+    walk (*fixture.window);
+    EXPECT_GE (buttons, 40);
+    EXPECT_EQ (clickHandlers (*app.getPanTool(), app).joinIntoString (", "), "its own listener");
+}
+
+/** The product with layers mode switched on: the layers panel's buttons are walked too. */
+struct LayersDispatchFixture : apptest::WindowFixture
+{
+    struct LayersApp : MurovelBWAppComponent
+    {
+        bool isLayersMode() const override { return true; }
+    };
+    GenericAppComponent* makeComponent() override { return new LayersApp(); }
+};
+} // namespace
+
+TEST_F (DispatchFixture, NoButtonOfTheWindowIsHandledOnTwoPaths)
+{
+    expectNoButtonOnTwoPaths (*this);
+}
+
+TEST_F (LayersDispatchFixture, NoButtonOfTheLayeredWindowIsHandledOnTwoPaths)
+{
+    ASSERT_NE (component->getLayersPanel(), nullptr);
+    expectNoButtonOnTwoPaths (*this);
 }
