@@ -6,6 +6,7 @@
 #include "platform/ImageFileWriter.h"
 #include "platform/StraightArgbImage.h"
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -32,6 +33,21 @@ inline OwnedImage gradient (int width, int height, bool transparentLeft)
             p[3] = (uint8_t) ((x + y) * 3);
         }
     return image;
+}
+
+/** Runs a command-line tool (oiiotool, exiv2) and says what it printed when it failed. */
+inline ::testing::AssertionResult runTool (const juce::StringArray& arguments, juce::String* output = nullptr)
+{
+    juce::ChildProcess tool;
+    if (! tool.start (arguments))
+        return ::testing::AssertionFailure() << arguments[0] << " did not start";
+    const auto text = tool.readAllProcessOutput();
+    tool.waitForProcessToFinish (30000);
+    if (output != nullptr)
+        *output = text;
+    if (tool.getExitCode() != 0)
+        return ::testing::AssertionFailure() << arguments.joinIntoString (" ") << ": " << text;
+    return ::testing::AssertionSuccess();
 }
 
 inline void writeBytes (const juce::File& file, const std::vector<uint8_t>& bytes)
