@@ -68,6 +68,7 @@ bool load (const juce::File& file, LoadedPhoto& photo, juce::String& error)
         return false;
     }
 
+    // LibRaw turns a camera raw picture itself; every other decoder gives the stored pixels.
     auto metadata = platform::readPhotoMetadata (file);
     const int orientation = reader.getFormat() == platform::PhotoFormat::cameraRaw ? 1 : metadata.orientation;
     if (orientation != 1)
