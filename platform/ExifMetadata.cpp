@@ -210,6 +210,48 @@ bool decodeXmpForPicture (const std::string& packet, Exiv2::XmpData& xmp, int wi
     setIfPresent ("Xmp.tiff.ResolutionUnit", "2");
     return true;
 }
+
+/** Writes the metadata into the file through exiv2, the XMP packet and IPTC records only when
+    asked; false when exiv2 failed. The caller holds the exiv2 lock. */
+bool writeMetadata (const juce::File& file, const ExifDictionary& exif, bool withPackets, int width, int height,
+                    float dpiWidth, float dpiHeight)
+{
+    try
+    {
+        auto image = Exiv2::ImageFactory::open (file.getFullPathName().toStdString());
+        if (image.get() == nullptr)
+            return false;
+        image->readMetadata();
+        auto& data = image->exifData();
+        addExifEntries (data, exif);
+
+        if (data.findKey (Exiv2::ExifKey ("Exif.Photo.PixelXDimension")) != data.end())
+            data["Exif.Photo.PixelXDimension"] = (uint32_t) width;
+        if (data.findKey (Exiv2::ExifKey ("Exif.Photo.PixelYDimension")) != data.end())
+            data["Exif.Photo.PixelYDimension"] = (uint32_t) height;
+        data["Exif.Image.XResolution"] = resolutionRational (dpiWidth);
+        data["Exif.Image.YResolution"] = resolutionRational (dpiHeight);
+        data["Exif.Image.ResolutionUnit"] = (uint16_t) 2;
+        data["Exif.Image.Orientation"] = (uint16_t) 1;
+
+        // A packet or record set that does not parse is left out rather than failing the save.
+        Exiv2::XmpData xmp;
+        if (withPackets && ! exif.xmpPacket.empty()
+            && decodeXmpForPicture (exif.xmpPacket, xmp, width, height, dpiWidth, dpiHeight))
+            image->setXmpData (xmp);
+        Exiv2::IptcData iptc;
+        if (withPackets && ! exif.iptc.empty()
+            && Exiv2::IptcParser::decode (iptc, exif.iptc.data(), (uint32_t) exif.iptc.size()) == 0)
+            image->setIptcData (iptc);
+
+        image->writeMetadata();
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
 } // namespace
 
 PhotoMetadata readPhotoMetadata (const juce::File& file)
@@ -243,38 +285,9 @@ bool writeExifDictionary (const juce::File& file, const ExifDictionary& exif, in
                           float dpiWidth, float dpiHeight)
 {
     std::lock_guard<std::mutex> hold (exivLock());
-    try
-    {
-        auto image = Exiv2::ImageFactory::open (file.getFullPathName().toStdString());
-        if (image.get() == nullptr)
-            return false;
-        image->readMetadata();
-        auto& data = image->exifData();
-        addExifEntries (data, exif);
-
-        if (data.findKey (Exiv2::ExifKey ("Exif.Photo.PixelXDimension")) != data.end())
-            data["Exif.Photo.PixelXDimension"] = (uint32_t) width;
-        if (data.findKey (Exiv2::ExifKey ("Exif.Photo.PixelYDimension")) != data.end())
-            data["Exif.Photo.PixelYDimension"] = (uint32_t) height;
-        data["Exif.Image.XResolution"] = resolutionRational (dpiWidth);
-        data["Exif.Image.YResolution"] = resolutionRational (dpiHeight);
-        data["Exif.Image.ResolutionUnit"] = (uint16_t) 2;
-        data["Exif.Image.Orientation"] = (uint16_t) 1;
-
-        // A packet or record set that does not parse is left out rather than failing the save.
-        Exiv2::XmpData xmp;
-        if (! exif.xmpPacket.empty() && decodeXmpForPicture (exif.xmpPacket, xmp, width, height, dpiWidth, dpiHeight))
-            image->setXmpData (xmp);
-        Exiv2::IptcData iptc;
-        if (! exif.iptc.empty() && Exiv2::IptcParser::decode (iptc, exif.iptc.data(), (uint32_t) exif.iptc.size()) == 0)
-            image->setIptcData (iptc);
-
-        image->writeMetadata();
-        return true;
-    }
-    catch (...)
-    {
-        return false;
-    }
+    // Packets the format cannot hold (JPEG ends an XMP or IPTC segment at 64 KB) are left out
+    // rather than failing the save; the EXIF tags are written then without them.
+    return writeMetadata (file, exif, true, width, height, dpiWidth, dpiHeight)
+           || writeMetadata (file, exif, false, width, height, dpiWidth, dpiHeight);
 }
 } // namespace platform

@@ -31,7 +31,8 @@ ExifDictionary readExifDictionary (const juce::File& file);
 /** Adds the dictionary to a written image file (JPEG, JPEG 2000, PNG or TIFF) through exiv2,
     with the tags that describe the new picture made true: its pixel size, the resolution and
     orientation 1, since its pixels are stored as they are shown (in the EXIF tags and in the
-    XMP packet where it repeats them). False when exiv2 failed.
+    XMP packet where it repeats them). An XMP packet or IPTC set the format cannot hold is left
+    out and the rest written. False when exiv2 failed.
 */
 bool writeExifDictionary (const juce::File& file, const ExifDictionary& exif, int width, int height,
                           float dpiWidth, float dpiHeight);

@@ -169,6 +169,27 @@ TEST (PhotoSave, EachFormatKeepsTheSourcesMetadataMadeTrueForTheUprightPicture)
     }
 }
 
+TEST (PhotoSave, AnXmpPacketTooLargeForJpegIsLeftOutAndTheRestKept)
+{
+    testsupport::TemporaryFolder folder;
+    const auto source = folder.get().getChildFile ("long.tif");
+    ASSERT_TRUE (runTool ({ "oiiotool", "--pattern", "constant:color=0.5,0.5,0.5", "30x20", "3", "-o", source.getFullPathName() }));
+    ASSERT_TRUE (runTool ({ "exiv2", "-M", "set Exif.Image.Make Ascii MurovelCam",
+                            "-M", "set Xmp.dc.description lang=x-default " + juce::String::repeatedString ("word ", 16000),
+                            source.getFullPathName() }));
+    LoadedPhoto photo;
+    juce::String error;
+    ASSERT_TRUE (photoLoader::load (source, photo, error)) << error;
+    ASSERT_GT (photo.exif.xmpPacket.size(), 70000u);
+
+    const auto file = folder.get().getChildFile ("out.jpg");
+    platform::ImageWriteSettings settings;
+    settings.exif = photo.exif;
+    ASSERT_TRUE (platform::writeImageFile (platform::StraightArgbImage (photo.image->getPixels(), 30, 20), file, settings, error)) << error;
+    const auto saved = metadataByExiv2 (file);
+    EXPECT_EQ (saved.count ("Exif.Image.Make") ? saved.at ("Exif.Image.Make") : "(missing)", "MurovelCam");
+}
+
 TEST (PhotoSave, LossyJpeg2000ShrinksWithQualityAndAnOpaquePictureHasNoAlpha)
 {
     testsupport::TemporaryFolder folder;
