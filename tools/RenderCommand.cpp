@@ -93,10 +93,14 @@ bool parseArguments (const juce::StringArray& arguments, Options& options, Resul
     return true;
 }
 
-/** The format the output's extension names, as the save panel reads it; ".jpeg" too. */
+/** The format the output's extension names, as the save panel reads it, and ".jpeg" as JPEG
+    (the panel keeps its selected type for that one). */
 std::optional<platform::SaveFormat> outputFormatFor (const juce::File& output)
 {
-    return ImageSavePanelModel::formatForExtension (output.getFileExtension().fromFirstOccurrenceOf (".", false, false));
+    const auto extension = output.getFileExtension().fromFirstOccurrenceOf (".", false, false);
+    if (extension.equalsIgnoreCase ("jpeg"))
+        return platform::SaveFormat::jpeg;
+    return ImageSavePanelModel::formatForExtension (extension);
 }
 
 bool readPreset (const juce::File& file, SxPropertySet& preset, juce::String& problem)

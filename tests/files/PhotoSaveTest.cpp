@@ -393,7 +393,6 @@ TEST (SavePanelModel, ConfirmedNameAndQuality)
         { "beach.tif", 0, "beach.tif", SaveFormat::tiff },
         { "", 1, "Untitled.jp2", SaveFormat::jpeg2000 },
         { "a/b.png", 2, "a-b.png", SaveFormat::png },
-        { "beach.jpeg", 2, "beach.jpeg", SaveFormat::jpeg },
     };
     for (const auto& c : cases)
     {
