@@ -1,8 +1,6 @@
 #include "app/MurovelBWAppComponent.h"
 
-#include "layers/BlackWhite.h"
-#include "layers/MurovelBlackWhite.h"
-#include "layers/MurovelInfrared.h"
+#include "layers/ProductEffects.h"
 
 MurovelBWAppComponent::MurovelBWAppComponent()
 {
@@ -11,9 +9,8 @@ MurovelBWAppComponent::MurovelBWAppComponent()
 
 void MurovelBWAppComponent::registerEffectLayers()
 {
-    addEffectToCategory (keepEffectPrototype (std::make_unique<BlackWhite>()));
-    addEffectToCategory (keepEffectPrototype (std::make_unique<MurovelBlackWhite>()));
-    addEffectToCategory (keepEffectPrototype (std::make_unique<MurovelInfrared>()));
+    for (const auto& entry : productEffects::list())
+        addEffectToCategory (keepEffectPrototype (entry.create()));
 }
 
 void MurovelBWAppComponent::initialise()

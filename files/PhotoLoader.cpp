@@ -1,13 +1,31 @@
 #include "files/PhotoLoader.h"
 
 #include "foundation/ImageFormats.h"
+#include "foundation/Orientation.h"
 #include "platform/ExifMetadata.h"
 #include "platform/ImageFileReader.h"
 
 #include <new>
+#include <utility>
 
 namespace photoLoader
 {
+namespace
+{
+OwnedImage allocateImage (int width, int height, juce::String& error)
+{
+    try
+    {
+        return OwnedImage (new SxImageRgbaBytes (width, height));
+    }
+    catch (const std::bad_alloc&)
+    {
+        error = "There is not enough memory to open the photo.";
+        return nullptr;
+    }
+}
+} // namespace
+
 bool load (const juce::File& file, LoadedPhoto& photo, juce::String& error)
 {
     photo = LoadedPhoto();
@@ -40,16 +58,9 @@ bool load (const juce::File& file, LoadedPhoto& photo, juce::String& error)
         return false;
     }
 
-    OwnedImage image;
-    try
-    {
-        image.reset (new SxImageRgbaBytes (width, height));
-    }
-    catch (const std::bad_alloc&)
-    {
-        error = "There is not enough memory to open the photo.";
+    OwnedImage image = allocateImage (width, height, error);
+    if (image == nullptr)
         return false;
-    }
 
     if (! reader.decodeArgb (image->getPixels()))
     {
@@ -57,12 +68,30 @@ bool load (const juce::File& file, LoadedPhoto& photo, juce::String& error)
         return false;
     }
 
+    // LibRaw turns a camera raw picture itself; every other decoder gives the stored pixels.
+    auto metadata = platform::readPhotoMetadata (file);
+    const int orientation = reader.getFormat() == platform::PhotoFormat::cameraRaw ? 1 : metadata.orientation;
+    if (orientation != 1)
+    {
+        const bool swapped = exifOrientation::swapsSides (orientation);
+        OwnedImage shown = allocateImage (swapped ? height : width, swapped ? width : height, error);
+        if (shown == nullptr)
+            return false;
+        exifOrientation::applyToPixels (image->getPixels(), width, height, orientation, shown->getPixels());
+        image = std::move (shown);
+    }
+
     float dpiWidth = reader.getDpiWidth(), dpiHeight = reader.getDpiHeight();
     if (dpiWidth <= 0.0f && dpiHeight <= 0.0f)
-        platform::readExifResolution (file, dpiWidth, dpiHeight);
+    {
+        dpiWidth = metadata.dpiWidth;
+        dpiHeight = metadata.dpiHeight;
+    }
+    if (exifOrientation::swapsSides (orientation))
+        std::swap (dpiWidth, dpiHeight);
 
     photo.image = std::move (image);
-    photo.exif = platform::readExifDictionary (file);
+    photo.exif = std::move (metadata.dictionary);
     photo.dpiWidth = dpiWidth > 0.0f ? dpiWidth : 72.0f;
     photo.dpiHeight = dpiHeight > 0.0f ? dpiHeight : 72.0f;
     return true;

@@ -17,7 +17,7 @@ struct LoadedPhoto
 namespace photoLoader
 {
 /** Decodes a photo file with its EXIF dictionary and resolution (72 for each value the file
-    lacks or gives as 0 or less). Pictures larger than the decoders' one pixel limit
+    lacks or gives as 0 or less), turned upright by its EXIF orientation. Pictures larger than the decoders' one pixel limit
     (imageFormats::maxPixels), or wider or taller than the
     swap file can hold, are refused before any pixel is decoded. On failure the photo is left
     empty and error says why, in words for an alert.

@@ -22,14 +22,23 @@ struct ExifEntry
     }
 };
 
-/** The EXIF dictionary of a photo (the tags of its EXIF sub-directory: exposure, lens,
-    dates, ...), carried from the photo that was opened to the files it is saved as.
+/** The metadata of a photo carried from the photo that was opened to the files it is saved as:
+    the EXIF tags that describe the photo (camera, author and copyright of the first image
+    directory; exposure, lens and dates of the EXIF sub-directory; the GPS position), the XMP
+    packet and the IPTC records. What only describes the stored pixels (sizes, layout,
+    orientation, the thumbnail) and the maker note are not part of it.
 */
 struct ExifDictionary
 {
     std::vector<ExifEntry> entries;
 
-    bool isEmpty() const noexcept { return entries.empty(); }
+    /** The XMP packet as the file holds it; empty when there is none. */
+    std::string xmpPacket;
+
+    /** The IPTC records in their binary form (IPTC-IIM datasets); empty when there are none. */
+    std::vector<uint8_t> iptc;
+
+    bool isEmpty() const noexcept { return entries.empty() && xmpPacket.empty() && iptc.empty(); }
     const ExifEntry* find (const std::string& key) const noexcept
     {
         for (const auto& entry : entries)

@@ -20,6 +20,8 @@ packages=(
   # photo files, printing and their tests: codecs, PDF pages, a CUPS PDF queue, real photos,
   # and vips for the comparison benchmarks
   libopenjp2-7-dev libtiff-dev libcairo2-dev cups printer-driver-cups-pdf mate-backgrounds libvips-tools
+  # the photo tests set orientation tags and read saved metadata back with exiv2's own tool
+  exiv2
   # real key presses in the GUI tests (X test extension, opened at run time)
   libxtst6
   # Send To: the default photo application of the desktop (xdg-mime)

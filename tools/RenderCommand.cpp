@@ -1,9 +1,14 @@
 #include "tools/RenderCommand.h"
 
-#include "foundation/AtomicFileWriter.h"
+#include "files/ImageSavePanelModel.h"
+#include "foundation/Compositing.h"
 #include "foundation/Random.h"
 #include "layers/EffectStackRenderer.h"
+#include "platform/ImageFileWriter.h"
+#include "platform/StraightArgbImage.h"
 #include "tools/ToolSupport.h"
+
+#include <optional>
 
 namespace renderCommand
 {
@@ -88,6 +93,16 @@ bool parseArguments (const juce::StringArray& arguments, Options& options, Resul
     return true;
 }
 
+/** The format the output's extension names, as the save panel reads it, and ".jpeg" as JPEG
+    (the panel keeps its selected type for that one). */
+std::optional<platform::SaveFormat> outputFormatFor (const juce::File& output)
+{
+    const auto extension = output.getFileExtension().fromFirstOccurrenceOf (".", false, false);
+    if (extension.equalsIgnoreCase ("jpeg"))
+        return platform::SaveFormat::jpeg;
+    return ImageSavePanelModel::formatForExtension (extension);
+}
+
 bool readPreset (const juce::File& file, SxPropertySet& preset, juce::String& problem)
 {
     if (! file.existsAsFile())
@@ -106,7 +121,8 @@ bool readPreset (const juce::File& file, SxPropertySet& preset, juce::String& pr
 
 juce::String usageLine (const juce::String& programName)
 {
-    return "usage: " + programName + " <photo> <bw|murovel|infrared> <output.png> [--preset file.pre] [--full] [--seed n]";
+    return "usage: " + programName + " <photo> <" + toolsupport::styleNames().joinIntoString ("|")
+           + "> <output.jpg|.jp2|.png|.tif> [--preset file.pre] [--full] [--seed n]";
 }
 
 Result run (const juce::StringArray& arguments)
@@ -118,9 +134,13 @@ Result run (const juce::StringArray& arguments)
 
     auto effect = toolsupport::createStyle (options.style);
     if (effect == nullptr)
-        return failure (usage, "unknown style " + options.style + " (bw, murovel, infrared)");
+        return failure (usage, "unknown style " + options.style + " (" + toolsupport::styleNames().joinIntoString (", ") + ")");
 
     // Checked before the work, so a render is not wasted on an output that cannot be written.
+    const auto format = outputFormatFor (options.output);
+    if (! format)
+        return failure (usage, "cannot write " + options.output.getFullPathName()
+                                   + ": the output's name must end in .jpg, .jpeg, .jp2, .png, .tif or .tiff");
     if (options.output.isDirectory())
         return failure (failed, "cannot write " + options.output.getFullPathName() + ": it is a folder");
     if (! options.output.getParentDirectory().isDirectory())
@@ -131,17 +151,25 @@ Result run (const juce::StringArray& arguments)
     if (options.preset != juce::File() && ! readPreset (options.preset, preset, presetProblem))
         return failure (failed, "cannot read the preset " + options.preset.getFullPathName() + ": " + presetProblem);
 
+    LoadedPhoto photo;
     juce::String photoProblem;
-    auto photo = toolsupport::loadPhoto (options.photo, &photoProblem);
-    if (photo == nullptr)
+    if (! toolsupport::loadPhoto (options.photo, photo, photoProblem))
         return failure (failed, photoProblem);
+    OwnedImage source = std::move (photo.image);
     if (! options.full)
-        photo = toolsupport::scaledToLongSide (*photo, toolsupport::previewLongSide);
+    {
+        // The preview keeps the photo's size on paper: its resolution shrinks with it.
+        const int fullWidth = source->getWidth();
+        source = toolsupport::scaledToLongSide (*source, toolsupport::previewLongSide);
+        const float scale = (float) source->getWidth() / (float) fullWidth;
+        photo.dpiWidth *= scale;
+        photo.dpiHeight *= scale;
+    }
 
     if (options.seeded)
         seedRandomGenerator (options.seed);
 
-    EffectStackRenderer renderer (*photo, *effect);
+    EffectStackRenderer renderer (*source, *effect);
     if (options.preset != juce::File())
     {
         LayerStateOptions stateOptions;
@@ -155,9 +183,19 @@ Result run (const juce::StringArray& arguments)
     if (picture == nullptr)
         return failure (failed, "the render gave no picture (not enough memory?)");
 
-    const auto written = toolsupport::writePng (*picture, options.output);
-    if (written.failed())
-        return failure (failed, written.getErrorMessage());
+    // As the application saves: JPEG has no transparency, so the picture lies on white.
+    if (*format == platform::SaveFormat::jpeg)
+        flattenOntoColor (*picture, 0xFFFFFFFFu);
+
+    platform::ImageWriteSettings settings;
+    settings.format = *format;
+    settings.dpiWidth = photo.dpiWidth;
+    settings.dpiHeight = photo.dpiHeight;
+    settings.exif = std::move (photo.exif);
+    juce::String writeError;
+    if (! platform::writeImageFile (platform::StraightArgbImage (picture->getPixels(), picture->getWidth(), picture->getHeight()),
+                                    options.output, settings, writeError))
+        return failure (failed, "cannot write " + options.output.getFullPathName() + ": " + writeError);
 
     Result result;
     result.output = effect->getTypeName() + ": " + juce::String (picture->getWidth()) + " x "

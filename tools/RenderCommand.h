@@ -4,9 +4,11 @@
 
 /** The command-line renderer apart from its process, so that tests can run it:
 
-        murovel_render <photo> <style> <output.png> [--preset <file.pre>] [--full] [--seed <n>]
+        murovel_render <photo> <style> <output> [--preset <file.pre>] [--full] [--seed <n>]
 
-    Every failure ends with one line on the error channel that names what went wrong and a
+    The photo is read by the program's own loader (every format it opens, turned upright) and
+    the picture written by its own writer, in the format the output's extension names (.jpg or
+    .jpeg, .jp2, .png, .tif or .tiff), with the photo's metadata and resolution. Every failure ends with one line on the error channel that names what went wrong and a
     non-zero exit code: usage for a command line that is wrong, failed for input that cannot be
     used (a photo readable only in part included) or output that cannot be written. The output
     file is written atomically: it appears whole or not at all, and an old file stays until the

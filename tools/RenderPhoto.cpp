@@ -1,8 +1,9 @@
 // Turns a photo into one of the three styles, for looking at results:
 //
-//     murovel_render <photo> <style> <output.png> [--preset <file.pre>] [--full] [--seed <n>]
+//     murovel_render <photo> <style> <output> [--preset <file.pre>] [--full] [--seed <n>]
 //
-// style is bw, murovel or infrared. Without --full the photo is first scaled to the working
+// style is bw, murovel or infrared (or the name the program shows); the output's extension
+// (.jpg, .jpeg, .jp2, .png, .tif, .tiff) chooses its format. Without --full the photo is first scaled to the working
 // size the program edits (longer side 1301) and rendered as a preview; with --full it renders
 // at the photo's own size with the final-render grain fitting. Without a preset the style draws
 // random settings; --seed fixes the random generator first, for a repeatable picture.

@@ -1,18 +1,15 @@
 #pragma once
 
 // Shared by the command-line renderer, the preset generator and the render benchmark: photo
-// loading and preview sizing, the three styles by name, preset files and picture writing.
+// loading and preview sizing, the three styles by name, preset files and thumbnail writing.
 
+#include "files/PhotoLoader.h"
 #include "foundation/AtomicFileWriter.h"
-#include "foundation/ImageFormats.h"
 #include "foundation/JPEGFileFormat.h"
 #include "foundation/OutsideXml.h"
-#include "foundation/PNGFileFormat.h"
 #include "foundation/SxPropertySet.h"
-#include "layers/BlackWhite.h"
-#include "layers/MurovelBlackWhite.h"
-#include "layers/MurovelInfrared.h"
 #include "layers/OwnedImage.h"
+#include "layers/ProductEffects.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,27 +19,36 @@ namespace toolsupport
 /** The longer side of the working picture the program edits. */
 constexpr int previewLongSide = 1301;
 
-/** The decoded photo, or nullptr (and, when asked, a sentence saying why) when the file is
-    missing, is not a picture we read whole, or is over the pixel limit.
+/** The photo through the application's own loader (every format it opens, turned upright, with
+    its metadata and resolution), or false with a sentence saying why it cannot be used.
 */
-inline OwnedImage loadPhoto (const juce::File& file, juce::String* problem = nullptr)
+inline bool loadPhoto (const juce::File& file, LoadedPhoto& photo, juce::String& problem)
 {
-    const auto fail = [&] (const juce::String& why) {
-        if (problem != nullptr)
-            *problem = why;
-        return nullptr;
-    };
     const auto name = file.getFullPathName();
     if (! file.existsAsFile())
-        return fail ("cannot read the photo " + name + (file.isDirectory() ? ": it is a folder" : ": no such file"));
+    {
+        problem = "cannot read the photo " + name + (file.isDirectory() ? ": it is a folder" : ": no such file");
+        return false;
+    }
+    juce::String error;
+    if (! photoLoader::load (file, photo, error))
+    {
+        problem = "cannot read the photo " + name + ": " + error;
+        return false;
+    }
+    return true;
+}
 
-    const auto image = imageFormats::loadFrom (file);
-    if (! image.isValid())
-        return fail ("cannot read the photo " + name + ": not a PNG, JPEG or GIF picture, damaged, or over "
-                     + juce::String (imageFormats::maxPixels / 1000000) + " megapixels");
-    if (imageFormats::isIncomplete (image))
-        return fail ("the photo " + name + " is damaged: only part of it could be read");
-    return OwnedImage (new SxImageRgbaBytes (image));
+/** The decoded photo alone, or nullptr (and, when asked, a sentence saying why). */
+inline OwnedImage loadPhoto (const juce::File& file, juce::String* problem = nullptr)
+{
+    LoadedPhoto photo;
+    juce::String why;
+    if (loadPhoto (file, photo, why))
+        return std::move (photo.image);
+    if (problem != nullptr)
+        *problem = why;
+    return nullptr;
 }
 
 /** A copy scaled with its aspect kept so that its longer side is `longSide` pixels. */
@@ -55,23 +61,17 @@ inline OwnedImage scaledToLongSide (const SxImageRgbaBytes& photo, int longSide)
     return copy;
 }
 
-/** The style of that name: "bw" ("Zezor & Vurud"), "murovel" ("Murovel B&W") or "infrared". */
+/** The style of that name: a short name ("bw", "murovel", "infrared") or the type name the
+    program shows ("Zezor & Vurud"), from the product's one effect list. */
 inline std::unique_ptr<BlackWhite> createStyle (const juce::String& name)
 {
-    const auto n = name.toLowerCase();
-    if (n == "bw" || n == "zezor & vurud")
-        return std::make_unique<BlackWhite>();
-    if (n == "murovel" || n == "murovel b&w")
-        return std::make_unique<MurovelBlackWhite>();
-    if (n == "infrared")
-        return std::make_unique<MurovelInfrared>();
-    return nullptr;
+    return productEffects::create (name);
 }
 
 /** The style names the tools take, in the order of the program's effect list. */
 inline juce::StringArray styleNames()
 {
-    return { "bw", "murovel", "infrared" };
+    return productEffects::shortNames();
 }
 
 /** Reads a preset file (a property-set XML document); false when it does not parse or is not
@@ -92,12 +92,6 @@ inline juce::Result writePicture (SxImageRgbaBytes& picture, const juce::File& f
     juce::Image image;
     picture.toJuceImage (image);
     return AtomicFileWriter::write (file, [&] (juce::OutputStream& out) { return format.writeImageToStream (image, out); });
-}
-
-inline juce::Result writePng (SxImageRgbaBytes& picture, const juce::File& file)
-{
-    PNGFileFormat png;
-    return writePicture (picture, file, png);
 }
 
 inline juce::Result writeJpeg (SxImageRgbaBytes& picture, const juce::File& file, float quality)

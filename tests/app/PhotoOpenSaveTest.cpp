@@ -361,6 +361,37 @@ TEST (PhotoSaveFlow, SavesJpegOnWhiteAndPngWithAlphaCarryingResolutionAndExif)
     EXPECT_EQ (jpeg.image->getPixels()[0], 255);
 }
 
+TEST (PhotoSaveFlow, ASidewaysPhotoOpensAndSavesUprightKeepingItsMetadata)
+{
+    PhotoComponent c;
+    const auto photoFile = c.folder.get().getChildFile ("tagged.jpg");
+    ASSERT_TRUE (writeTaggedPhoto (photoFile)); // 60 x 40 stored, orientation 6
+    ASSERT_TRUE (c.loadImageFile (photoFile, false)) << c.errors.joinIntoString ("\n");
+    ASSERT_EQ (c.getSourceImageOfPhoto()->getWidth(), 40);
+    EXPECT_GT (c.getWorkingImage()->getHeight(), c.getWorkingImage()->getWidth());
+
+    const auto out = c.folder.get().getChildFile ("out");
+    out.createDirectory();
+    c.choose = [&] (ImageSavePanelModel& model)
+    {
+        model.setDirectory (out);
+        model.selectFormatIndex (3);
+    };
+    c.savePhoto();
+    c.waitForPendingSaves();
+    const auto saved = out.getChildFile ("tagged.tiff");
+    LoadedPhoto written;
+    juce::String error;
+    ASSERT_TRUE (photoLoader::load (saved, written, error)) << error;
+    EXPECT_EQ (written.image->getWidth(), 40);
+    EXPECT_EQ (written.image->getHeight(), 60);
+    const auto metadata = metadataByExiv2 (saved);
+    for (const auto& [key, value] : std::map<juce::String, juce::String> {
+             { "Exif.Image.Orientation", "1" }, { "Exif.Image.Make", "MurovelCam" }, { "Exif.Image.Artist", "Ana Lind" },
+             { "Exif.GPSInfo.GPSLatitudeRef", "N" }, { "Iptc.Application2.Byline", "Ana Lind" }, { "Xmp.tiff.Orientation", "1" } })
+        EXPECT_EQ (metadata.count (key) ? metadata.at (key) : "(missing)", value) << key;
+}
+
 TEST (PhotoSaveFlow, CancelWritesNothingAndAFailedWriteIsReported)
 {
     PhotoComponent c;

@@ -131,8 +131,16 @@ TEST (PhotoLoader, OpensTheLargePhotoWithItsExifAndResolution)
     ASSERT_NE (photo.exif.find ("Exif.Photo.DateTimeOriginal"), nullptr);
     EXPECT_NE (photo.exif.find ("Exif.Photo.ExposureTime"), nullptr);
     EXPECT_EQ (photo.exif.find ("Exif.Photo.MakerNote"), nullptr);
+    EXPECT_NE (photo.exif.find ("Exif.Image.Make"), nullptr);
+    EXPECT_NE (photo.exif.find ("Exif.Image.Model"), nullptr);
+    // What describes the stored pixels is made anew for each saved file, never carried.
     for (const auto& entry : photo.exif.entries)
-        EXPECT_TRUE (juce::String (entry.key).startsWith ("Exif.Photo.")) << entry.key;
+    {
+        const juce::String key (entry.key);
+        EXPECT_TRUE (key.startsWith ("Exif.Photo.") || key.startsWith ("Exif.Image.") || key.startsWith ("Exif.GPSInfo.")) << key;
+        for (const char* structural : { "Orientation", "Resolution", "YCbCrPositioning", "ExifTag" })
+            EXPECT_FALSE (key.contains (structural)) << key;
+    }
 
     // Opaque JPEG pixels, and the working copy of the whole picture.
     EXPECT_EQ (photo.image->getPixels()[0], 255);
@@ -205,6 +213,68 @@ TEST (PhotoLoader, DevelopsACameraRawThroughTheRawReader)
         EXPECT_NEAR (p[3], p[2], 3) << sx << ", " << sy;
     }
     EXPECT_GT (centreOf (1, 0)[2], centreOf (0, 0)[2] + 20);
+}
+
+TEST (PhotoLoader, TurnsEachExifOrientationUpright)
+{
+    // A 40 x 20 picture stored as four 20 x 10 quarters, red, green / blue, white, and the
+    // orientation tag set by exiv2's own tool: the shown corners follow each orientation.
+    testsupport::TemporaryFolder folder;
+    const auto stored = [&folder] (const char* name) { return folder.get().getChildFile (name); };
+    for (const char* name : { "stored.jpg", "stored.png", "stored.tif" })
+        ASSERT_TRUE (runTool ({ "oiiotool", "--pattern", "constant:color=1,0,0", "40x20", "3",
+                                "--fill:color=0,1,0", "20x10+20+0", "--fill:color=0,0,1", "20x10+0+10",
+                                "--fill:color=1,1,1", "20x10+20+10", "-o", stored (name).getFullPathName() }));
+    {
+        LoadedPhoto png;
+        juce::String error;
+        ASSERT_TRUE (photoLoader::load (stored ("stored.png"), png, error)) << error;
+        platform::ImageWriteSettings settings;
+        settings.format = platform::SaveFormat::jpeg2000;
+        settings.quality = 100;
+        ASSERT_TRUE (platform::writeImageFile (platform::StraightArgbImage (png.image->getPixels(), 40, 20),
+                                               stored ("stored.jp2"), settings, error)) << error;
+    }
+
+    enum Colour { red, green, blue, white };
+    const struct { int orientation; Colour topLeft, topRight, bottomLeft; } cases[] = {
+        { 1, red, green, blue }, { 2, green, red, white }, { 3, white, blue, green }, { 4, blue, white, red },
+        { 5, red, blue, green }, { 6, blue, red, white }, { 7, white, green, blue }, { 8, green, white, red },
+    };
+    const auto colourAt = [] (const SxImageRgbaBytes& image, int x, int y)
+    {
+        const auto* p = image.getRowPointer (y) + x * 4;
+        const bool r = p[1] > 128, g = p[2] > 128, b = p[3] > 128;
+        return r && g && b ? white : r && ! g && ! b ? red : ! r && g && ! b ? green : ! r && ! g && b ? blue : Colour (-1);
+    };
+    for (const char* format : { "jpg", "png", "tif", "jp2" })
+        for (const auto& c : cases)
+        {
+            const auto name = juce::String (c.orientation) + "." + format;
+            SCOPED_TRACE (name);
+            const auto file = stored (name.toRawUTF8());
+            ASSERT_TRUE (stored ((juce::String ("stored.") + format).toRawUTF8()).copyFileTo (file));
+            ASSERT_TRUE (runTool ({ "exiv2", "-M", "set Exif.Image.Orientation Short " + juce::String (c.orientation),
+                                    "-M", "set Exif.Image.XResolution 300/1", "-M", "set Exif.Image.YResolution 100/1",
+                                    file.getFullPathName() }));
+
+            LoadedPhoto photo;
+            juce::String error;
+            ASSERT_TRUE (photoLoader::load (file, photo, error)) << error;
+            const bool sideways = c.orientation >= 5;
+            ASSERT_EQ (photo.image->getWidth(), sideways ? 20 : 40);
+            ASSERT_EQ (photo.image->getHeight(), sideways ? 40 : 20);
+            const int right = photo.image->getWidth() - 3, bottom = photo.image->getHeight() - 3;
+            EXPECT_EQ (colourAt (*photo.image, 2, 2), c.topLeft);
+            EXPECT_EQ (colourAt (*photo.image, right, 2), c.topRight);
+            EXPECT_EQ (colourAt (*photo.image, 2, bottom), c.bottomLeft);
+            // PNG and TIFF keep the resolution of their own header, not the EXIF one.
+            if (std::string (format) == "jpg" || std::string (format) == "jp2")
+            {
+                EXPECT_EQ (photo.dpiWidth, sideways ? 100.0f : 300.0f);
+                EXPECT_EQ (photo.dpiHeight, sideways ? 300.0f : 100.0f);
+            }
+        }
 }
 
 TEST (PhotoLoader, RefusesDamagedAndOversizedFilesWithAReason)

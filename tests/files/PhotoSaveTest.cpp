@@ -91,7 +91,6 @@ TEST (PhotoSave, EachFormatReadsBackWithSizeResolutionExifAndAlpha)
             ASSERT_NE (photo.exif.find (key), nullptr) << key;
             EXPECT_EQ (*photo.exif.find (key), *exif.find (key)) << key;
         }
-        EXPECT_EQ (platform::readExifDictionary (file).find ("Exif.Image.Orientation"), nullptr);
 
         if (c.keepsAlpha)
         {
@@ -121,6 +120,74 @@ TEST (PhotoSave, EachFormatReadsBackWithSizeResolutionExifAndAlpha)
             EXPECT_TRUE (info.contains ("DateTimeOriginal")) << info;
         }
     }
+}
+
+TEST (PhotoSave, EachFormatKeepsTheSourcesMetadataMadeTrueForTheUprightPicture)
+{
+    testsupport::TemporaryFolder folder;
+    const auto source = folder.get().getChildFile ("tagged.jpg");
+    ASSERT_TRUE (writeTaggedPhoto (source));
+    ASSERT_TRUE (metadataByExiv2 (source).count ("Exif.Thumbnail.JPEGInterchangeFormat"));
+    LoadedPhoto photo;
+    juce::String error;
+    ASSERT_TRUE (photoLoader::load (source, photo, error)) << error;
+    ASSERT_EQ (photo.image->getWidth(), 40);
+
+    const std::map<juce::String, juce::String> kept {
+        { "Exif.Image.Make", "MurovelCam" }, { "Exif.Image.Model", "M-1" }, { "Exif.Image.Artist", "Ana Lind" },
+        { "Exif.Image.Copyright", "(c) Ana Lind" }, { "Exif.Photo.ExposureTime", "1/250" },
+        { "Exif.GPSInfo.GPSLatitudeRef", "N" }, { "Exif.GPSInfo.GPSLatitude", "59/1 19/1 0/1" },
+        { "Iptc.Application2.Byline", "Ana Lind" }, { "Iptc.Application2.Copyright", "Ana Lind 2026" },
+        { "Xmp.dc.creator", "Ana Lind" },
+        // Made true for the saved picture: upright, 40 x 60, at its resolution.
+        { "Exif.Image.Orientation", "1" }, { "Exif.Photo.PixelXDimension", "40" }, { "Exif.Photo.PixelYDimension", "60" },
+        { "Xmp.tiff.Orientation", "1" }, { "Xmp.exif.PixelXDimension", "40" },
+    };
+    for (const char* name : { "out.jpg", "out.jp2", "out.png", "out.tiff" })
+    {
+        SCOPED_TRACE (name);
+        const auto file = folder.get().getChildFile (name);
+        platform::ImageWriteSettings settings;
+        settings.format = *ImageSavePanelModel::formatForExtension (file.getFileExtension().substring (1));
+        settings.dpiWidth = settings.dpiHeight = 300.0f;
+        settings.exif = photo.exif;
+        ASSERT_TRUE (platform::writeImageFile (platform::StraightArgbImage (photo.image->getPixels(), 40, 60), file, settings, error)) << error;
+
+        const auto saved = metadataByExiv2 (file);
+        for (const auto& [key, value] : kept)
+            EXPECT_EQ (saved.count (key) ? saved.at (key) : "(missing)", value) << key;
+        const auto resolution = saved.count ("Exif.Image.XResolution") ? saved.at ("Exif.Image.XResolution") : juce::String ("0/1");
+        EXPECT_EQ (resolution.upToFirstOccurrenceOf ("/", false, false).getDoubleValue()
+                       / resolution.fromFirstOccurrenceOf ("/", false, false).getDoubleValue(), 300.0) << resolution;
+        for (const auto& entry : saved)
+            EXPECT_FALSE (entry.first.startsWith ("Exif.Thumbnail.") || entry.first.contains ("MakerNote")) << entry.first;
+
+        LoadedPhoto reopened;
+        ASSERT_TRUE (photoLoader::load (file, reopened, error)) << error;
+        EXPECT_EQ (reopened.image->getWidth(), 40);
+        EXPECT_GT (reopened.image->getRowPointer (2)[20 * 4 + 1], 200); // the red quarter stays on top
+    }
+}
+
+TEST (PhotoSave, AnXmpPacketTooLargeForJpegIsLeftOutAndTheRestKept)
+{
+    testsupport::TemporaryFolder folder;
+    const auto source = folder.get().getChildFile ("long.tif");
+    ASSERT_TRUE (runTool ({ "oiiotool", "--pattern", "constant:color=0.5,0.5,0.5", "30x20", "3", "-o", source.getFullPathName() }));
+    ASSERT_TRUE (runTool ({ "exiv2", "-M", "set Exif.Image.Make Ascii MurovelCam",
+                            "-M", "set Xmp.dc.description lang=x-default " + juce::String::repeatedString ("word ", 16000),
+                            source.getFullPathName() }));
+    LoadedPhoto photo;
+    juce::String error;
+    ASSERT_TRUE (photoLoader::load (source, photo, error)) << error;
+    ASSERT_GT (photo.exif.xmpPacket.size(), 70000u);
+
+    const auto file = folder.get().getChildFile ("out.jpg");
+    platform::ImageWriteSettings settings;
+    settings.exif = photo.exif;
+    ASSERT_TRUE (platform::writeImageFile (platform::StraightArgbImage (photo.image->getPixels(), 30, 20), file, settings, error)) << error;
+    const auto saved = metadataByExiv2 (file);
+    EXPECT_EQ (saved.count ("Exif.Image.Make") ? saved.at ("Exif.Image.Make") : "(missing)", "MurovelCam");
 }
 
 TEST (PhotoSave, LossyJpeg2000ShrinksWithQualityAndAnOpaquePictureHasNoAlpha)

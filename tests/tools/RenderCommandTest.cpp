@@ -1,7 +1,10 @@
+#include "files/PhotoLoader.h"
 #include "foundation/ImageFormats.h"
 #include "foundation/JPEGFileFormat.h"
+#include "platform/ImageFileReader.h"
 #include "support/TestSupport.h"
 #include "tools/RenderCommand.h"
+#include "../files/PhotoFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,66 @@ TEST_F (RenderCommandTest, WritesThePictureOverTheOldOneLeavingNothingElse)
     EXPECT_EQ (namesInFolder(), juce::StringArray ({ "out.png", "photo.jpg" }));
 }
 
+TEST_F (RenderCommandTest, WritesTheFormatItsExtensionNamesUprightWithThePhotosMetadata)
+{
+    const auto tagged = file ("tagged.jpg");
+    ASSERT_TRUE (photofixtures::writeTaggedPhoto (tagged));
+    const struct { const char* name; platform::PhotoFormat format; } cases[] = {
+        { "out.jpg", platform::PhotoFormat::jpeg }, { "out.JPEG", platform::PhotoFormat::jpeg },
+        { "out.jp2", platform::PhotoFormat::jpeg2000 }, { "out.png", platform::PhotoFormat::png },
+        { "out.tif", platform::PhotoFormat::tiff }, { "out.tiff", platform::PhotoFormat::tiff },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto out = file (c.name);
+        const auto result = renderCommand::run ({ tagged.getFullPathName(), "Zezor & Vurud", out.getFullPathName(), "--full", "--seed", "3" });
+        ASSERT_EQ (result.exitCode, renderCommand::success) << result.error;
+        EXPECT_TRUE (result.output.contains ("40 x 60")) << result.output;
+
+        platform::ImageFileReader reader;
+        ASSERT_TRUE (reader.open (out)) << reader.getError();
+        EXPECT_EQ (reader.getFormat(), c.format);
+        EXPECT_EQ (reader.getWidth(), 40);
+        EXPECT_EQ (reader.getHeight(), 60);
+
+        // An opaque picture has no alpha channel.
+        juce::String info;
+        ASSERT_TRUE (photofixtures::runTool ({ "oiiotool", "--info", out.getFullPathName() }, &info));
+        EXPECT_TRUE (info.contains ("3 channel")) << info;
+
+        const auto saved = photofixtures::metadataByExiv2 (out);
+        for (const auto& [key, value] : std::map<juce::String, juce::String> {
+                 { "Exif.Image.Make", "MurovelCam" }, { "Exif.Image.Copyright", "(c) Ana Lind" },
+                 { "Exif.GPSInfo.GPSLatitude", "59/1 19/1 0/1" }, { "Exif.Image.Orientation", "1" },
+                 { "Iptc.Application2.Byline", "Ana Lind" }, { "Xmp.dc.creator", "Ana Lind" } })
+            EXPECT_EQ (saved.count (key) ? saved.at (key) : "(missing)", value) << key;
+    }
+}
+
+TEST_F (RenderCommandTest, OpensEveryFormatTheProgramOpens)
+{
+    const auto data = juce::File (MUROVEL_FILES_TEST_DATA);
+    const auto tiff = file ("photo.tif"), bmp = file ("photo.bmp");
+    for (const auto& made : { tiff, bmp })
+        ASSERT_TRUE (photofixtures::runTool ({ "oiiotool", photo.getFullPathName(), "-o", made.getFullPathName() }));
+
+    const struct { juce::File input; const char* size; } cases[] = {
+        { tiff, "96 x 64" }, { bmp, "96 x 64" },
+        { data.getChildFile ("layered-6x4-300x150dpi.psd"), "6 x 4" },
+        { data.getChildFile ("checker-32x32.NEF"), "32 x 32" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = render (c.input, { "--seed", "5" });
+        ASSERT_EQ (result.exitCode, renderCommand::success) << c.input.getFileName() << ": " << result.error;
+        EXPECT_TRUE (result.output.contains (c.size)) << result.output;
+        LoadedPhoto written;
+        juce::String error;
+        EXPECT_TRUE (photoLoader::load (output, written, error)) << c.input.getFileName() << ": " << error;
+    }
+}
+
 TEST_F (RenderCommandTest, HostileInputEndsWithAMessageAndLeavesTheOldOutput)
 {
     const auto write = [this] (const juce::String& name, const void* data, size_t size) {
@@ -92,11 +155,13 @@ TEST_F (RenderCommandTest, HostileInputEndsWithAMessageAndLeavesTheOldOutput)
         { { file ("missing.jpg").getFullPathName(), "bw", output.getFullPathName() }, failed, "no such file" },
         { { garbage.getFullPathName(), "bw", output.getFullPathName() }, failed, "cannot read the photo" },
         { { gif.getFullPathName(), "bw", output.getFullPathName() }, failed, "cannot read the photo" },
-        { { truncated.getFullPathName(), "bw", output.getFullPathName() }, failed, "only part of it could be read" },
+        { { truncated.getFullPathName(), "bw", output.getFullPathName() }, failed, "damaged or incomplete" },
         { { photo.getFullPathName(), "bw", output.getFullPathName(), "--preset", looping.getFullPathName() }, failed, "not a preset" },
         { { photo.getFullPathName(), "bw", output.getFullPathName(), "--preset", notXml.getFullPathName() }, failed, "not a preset" },
         { { photo.getFullPathName(), "bw", output.getFullPathName(), "--preset", folderPreset.getFullPathName() }, failed, "folder" },
         { { photo.getFullPathName(), "bw", file ("no/such/out.png").getFullPathName() }, failed, "no such folder" },
+        { { photo.getFullPathName(), "bw", file ("out.gif").getFullPathName() }, usage, "must end in .jpg, .jpeg, .jp2, .png, .tif or .tiff" },
+        { { photo.getFullPathName(), "bw", file ("out").getFullPathName() }, usage, "must end in" },
     };
     for (const auto& c : cases)
     {
