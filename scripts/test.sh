@@ -30,14 +30,55 @@ configure() {
   cmake -S . -B "$dir" -G Ninja -DMUROVEL_UNITY=ON "$@" >/dev/null
 }
 
+# Tests with windows take turns on their X server (they share its pointer and focus), so
+# without a display of our own the window tests run in two streams, each on a virtual server of
+# its own: the application's tests, and all the others.
 run_ctest() {
-  local ctest=(ctest --test-dir "$1" --output-on-failure --parallel "$jobs")
-  shift
-  if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "${ctest[@]}" "$@"
-  else
-    "${ctest[@]}" "$@"
+  local dir=$1; shift
+  local ctest=(ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" "$@")
+  if [ -n "${DISPLAY:-}" ]; then
+    "${ctest[@]}"
+    return
   fi
+  local logs result=0
+  logs=$(mktemp -d)
+  with_virtual_display 90 "${ctest[@]}" -L '^app$' >"$logs/app" 2>&1 &
+  local app=$!
+  with_virtual_display 140 "${ctest[@]}" -LE '^app$' >"$logs/other" 2>&1 || result=1
+  wait "$app" || result=1
+  echo "-- the application's tests --"; cat "$logs/app"
+  echo "-- the other tests --"; cat "$logs/other"
+  rm -rf "$logs"
+  return $result
+}
+
+# The same in one stream (a program whose tests all have windows to share).
+run_ctest_one_stream() {
+  local ctest=(ctest --test-dir "$1" --output-on-failure --parallel "$jobs")
+  if [ -n "${DISPLAY:-}" ]; then "${ctest[@]}"; else with_virtual_display 90 "${ctest[@]}"; fi
+}
+
+# with_virtual_display FIRST COMMAND...: runs the command with DISPLAY set to a new Xvfb server
+# of its own (the first free number from FIRST on), which is stopped afterwards.
+with_virtual_display() {
+  local first=$1 number; shift
+  for number in $(seq "$first" $((first + 49))); do
+    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+    Xvfb ":$number" -screen 0 1920x1080x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+    local server=$!
+    # The server is ready once its socket is there; a lost race for the number shows as its end.
+    local tries=0
+    while [ ! -e "/tmp/.X11-unix/X$number" ] && kill -0 "$server" 2>/dev/null && [ $tries -lt 100 ]; do
+      sleep 0.1; tries=$((tries + 1))
+    done
+    kill -0 "$server" 2>/dev/null || continue
+    local result=0
+    DISPLAY=":$number" "$@" || result=$?
+    kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true
+    return $result
+  done
+  echo "no free display number for Xvfb" >&2
+  return 1
 }
 
 # The sanitizer builds take the grain textures the normal build generated (the generator
@@ -80,7 +121,7 @@ phase "fuzz harnesses" env FUZZ_BUILD=build/sanitize scripts/fuzz.sh "${FUZZ_SEC
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 phase "thread-sanitized build" build_tsan
-phase "thread-sanitized tests" run_ctest build/tsan
+phase "thread-sanitized tests" run_ctest_one_stream build/tsan
 
 echo "== phases =="
 printf '%s\n' "${summary[@]}"

@@ -10,6 +10,7 @@
 // also fall to 0.25 or less at lag 8. With a file name it also writes 1:1 crops of the middle
 // of every render. Exits 1 when a texture fails.
 
+#include "foundation/PNGFileFormat.h"
 #include "foundation/ResourceArchive.h"
 #include "layers/EffectStackRenderer.h"
 #include "tools/ToolSupport.h"

@@ -16,6 +16,7 @@
 // least, and a toned preset must move a mid-grey by at least 10 levels. Exits 1 when a preset
 // fails.
 
+#include "foundation/PNGFileFormat.h"
 #include "foundation/Toning.h"
 #include "layers/EffectStackRenderer.h"
 #include "tools/ToolSupport.h"
