@@ -6,7 +6,7 @@
 #include "foundation/AtomicFileWriter.h"
 #include "foundation/ImageFormats.h"
 #include "foundation/JPEGFileFormat.h"
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 #include "foundation/PNGFileFormat.h"
 #include "foundation/SxPropertySet.h"
 #include "layers/BlackWhite.h"
