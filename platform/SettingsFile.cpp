@@ -88,9 +88,7 @@ SettingsFile::SettingsFile (const juce::File& f, int delay)
     }
 
     // Straight into the store: what was just read is not a change to write back.
-    auto& store = getAllProperties();
-    for (int i = 0; i < values->size(); ++i)
-        store.set (values->getAllKeys()[i], values->getAllValues()[i]);
+    getAllProperties().addArray (*values);
 }
 
 SettingsFile::~SettingsFile()
