@@ -38,6 +38,22 @@ bool xmlCanCarry (const juce::String& text)
     return true;
 }
 
+/** The framework's one-line writer follows a null pointer when an element comes after text
+    inside another element (it switches to indented output there), so such a nested value has no
+    one-line text to give. */
+bool hasElementAfterText (const juce::XmlElement& element)
+{
+    bool afterText = false;
+    for (auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+            afterText = true;
+        else if (afterText || hasElementAfterText (*child))
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<juce::XmlElement> createDocument (const juce::StringPairArray& values)
 {
     auto document = std::make_unique<juce::XmlElement> ("PROPERTIES");
@@ -155,10 +171,12 @@ std::optional<juce::StringPairArray> SettingsFile::readValues (const void* data,
         // The framework's writer nests a value that parses as XML as the entry's element; its
         // reader gives that element back as one line of text, and so do we.
         auto* nested = entry->getFirstChildElement();
-        if (nested != nullptr && ! nested->isTextElement())
+        if (nested == nullptr || nested->isTextElement())
+            values.set (name, entry->getStringAttribute ("val"));
+        else if (! hasElementAfterText (*nested))
             values.set (name, nested->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
         else
-            values.set (name, entry->getStringAttribute ("val"));
+            juce::Logger::writeToLog ("The setting \"" + name + "\" holds XML that cannot be read back as text; it is left out.");
     }
     return values;
 }

@@ -116,6 +116,19 @@ TEST (SettingsFile, CharactersXmlCannotHoldLeaveOutTheirValueNotTheFile)
     EXPECT_EQ (loaded.getAllProperties().size(), 1);
 }
 
+TEST (SettingsFile, ANestedValueWithAnElementAfterTextIsLeftOutAndTheRestLoads)
+{
+    // The framework's one-line writer crashes on this nested value (found by fuzzing).
+    const std::string bytes = "<PROPERTIES><VALUE name=\"kept\" val=\"1\"/>"
+                              "<VALUE name=\"stack\"><SET>j <VALUE name=\"m\"><x/></VALUE></SET></VALUE>"
+                              "<VALUE name=\"plain\"><SET><VALUE name=\"m\" val=\"2\"/></SET></VALUE></PROPERTIES>";
+    const auto values = SettingsFile::readValues (bytes.data(), bytes.size());
+    ASSERT_TRUE (values.has_value());
+    EXPECT_EQ (values->size(), 2);
+    EXPECT_EQ ((*values)["kept"], "1");
+    EXPECT_EQ ((*values)["plain"], "<SET><VALUE name=\"m\" val=\"2\"/></SET>");
+}
+
 TEST (SettingsFile, DamagedFilesAreSetAsideAndTheSettingsStartEmpty)
 {
     const std::string cases[] = {
