@@ -14,6 +14,7 @@
 #include "layers/OwnedImage.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "platform/ExifDictionary.h"
+#include "platform/SettingsFile.h"
 #include "uikit/SegmentControllerCallback.h"
 #include "uikit/SxAppContext.h"
 #include "uikit/SxControlChangedCallback.h"
@@ -668,7 +669,7 @@ protected:
 
 private:
     std::unique_ptr<SxMainLookAndFeel> mainLookAndFeel { std::make_unique<SxMainLookAndFeel>() };
-    std::unique_ptr<juce::PropertiesFile> settingsFile;
+    std::unique_ptr<platform::SettingsFile> settingsFile;
     juce::Component::SafePointer<juce::Component> pluginQuitAlert;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     juce::ApplicationCommandManager commandManager;

@@ -3,6 +3,7 @@
 
 #include "app/GenericAppComponent.h"
 
+#include "platform/SettingsFile.h"
 #include "uikit/SxComponent.h"
 #include "uikit/SxMainMenuButton.h"
 
@@ -178,7 +179,7 @@ void GenericAppComponent::slideEffectPanel (bool show)
     }
 
     if (auto* settings = getUserSettings())
-        settings->saveIfNeeded();
+        platform::saveSettings (*settings);
 }
 
 void GenericAppComponent::timerCallback (int timerId)

@@ -6,6 +6,7 @@
 
 #include "app/GenericApplication.h"
 #include "app/PresetManager.h"
+#include "platform/SettingsFile.h"
 #include "uikit/SxTool.h"
 
 namespace
@@ -295,7 +296,7 @@ void GenericAppComponent::resetStartupSettings()
     if (auto* settings = getUserSettings(); settings != nullptr && settings->containsKey ("startupLayerSettings"))
     {
         settings->removeValue ("startupLayerSettings");
-        settings->saveIfNeeded();
+        platform::saveSettings (*settings);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "app/RenderHiResActivityThread.h"
 #include "foundation/Random.h"
 #include "foundation/ResourceArchive.h"
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 #include "layers/Layer.h"
 #include "uikit/SxAlertComponent.h"
 #include "uikit/SxComponent.h"

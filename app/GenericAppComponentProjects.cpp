@@ -6,6 +6,7 @@
 #include "foundation/AlphaRegionCopy.h"
 #include "layers/LayerRegistry.h"
 #include "layers/StaticImageLayer.h"
+#include "platform/SettingsFile.h"
 
 // Project files: the whole edit (photo, stack, colour history) kept and reopened.
 
@@ -45,7 +46,7 @@ void GenericAppComponent::openProject (const juce::File& file)
     if (settings != nullptr)
     {
         settings->setValue ("ImagePath", file.getFullPathName());
-        settings->saveIfNeeded();
+        platform::saveSettings (*settings);
     }
 
     releasePhotoForLoad();
@@ -177,7 +178,7 @@ void GenericAppComponent::markProjectSaved()
     {
         settings->removeValue ("freshProjectUndoCount");
         settings->setValue ("freshProject", true);
-        settings->saveIfNeeded();
+        platform::saveSettings (*settings);
     }
 }
 

@@ -13,23 +13,12 @@
 
 namespace
 {
-/** The product's settings file in its support folder ("<product>.plist"). */
-std::unique_ptr<juce::PropertiesFile> openSettingsFile (const ProductServices& product)
+/** The product's settings file in its support folder ("<product>.plist"), written three seconds
+    after the last change. */
+std::unique_ptr<platform::SettingsFile> openSettingsFile (const ProductServices& product)
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = product.getProductName();
-    options.filenameSuffix = "plist";
-    options.folderName = product.getProductName();
-    options.osxLibrarySubFolder = "Application Support";
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.millisecondsBeforeSaving = 3000;
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-
-    // The framework's Linux default ignores the support folder: name the file explicitly.
     const auto file = product.getApplicationSupportFolder().getChildFile (product.getProductName() + ".plist");
-    return std::make_unique<juce::PropertiesFile> (file, options);
+    return std::make_unique<platform::SettingsFile> (file, 3000);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "app/GenericAppComponent.h"
 #include "app/SharedOpenGLContext.h"
 #include "app/TovaMainWindow.h"
+#include "platform/SettingsFile.h"
 
 namespace
 {
@@ -146,7 +147,7 @@ void GenericApplication::systemRequestedQuit()
     {
         const bool fullScreen = mainWindow != nullptr && mainWindow->isFullScreen();
         settings->setValue ("windowSavedStateFullScreen", fullScreen);
-        settings->saveIfNeeded();
+        platform::saveSettings (*settings);
     }
 
     if (appComponent->quitRequested())

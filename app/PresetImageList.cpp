@@ -3,6 +3,7 @@
 #include "app/GenericAppComponent.h"
 #include "files/PresetContainer.h"
 #include "files/PresetFileOrder.h"
+#include "platform/SettingsFile.h"
 #include "uikit/SxScroller.h"
 #include "uikit/WhiteTurquoiseBorderComponent.h"
 
@@ -403,7 +404,7 @@ void PresetImageList::saveFavourites()
         if (auto* settings = app->getUserSettings())
         {
             settings->setValue ("presetFavString", presetFileOrder::formatFavourites (favourites));
-            settings->saveIfNeeded();
+            platform::saveSettings (*settings);
         }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/GenericAppComponent.h"
 #include "layers/Layer.h"
+#include "platform/SettingsFile.h"
 #include "uikit/ColorComponent.h"
 #include "uikit/SxColorComponent.h"
 #include "uikit/SxComponent.h"
@@ -548,7 +549,7 @@ void PresetManager::writeOpenedSetting (bool opened)
     if (auto* settings = userSettings())
     {
         settings->setValue ("PresetManagerOpened", opened);
-        settings->saveIfNeeded();
+        platform::saveSettings (*settings);
     }
 }
 

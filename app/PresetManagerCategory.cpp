@@ -3,6 +3,7 @@
 #include "app/GenericAppComponent.h"
 #include "files/PresetFileOrder.h"
 #include "foundation/ProductServices.h"
+#include "platform/SettingsFile.h"
 #include "uikit/SxScroller.h"
 #include "uikit/SxTool.h"
 
@@ -158,7 +159,7 @@ void PresetManagerCategory::segmentClicked (int index, PresetSegmentController* 
     if (auto* settings = app != nullptr ? app->getUserSettings() : nullptr)
     {
         settings->setValue (lastCategoryKey, index);
-        settings->saveIfNeeded();
+        platform::saveSettings (*settings);
     }
     selectEffectTab (index);
     if (app != nullptr)

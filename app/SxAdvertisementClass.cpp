@@ -2,7 +2,7 @@
 
 #include "foundation/AtomicFileWriter.h"
 #include "foundation/ImageFormats.h"
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 #include "uikit/SxAppContext.h"
 
 namespace

@@ -1,6 +1,7 @@
 #include "app/SxPreferenceComponent.h"
 
 #include "app/GenericAppComponent.h"
+#include "platform/SettingsFile.h"
 #include "uikit/SxCheckbox.h"
 #include "uikit/SxColorComponent.h"
 #include "uikit/SxLabel.h"
@@ -144,7 +145,7 @@ void SxPreferenceComponent::controlChanged (juce::Component* control)
         settings->setValue ("backgroundColor.alpha", (int) argb::alpha (backgroundColour));
     }
 
-    settings->saveIfNeeded();
+    platform::saveSettings (*settings);
     owner.repaint();
     if (auto* document = owner.getDocument())
         document->repaint();

@@ -3,7 +3,7 @@
 #include "app/SxAdvertisementClass.h"
 #include "foundation/ImageFormats.h"
 #include "foundation/MemoryBlockText.h"
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 #include "platform/HttpFetcher.h"
 
 SxTovaNotification::SxTovaNotification (SxAdvertisementCallback* o, SxAdvertisementClass* a, const juce::String& u)

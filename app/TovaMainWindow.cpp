@@ -3,6 +3,7 @@
 #include "app/GenericAppComponent.h"
 #include "app/GenericApplication.h"
 #include "app/SharedOpenGLContext.h"
+#include "platform/SettingsFile.h"
 #include "uikit/SxMainWindowLookAndFeel.h"
 
 
@@ -74,7 +75,7 @@ void TovaMainWindow::saveWindowState()
     if (auto* settings = appComponent->getUserSettings())
     {
         settings->setValue ("windowSavedState", getWindowStateAsString());
-        settings->saveIfNeeded();
+        platform::saveSettings (*settings);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "foundation/AtomicFileWriter.h"
 #include "foundation/Compositing.h"
 #include "foundation/JPEGFileFormat.h"
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 #include "foundation/PackedArgb.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"

@@ -1,7 +1,7 @@
 #include "files/ProjectFile.h"
 
 #include "files/PresetContainer.h"
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 #include "foundation/SxImageRgbaBytes.h"
 
 #include <cmath>

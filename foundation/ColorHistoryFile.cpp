@@ -1,6 +1,6 @@
 #include "foundation/ColorHistoryFile.h"
 
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 
 namespace colorhistory
 {

@@ -1,7 +1,7 @@
 #include "foundation/ResourceArchive.h"
 
 #include "foundation/ImageFormats.h"
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 #include "foundation/PackedArgb.h"
 #include "foundation/ProductServices.h"
 #include "foundation/SxImageAlphaByte.h"

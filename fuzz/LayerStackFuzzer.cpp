@@ -1,7 +1,7 @@
 // Stored layer stacks (the XML property set an undo step or a project keeps), loaded into a
 // stack over a small photo with the three styles registered.
 
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerManagerCallback.h"
 #include "layers/LayerRegistry.h"

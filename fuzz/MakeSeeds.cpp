@@ -22,6 +22,7 @@
 #include "layers/PropertySetText.h"
 #include "tools/ToolSupport.h"
 #include "files/PhotosSidecar.h"
+#include "platform/SettingsFile.h"
 
 #include <gif_lib.h>
 #include <sqlite3.h>
@@ -357,6 +358,42 @@ void colorHistorySeeds()
     seed ("ColorHistoryFuzzer", "history.plist", colorhistory::writeColours ({}, colours));
     seed ("ColorHistoryFuzzer", "three.plist", colorhistory::writeColours ({ { "lastVersion", "1" } }, { colours[0], colours[1], colours[2] }));
 }
+/** Settings as the program keeps them, written by the framework's own writer (a layer stack
+    nested as XML, as files of earlier versions hold it) and by ours. */
+void settingsSeeds()
+{
+    SxPropertySet stack;
+    stack.setStringValue ("effect", "BW");
+    stack.setIntValue ("contrast", 40);
+    juce::XmlElement::TextFormat format;
+    format.customEncoding = "UTF-8";
+    format.lineWrapLength = 60;
+
+    juce::StringPairArray values (false);
+    values.set ("lastVersionNumber", "1200");
+    values.set ("windowSavedState", "fs 0 0 1280 800");
+    values.set ("useImageLocation", "1");
+    values.set ("backgroundColor.red", "128");
+    values.set ("startupLayerSettings", stack.createXml()->toString (format));
+    values.set ("LastDirectory", juce::String (juce::CharPointer_UTF8 ("/home/user/Pictures/caf\xc3\xa9 & <friends>")));
+
+    const auto file = corpusRoot.getChildFile ("framework-settings.plist");
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile framework (file, options);
+        framework.getAllProperties().addArray (values);
+        framework.setNeedsToBeSaved (true);
+        if (! framework.save())
+            ++failures;
+    }
+    juce::MemoryBlock written;
+    if (! file.loadFileAsData (written))
+        ++failures;
+    file.deleteFile();
+    seed ("SettingsFileFuzzer", "framework.plist", written);
+    seed ("SettingsFileFuzzer", "ours.plist", platform::SettingsFile::writeValues (values));
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -380,6 +417,7 @@ int main (int argc, char** argv)
     projectAndHostSeeds();
     notificationSeeds();
     colorHistorySeeds();
+    settingsSeeds();
     if (failures > 0)
         std::fprintf (stderr, "%d seeds could not be written\n", failures);
     return failures == 0 ? 0 : 1;

@@ -2,7 +2,7 @@
 // back with its embedded picture.
 
 #include "app/SxTovaNotification.h"
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

@@ -1,7 +1,7 @@
 // The XML property-set form as presets and stored sets carry it, images included: parse,
 // restore, decode every image, write out again and read that back.
 
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"

@@ -1,6 +1,6 @@
 #include "layers/PropertySetText.h"
 
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 #include "foundation/SxPropertySet.h"
 
 juce::String xmlTextOf (const SxPropertySet& set)

@@ -2,19 +2,8 @@
 
 namespace platform
 {
-namespace
-{
-juce::PropertiesFile::Options storeOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.millisecondsBeforeSaving = -1; // written only when synchronised
-    return options;
-}
-} // namespace
-
 UserDefaults::UserDefaults (const juce::File& folder)
-    : store (std::make_unique<juce::PropertiesFile> (folder.getChildFile (fileName), storeOptions()))
+    : store (std::make_unique<SettingsFile> (folder.getChildFile (fileName), -1)) // written only when synchronised
 {
 }
 

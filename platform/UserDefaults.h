@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "platform/SettingsFile.h"
 
 #include <memory>
 
@@ -24,6 +24,6 @@ public:
     static constexpr const char* fileName = "UserDefaults.xml";
 
 private:
-    std::unique_ptr<juce::PropertiesFile> store;
+    std::unique_ptr<SettingsFile> store;
 };
 } // namespace platform

@@ -6,10 +6,10 @@
 #include "files/PhotoLoader.h"
 #include "foundation/AtomicFileWriter.h"
 #include "foundation/JPEGFileFormat.h"
-#include "foundation/OutsideXml.h"
 #include "foundation/SxPropertySet.h"
 #include "layers/OwnedImage.h"
 #include "layers/ProductEffects.h"
+#include "platform/OutsideXml.h"
 
 #include <algorithm>
 #include <memory>

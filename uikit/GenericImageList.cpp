@@ -1,5 +1,6 @@
 #include "uikit/GenericImageList.h"
 
+#include "platform/SettingsFile.h"
 #include "uikit/ImageListButton.h"
 #include "uikit/ImageListParts.h"
 #include "uikit/KitPopoverArt.h"
@@ -422,7 +423,7 @@ void GenericImageList::controlChanged (juce::Component* control)
     if (auto* settings = app != nullptr ? app->getUserSettings() : nullptr)
     {
         settings->setValue (settingKey, autoCloseCheckbox->isChecked());
-        settings->saveIfNeeded();
+        platform::saveSettings (*settings);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/SharedOpenGLContext.h"
 #include "app/TovaMainWindow.h"
 #include "layers/Layer.h"
+#include "platform/SettingsFile.h"
 #include "support/TestSupport.h"
 #include "AppTestSupport.h"
 
@@ -146,7 +147,7 @@ TEST (Application, StartsWithTitleSizeMenusAndAFirstStartsSettings)
     // installs the built-in presets and marks the one-time rebuild done.
     auto* settings = component.getUserSettings();
     ASSERT_NE (settings, nullptr);
-    EXPECT_EQ (settings->getFile(), folders.settingsFile());
+    EXPECT_EQ (dynamic_cast<platform::SettingsFile&> (*settings).getFile(), folders.settingsFile());
     EXPECT_EQ (settings->getIntValue ("lastVersionNumber"), 132613);
     EXPECT_TRUE (settings->getBoolValue ("hasRebuilt21Presets"));
     EXPECT_TRUE (settings->getBoolValue ("freshProject"));
@@ -166,7 +167,7 @@ TEST (Application, WindowStateIsSavedOnMoveAndRestoredAtTheNextStart)
         EXPECT_TRUE (saved.isNotEmpty());
         // Written to the disk at once, not after the settings file's delay.
         EXPECT_TRUE (folders.settingsFile().loadFileAsString().contains ("windowSavedState"));
-        running.component->getUserSettings()->saveIfNeeded();
+        platform::saveSettings (*running.component->getUserSettings());
     }
     // Restoring during construction writes nothing back: the stored state is the one saved.
     RunningApp again;
@@ -243,7 +244,7 @@ TEST (Application, BuiltInPresetsAreRewrittenOnlyAfterAnUpgradeOrForAnEmptiedFol
             for (auto* effect : first.component->getCurrentCategory().effects)
                 folderOf.push_back (effect->getEffectPresetFolder());
             first.component->getUserSettings()->setValue ("lastVersionNumber", c.lastVersion);
-            first.component->getUserSettings()->saveIfNeeded();
+            platform::saveSettings (*first.component->getUserSettings());
         }
         ASSERT_EQ (folderOf.size(), 3u);
 

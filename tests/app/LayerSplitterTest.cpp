@@ -121,7 +121,7 @@ TEST_F (LayerSplitterFixture, TheSharesFollowTheWindowAndComeBackAtTheNextStart)
     expectStacked();
     EXPECT_NEAR (layersShare(), share, 0.01);
 
-    app->getUserSettings()->saveIfNeeded();
+    platform::saveSettings (*app->getUserSettings());
     window.reset();
     open();
     expectStacked();
@@ -136,7 +136,7 @@ TEST_F (LayerSplitterFixture, StoredSharesOutsideTheLimitsAreKeptWithinThem)
         SCOPED_TRACE (value);
         app->getUserSettings()->setValue ("layerSplitterBarSize", value);
         app->getUserSettings()->setValue ("controlSplitterBarSize", value);
-        app->getUserSettings()->saveIfNeeded();
+        platform::saveSettings (*app->getUserSettings());
         window.reset();
         open();
         expectStacked();

@@ -2,6 +2,7 @@
 #include "app/TovaMainWindow.h"
 #include "AppTestSupport.h"
 #include "layers/LayerController.h"
+#include "platform/SettingsFile.h"
 #include "uikit/SxCheckbox.h"
 #include "uikit/SxLabel.h"
 #include "uikit/SxRoundRectangleButton.h"
@@ -406,7 +407,7 @@ TEST_F (VariantWindows, LayersModeSplitsThePanelAndTheSplitterKeepsItsShares)
     // (Past 75 % the controls' own quarter is the limit.)
     const struct { double layersShare, low, high; } restarts[] = {
         { -0.6, 0.59, 0.61 }, { -0.95, 0.72, 0.8 }, { -0.05, 0.25, 0.26 } };
-    const auto settingsFile = settings().getFile();
+    const auto settingsFile = dynamic_cast<platform::SettingsFile&> (settings()).getFile();
     for (const auto& r : restarts)
     {
         SCOPED_TRACE (r.layersShare);

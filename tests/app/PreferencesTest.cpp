@@ -1,6 +1,7 @@
 #include "app/MurovelBWAppComponent.h"
 #include "app/SxPreferenceComponent.h"
 #include "app/TovaMainWindow.h"
+#include "platform/SettingsFile.h"
 #include "uikit/SxCheckbox.h"
 #include "uikit/SxLabelColorPicker.h"
 #include "AppTestSupport.h"
@@ -19,7 +20,7 @@ struct PreferencesFixture : apptest::WindowFixture
     {
         juce::PropertiesFile::Options options;
         options.storageFormat = juce::PropertiesFile::storeAsXML;
-        return std::make_unique<juce::PropertiesFile> (component->getUserSettings()->getFile(), options);
+        return std::make_unique<juce::PropertiesFile> (dynamic_cast<platform::SettingsFile&> (*component->getUserSettings()).getFile(), options);
     }
 
     SxPreferenceComponent& open()

@@ -1,4 +1,4 @@
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/Utf8Text.h"
 #include "support/TestSupport.h"

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <memory>
 
-/** XML that comes from outside (preset files, stored layer stacks, the archive's directory) is
-    parsed here, by expat, into the juce::XmlElement tree the program works with; JUCE's own
-    parser only ever sees text the program made itself.
+/** XML that comes from outside (preset files, stored layer stacks, the archive's directory,
+    settings files) is parsed here, by expat, into the juce::XmlElement tree the program works
+    with; JUCE's own parser only ever sees text the program made itself.
 
     The bytes must be UTF-8 whatever the declaration says. A document type declaration (and with
     it every entity definition) is refused, and so is nesting deeper than maxDepth. Character

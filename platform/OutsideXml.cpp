@@ -1,4 +1,4 @@
-#include "foundation/OutsideXml.h"
+#include "platform/OutsideXml.h"
 
 #include <expat.h>
 
