@@ -3,11 +3,16 @@
 #include "files/PhotoWriteQueue.h"
 #include "platform/ExifMetadata.h"
 #include "platform/ImageFileWriter.h"
+#include "platform/ReplacingFile.h"
 #include "platform/StraightArgbImage.h"
 #include "support/TestSupport.h"
 #include "PhotoFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace photofixtures;
 using platform::SaveFormat;
@@ -239,6 +244,153 @@ TEST (PhotoSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
 }
 
+TEST (PhotoSave, LargePicturesReadBackExactlyAcrossBandsAndStrips)
+{
+    // Large enough for many compressed bands and strips in several rounds, with noise that
+    // fills the compressor's code table again and again between smooth stretches.
+    testsupport::TemporaryFolder folder;
+    OwnedImage picture (new SxImageRgbaBytes (3000, 3300));
+    juce::Random random (3);
+    for (int y = 0; y < picture->getHeight(); ++y)
+        for (int x = 0; x < picture->getWidth(); ++x)
+        {
+            uint8_t* p = picture->getRowPointer (y) + x * 4;
+            const bool noisy = (y / 300) % 2 == 1;
+            p[0] = x < 40 ? (uint8_t) (y % 256) : 255;
+            p[1] = noisy ? (uint8_t) random.nextInt (256) : (uint8_t) (x / 12);
+            p[2] = noisy ? (uint8_t) random.nextInt (256) : (uint8_t) (y / 13);
+            p[3] = (uint8_t) ((x ^ y) & 0xff);
+        }
+    platform::StraightArgbImage image (picture->getPixels(), picture->getWidth(), picture->getHeight());
+    for (auto format : { SaveFormat::png, SaveFormat::tiff })
+    {
+        platform::ImageWriteSettings settings;
+        settings.format = format;
+        const auto file = folder.get().getChildFile (format == SaveFormat::png ? "large.png" : "large.tif");
+        SCOPED_TRACE (file.getFileName());
+        juce::String error;
+        ASSERT_TRUE (platform::writeImageFile (image, file, settings, error)) << error;
+        LoadedPhoto photo;
+        ASSERT_TRUE (photoLoader::load (file, photo, error)) << error;
+        ASSERT_EQ (photo.image->getByteCount(), picture->getByteCount());
+        EXPECT_EQ (std::memcmp (photo.image->getPixels(), picture->getPixels(), picture->getByteCount()), 0);
+    }
+}
+
+TEST (PhotoSave, AFullDiskFailsWithItsCauseKeepsTheOldFileAndLeavesNoTemporary)
+{
+    testsupport::SmallDisk disk (1024);
+    if (! disk.isMounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+
+    // Noise hardly compresses: no format fits in what is left.
+    OwnedImage picture (new SxImageRgbaBytes (400, 300));
+    juce::Random random (5);
+    for (size_t i = 0; i < picture->getByteCount(); ++i)
+        picture->getPixels()[i] = i % 4 == 0 ? 255 : (uint8_t) random.nextInt (256);
+    platform::StraightArgbImage image (picture->getPixels(), 400, 300);
+
+    // A long comment that does not compress, so that the EXIF data needs more than the last
+    // page the pixels leave.
+    auto exif = exifOfTheLargePhoto();
+    std::vector<uint8_t> comment (20000);
+    for (auto& b : comment)
+        b = (uint8_t) random.nextInt (256);
+    exif.entries.push_back ({ "Exif.Photo.UserComment", 7, (uint32_t) comment.size(), comment });
+
+    testsupport::TemporaryFolder elsewhere;
+    juce::String error;
+    const struct { SaveFormat format; const char* name; bool roomForThePixels; } cases[] = {
+        { SaveFormat::jpeg, "old.jpg", false },
+        { SaveFormat::jpeg, "old.jpg", true },
+        { SaveFormat::png, "old.png", false },
+        { SaveFormat::png, "old.png", true },
+        { SaveFormat::tiff, "old.tif", false },
+        { SaveFormat::tiff, "old.tif", true },
+        { SaveFormat::jpeg2000, "old.jp2", false },
+        { SaveFormat::jpeg2000, "old.jp2", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.name) + (c.roomForThePixels ? " with room for the pixels alone" : " on a full disk"));
+        platform::ImageWriteSettings settings;
+        settings.format = c.format;
+        settings.quality = 100;
+        int64_t leave = 0;
+        if (c.roomForThePixels)
+        {
+            const auto bare = elsewhere.get().getChildFile (c.name);
+            ASSERT_TRUE (platform::writeImageFile (image, bare, settings, error)) << error;
+            leave = (bare.getSize() + 4095) / 4096 * 4096;
+        }
+        settings.exif = exif;
+
+        const auto file = disk.get().getChildFile (c.name);
+        const std::vector<uint8_t> old (3000, 0x5a);
+        writeBytes (file, old);
+        disk.fill (leave);
+
+        auto failure = platform::WriteFailure::none;
+        EXPECT_FALSE (platform::writeImageFile (image, file, settings, error, &failure));
+        EXPECT_EQ (failure, platform::WriteFailure::diskFull) << error;
+        EXPECT_TRUE (platform::describeWriteFailure (file, failure, error, "saved")
+                         .startsWith ("There is not enough space on the disk to save \"" + file.getFileName() + "\"."));
+        EXPECT_EQ (readBytes (file), old);
+        juce::StringArray names;
+        for (const auto& entry : juce::RangedDirectoryIterator (disk.get(), false, "*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+        names.sort (false);
+        EXPECT_EQ (names, juce::StringArray ({ "filler", c.name }));
+
+        disk.get().getChildFile ("filler").deleteFile();
+        file.deleteFile();
+    }
+
+    // With room again the same save succeeds.
+    platform::ImageWriteSettings settings;
+    settings.format = SaveFormat::jpeg;
+    EXPECT_TRUE (platform::writeImageFile (image, disk.get().getChildFile ("new.jpg"), settings, error)) << error;
+}
+
+TEST (PhotoSave, ASaveHasNoNamedTemporaryWhileEncodingAndClearsThoseOfEndedSaves)
+{
+    testsupport::TemporaryFolder folder;
+    auto countHidden = [&] { return folder.get().getNumberOfChildFiles (juce::File::findFiles, ".*"); };
+    const auto target = folder.get().getChildFile ("x.png");
+    {
+        // Until the last steps the new file has no name, so a killed save leaves nothing.
+        platform::ReplacingFile file (target);
+        ASSERT_TRUE (file.isOpen());
+        ASSERT_TRUE (platform::writeAllBytes (file.getDescriptor(), "bytes", 5));
+        EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles, "*"), 0);
+        ASSERT_TRUE (file.giveName());
+        EXPECT_EQ (countHidden(), 1);
+    }
+    EXPECT_EQ (countHidden(), 0);
+    EXPECT_FALSE (target.exists());
+
+    // Named temporaries of a save whose process has ended go; a running process's stay.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit (0);
+    ASSERT_GT (ended, 0);
+    ::waitpid (ended, nullptr, 0);
+    const auto stale = folder.get().getChildFile (".x.png.saving-" + juce::String ((int) ended) + "-1");
+    const auto running = folder.get().getChildFile (".x.png.saving-1-1");
+    const auto unrelated = folder.get().getChildFile (".x.png.saving-notes");
+    for (const auto& f : { stale, running, unrelated })
+        ASSERT_TRUE (f.replaceWithText ("partial"));
+
+    auto picture = gradient (30, 20, false);
+    platform::ImageWriteSettings settings;
+    settings.format = SaveFormat::png;
+    juce::String error;
+    ASSERT_TRUE (platform::writeImageFile (platform::StraightArgbImage (picture->getPixels(), 30, 20), target, settings, error)) << error;
+    EXPECT_FALSE (stale.exists());
+    EXPECT_TRUE (running.exists());
+    EXPECT_TRUE (unrelated.exists());
+}
+
 TEST (PhotoWriteThreads, SavesOverlapAndQuitWaitsForThem)
 {
     testsupport::TemporaryFolder folder;
@@ -253,11 +405,11 @@ TEST (PhotoWriteThreads, SavesOverlapAndQuitWaitsForThem)
             const auto name = "w" + juce::String (i) + (i % 2 == 0 ? ".png" : ".tiff");
             queue.write (std::make_unique<platform::StraightArgbImage> (picture->getPixels(), 900, 700),
                          folder.get().getChildFile (name), settings,
-                         [&] (bool ok, const juce::String&, const juce::File&) { ++(ok ? saved : failed); });
+                         [&] (bool ok, const juce::String&, const juce::File&, platform::WriteFailure) { ++(ok ? saved : failed); });
         }
         queue.write (std::make_unique<platform::StraightArgbImage> (picture->getPixels(), 900, 700),
                      folder.get().getChildFile ("missing/w.png"), {},
-                     [&] (bool ok, const juce::String&, const juce::File&) { ++(ok ? saved : failed); });
+                     [&] (bool ok, const juce::String&, const juce::File&, platform::WriteFailure) { ++(ok ? saved : failed); });
         queue.waitForAll();
         EXPECT_EQ (queue.getNumPending(), 0);
     }

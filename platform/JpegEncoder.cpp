@@ -1,0 +1,126 @@
+#include "platform/PictureEncoders.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace platform::encoders
+{
+namespace
+{
+/** libjpeg's state with a way out: its default error_exit ends the process. */
+struct Compression
+{
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    jpeg_destination_mgr destination {};
+    std::jmp_buf jump {};
+    Sink* sink = nullptr;
+    bool sinkFailed = false;
+    char message[JMSG_LENGTH_MAX] = {};
+    std::vector<JOCTET> buffer = std::vector<JOCTET> (1 << 18);
+};
+
+Compression& stateOf (j_common_ptr info) { return *static_cast<Compression*> (info->client_data); }
+
+[[noreturn]] void leave (j_common_ptr info)
+{
+    auto& state = stateOf (info);
+    (*info->err->format_message) (info, state.message);
+    std::longjmp (state.jump, 1);
+}
+
+void ignoreMessage (j_common_ptr) {}
+
+void startDestination (j_compress_ptr info)
+{
+    auto& state = stateOf ((j_common_ptr) info);
+    info->dest->next_output_byte = state.buffer.data();
+    info->dest->free_in_buffer = state.buffer.size();
+}
+
+boolean flushDestination (j_compress_ptr info)
+{
+    auto& state = stateOf ((j_common_ptr) info);
+    if (! state.sink->write (state.buffer.data(), state.buffer.size()))
+    {
+        state.sinkFailed = true;
+        std::longjmp (state.jump, 1);
+    }
+    startDestination (info);
+    return TRUE;
+}
+
+void endDestination (j_compress_ptr info)
+{
+    auto& state = stateOf ((j_common_ptr) info);
+    const auto used = state.buffer.size() - info->dest->free_in_buffer;
+    if (! state.sink->write (state.buffer.data(), used))
+    {
+        state.sinkFailed = true;
+        std::longjmp (state.jump, 1);
+    }
+}
+
+/** Everything between setjmp and the end lives in state, so leaving by longjmp skips no
+    destructor. */
+bool compress (Compression& state, const StraightArgbImage& image, const ImageWriteSettings& settings)
+{
+    auto& info = state.info;
+    if (setjmp (state.jump) != 0)
+        return false;
+
+    jpeg_create_compress (&info);
+    info.dest = &state.destination;
+    info.image_width = (JDIMENSION) image.getWidth();
+    info.image_height = (JDIMENSION) image.getHeight();
+    // The alpha, red, green, blue bytes go in as they are: libjpeg-turbo skips the alpha.
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_ARGB;
+    jpeg_set_defaults (&info);
+    jpeg_set_quality (&info, juce::jlimit (1, 100, settings.quality), TRUE);
+    // Density after the defaults, which reset it.
+    info.write_JFIF_header = TRUE;
+    info.density_unit = 1;
+    info.X_density = (UINT16) juce::jlimit (1, 65535, juce::roundToInt (settings.dpiWidth));
+    info.Y_density = (UINT16) juce::jlimit (1, 65535, juce::roundToInt (settings.dpiHeight));
+    info.dct_method = JDCT_ISLOW;
+
+    jpeg_start_compress (&info, TRUE);
+    constexpr int rowsAtOnce = 16;
+    JSAMPROW rows[rowsAtOnce];
+    while (info.next_scanline < info.image_height)
+    {
+        const auto count = std::min ((JDIMENSION) rowsAtOnce, info.image_height - info.next_scanline);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = const_cast<JSAMPROW> (image.getPixels() + (size_t) (info.next_scanline + i) * image.getBytesPerRow());
+        jpeg_write_scanlines (&info, rows, count);
+    }
+    jpeg_finish_compress (&info);
+    return true;
+}
+} // namespace
+
+bool writeJpeg (const StraightArgbImage& image, Sink& sink, const ImageWriteSettings& settings, juce::String& error)
+{
+    auto state = std::make_unique<Compression>();
+    state->sink = &sink;
+    state->info.err = jpeg_std_error (&state->errors);
+    state->errors.error_exit = leave;
+    state->errors.output_message = ignoreMessage;
+    state->info.client_data = state.get();
+    state->destination.init_destination = startDestination;
+    state->destination.empty_output_buffer = flushDestination;
+    state->destination.term_destination = endDestination;
+
+    const bool ok = compress (*state, image, settings);
+    jpeg_destroy_compress (&state->info);
+    if (! ok)
+        error = state->sinkFailed ? sink.describeFailure()
+                                  : "The JPEG encoder failed: " + juce::String (state->message) + ".";
+    return ok;
+}
+} // namespace platform::encoders
