@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
@@ -21,10 +22,43 @@ bool Sink::write (const void* data, size_t numBytes) noexcept
 {
     if (numBytes == 0)
         return true;
+    if (memory != nullptr)
+    {
+        const auto* bytes = static_cast<const uint8_t*> (data);
+        memory->insert (memory->end(), bytes, bytes + numBytes);
+        return true;
+    }
     if (writeAllBytes (descriptor, data, numBytes))
         return true;
     errorNumber = errno;
     return false;
+}
+
+bool Sink::writeAt (uint64_t offset, const void* data, size_t numBytes) noexcept
+{
+    if (memory != nullptr)
+    {
+        if (offset > memory->size() || numBytes > memory->size() - offset)
+            return false;
+        std::memcpy (memory->data() + offset, data, numBytes);
+        return true;
+    }
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    while (numBytes > 0)
+    {
+        const auto written = ::pwrite (descriptor, bytes, numBytes, (off_t) offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+        {
+            errorNumber = written < 0 ? errno : EIO;
+            return false;
+        }
+        bytes += written;
+        offset += (uint64_t) written;
+        numBytes -= (size_t) written;
+    }
+    return true;
 }
 
 juce::String Sink::describeFailure() const
@@ -46,23 +80,13 @@ void subtractLeft (const uint8_t* in, int width, int channels, uint8_t* out) noe
     }
 }
 
-bool isComplete (const juce::File& file, SaveFormat format)
+bool isCompleteJpeg2000 (const juce::File& file)
 {
-    if (format == SaveFormat::tiff)
-        return isCompleteTiff (file);
-
-    // The other formats end in a marker: JPEG and JPEG 2000 code streams in "end of image",
-    // PNG in its IEND chunk.
-    static const uint8_t endOfImage[] = { 0xff, 0xd9 };
-    static const uint8_t pngEnd[] = { 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82 };
-    const auto* expected = format == SaveFormat::png ? pngEnd : endOfImage;
-    const size_t length = format == SaveFormat::png ? sizeof (pngEnd) : sizeof (endOfImage);
-
+    // The code stream, the last box, ends in the "end of code stream" marker.
     juce::FileInputStream in (file);
-    if (! in.openedOk() || in.getTotalLength() < (int64_t) length || ! in.setPosition (in.getTotalLength() - (int64_t) length))
-        return false;
-    uint8_t tail[sizeof (pngEnd)] = {};
-    return in.read (tail, (int) length) == (int) length && std::memcmp (tail, expected, length) == 0;
+    uint8_t tail[2] = {};
+    return in.openedOk() && in.getTotalLength() >= 2 && in.setPosition (in.getTotalLength() - 2)
+           && in.read (tail, 2) == 2 && tail[0] == 0xff && tail[1] == 0xd9;
 }
 
 void inParallel (int count, int minPerBand, const std::function<void (int first, int end)>& work)
@@ -139,47 +163,87 @@ bool writeImageFile (const StraightArgbImage& image, const juce::File& destinati
         return fail (isDiskFull (errorNumber) ? WriteFailure::diskFull : WriteFailure::other, message);
     };
 
+    const bool withAlpha = settings.format != SaveFormat::jpeg && hasTransparentPixels (image);
+    int metadataErrorNumber = 0;
+    auto writeMetadata = [&] (const juce::File& file)
+    {
+        errno = 0;
+        const bool written = writeExifDictionary (file, settings.exif, image.getWidth(), image.getHeight(),
+                                                  settings.dpiWidth, settings.dpiHeight);
+        metadataErrorNumber = errno;
+        return written;
+    };
+    // exiv2 rewrites a whole file, and a disk that fills while it does leaves the file cut
+    // short without an error: the file's end tells.
+    auto metadataFailure = [&] (int64_t needed)
+    {
+        const auto free = freeSpaceIn (folder);
+        const bool noRoom = isDiskFull (metadataErrorNumber) || (free >= 0 && free < needed);
+        return fail (noRoom ? WriteFailure::diskFull : WriteFailure::other,
+                     noRoom ? "The disk is full." : "The picture's EXIF data could not be written.");
+    };
+    auto describeErrno = [] (const char* what, int errorNumber)
+    {
+        return juce::String (what) + ": " + juce::String (std::strerror (errorNumber)) + ".";
+    };
+
+    // Every format but JPEG 2000 gets its metadata from a stand-in file (the same headers,
+    // hardly any pixels) that exiv2 rewrites instead of the large file; the encoder then
+    // writes that metadata with the pixels.
+    encoders::Metadata metadata;
+    const bool throughStandIn = settings.format != SaveFormat::jpeg2000;
+    if (throughStandIn)
+    {
+        const int width = image.getWidth(), height = image.getHeight();
+        const auto standIn = settings.format == SaveFormat::jpeg ? encoders::jpegStandIn (width, height, settings)
+                             : settings.format == SaveFormat::png ? encoders::pngStandIn (width, height, withAlpha, settings)
+                                                                  : encoders::tiffStandIn (width, height, withAlpha, settings);
+        ReplacingFile standInFile (destination);
+        if (! standInFile.isOpen() || ! writeAllBytes (standInFile.getDescriptor(), standIn.data(), standIn.size())
+            || ! standInFile.giveName())
+        {
+            const int errorNumber = standInFile.getErrorNumber() != 0 ? standInFile.getErrorNumber() : errno;
+            return systemFailure (errorNumber, describeErrno ("The file could not be created", errorNumber));
+        }
+        const bool written = writeMetadata (standInFile.getNamedFile());
+        juce::MemoryBlock bytes;
+        standInFile.getNamedFile().loadFileAsData (bytes);
+        const auto* data = static_cast<const uint8_t*> (bytes.getData());
+        const std::vector<uint8_t> withMetadata (data, data + bytes.getSize());
+        const bool parsed = settings.format == SaveFormat::jpeg ? encoders::jpegMetadataOf (withMetadata, metadata)
+                            : settings.format == SaveFormat::png ? encoders::pngMetadataOf (withMetadata, metadata)
+                                                                 : encoders::tiffMetadataOf (withMetadata, metadata);
+        if (standIn.empty() || ! written || ! parsed)
+            return metadataFailure ((int64_t) standIn.size() + 65536);
+    }
+
     ReplacingFile file (destination);
     if (! file.isOpen())
-        return systemFailure (file.getErrorNumber(),
-                              "The file could not be created: " + juce::String (std::strerror (file.getErrorNumber())) + ".");
+        return systemFailure (file.getErrorNumber(), describeErrno ("The file could not be created", file.getErrorNumber()));
 
     encoders::Sink sink;
     sink.descriptor = file.getDescriptor();
-    const bool withAlpha = settings.format != SaveFormat::jpeg && hasTransparentPixels (image);
     juce::String encoderError;
     bool encoded = false;
     switch (settings.format)
     {
-        case SaveFormat::jpeg: encoded = encoders::writeJpeg (image, sink, settings, encoderError); break;
+        case SaveFormat::jpeg: encoded = encoders::writeJpeg (image, sink, settings, metadata, encoderError); break;
         case SaveFormat::jpeg2000: encoded = encoders::writeJpeg2000 (image, sink, settings, withAlpha, encoderError); break;
-        case SaveFormat::png: encoded = encoders::writePng (image, sink, settings, withAlpha, encoderError); break;
-        case SaveFormat::tiff: encoded = encoders::writeTiff (image, sink, settings, withAlpha, encoderError); break;
+        case SaveFormat::png: encoded = encoders::writePng (image, sink, withAlpha, metadata, encoderError); break;
+        case SaveFormat::tiff: encoded = encoders::writeTiff (image, sink, withAlpha, metadata, encoderError); break;
     }
     if (! encoded)
         return systemFailure (sink.errorNumber, encoderError);
 
     if (! file.giveName())
-        return systemFailure (file.getErrorNumber(),
-                              "The file could not be written: " + juce::String (std::strerror (file.getErrorNumber())) + ".");
+        return systemFailure (file.getErrorNumber(), describeErrno ("The file could not be written", file.getErrorNumber()));
 
-    errno = 0;
-    if (! writeExifDictionary (file.getNamedFile(), settings.exif, image.getWidth(), image.getHeight(),
-                               settings.dpiWidth, settings.dpiHeight)
-        || ! encoders::isComplete (file.getNamedFile(), settings.format))
-    {
-        // exiv2 rewrites the whole file with the metadata, and a disk that fills while it does
-        // leaves the file cut short without an error.
-        const int cause = errno;
-        const auto free = freeSpaceIn (folder);
-        const bool noRoom = isDiskFull (cause) || (free >= 0 && free < file.getNamedFile().getSize());
-        return fail (noRoom ? WriteFailure::diskFull : WriteFailure::other,
-                     noRoom ? "The disk is full." : "The picture's EXIF data could not be written.");
-    }
+    if (! throughStandIn
+        && (! writeMetadata (file.getNamedFile()) || ! encoders::isCompleteJpeg2000 (file.getNamedFile())))
+        return metadataFailure (file.getNamedFile().getSize());
 
     if (! file.commit())
-        return systemFailure (file.getErrorNumber(),
-                              "The file could not be put in place: " + juce::String (std::strerror (file.getErrorNumber())) + ".");
+        return systemFailure (file.getErrorNumber(), describeErrno ("The file could not be put in place", file.getErrorNumber()));
     return true;
 }
 

@@ -44,9 +44,11 @@ enum class WriteFailure
 
 /** Writes the picture as an image file: JPEG (colour only, JFIF density), JPEG 2000, PNG
     (pHYs) or TIFF (LZW with the horizontal predictor), with the EXIF dictionary and the
-    resolution added through exiv2. Alpha is written when any pixel is not opaque (never for
-    JPEG). The pixels are read in place, and each encoder's errors return here: a full disk or
-    a removed folder never ends the program. The file is written beside the destination as an
+    resolution added through exiv2 (into a small stand-in of the file whose metadata the
+    encoder then writes, so the large file is written once; JPEG 2000 files are rewritten).
+    Alpha is written when any pixel is not opaque (never for JPEG). The pixels are read in
+    place and encoded in bands on all cores where the format allows, and each encoder's errors
+    return here: a full disk or a removed folder never ends the program. The file is written beside the destination as an
     unnamed file and renamed over it only when complete, so a failed or killed save leaves an
     existing file as it was and no temporary file behind.
     Returns false with a message (and, when asked, the kind of failure) when nothing was saved.

@@ -67,7 +67,7 @@ void endDestination (j_compress_ptr info)
 
 /** Everything between setjmp and the end lives in state, so leaving by longjmp skips no
     destructor. */
-bool compress (Compression& state, const StraightArgbImage& image, const ImageWriteSettings& settings)
+bool compress (Compression& state, const StraightArgbImage& image, const ImageWriteSettings& settings, const Metadata& metadata)
 {
     auto& info = state.info;
     if (setjmp (state.jump) != 0)
@@ -90,6 +90,8 @@ bool compress (Compression& state, const StraightArgbImage& image, const ImageWr
     info.dct_method = JDCT_ISLOW;
 
     jpeg_start_compress (&info, TRUE);
+    for (const auto& piece : metadata)
+        jpeg_write_marker (&info, piece.marker, piece.bytes.data(), (unsigned int) piece.bytes.size());
     constexpr int rowsAtOnce = 16;
     JSAMPROW rows[rowsAtOnce];
     while (info.next_scanline < info.image_height)
@@ -102,9 +104,72 @@ bool compress (Compression& state, const StraightArgbImage& image, const ImageWr
     jpeg_finish_compress (&info);
     return true;
 }
+
+/** Calls visit (marker, payload offset, payload size) for each marker segment from the start
+    of the file to the start of the scan; false when the bytes end or break off before it. */
+template <typename Visit>
+bool forEachSegment (const std::vector<uint8_t>& file, Visit&& visit)
+{
+    if (file.size() < 4 || file[0] != 0xff || file[1] != 0xd8)
+        return false;
+    size_t at = 2;
+    while (at + 4 <= file.size())
+    {
+        if (file[at] != 0xff)
+            return false;
+        const uint8_t marker = file[at + 1];
+        const size_t length = ((size_t) file[at + 2] << 8) | file[at + 3];
+        if (length < 2 || at + 2 + length > file.size())
+            return false;
+        if (marker == 0xda)
+            return true;
+        visit (marker, at + 4, length - 2);
+        at += 2 + length;
+    }
+    return false;
+}
 } // namespace
 
-bool writeJpeg (const StraightArgbImage& image, Sink& sink, const ImageWriteSettings& settings, juce::String& error)
+std::vector<uint8_t> jpegStandIn (int width, int height, const ImageWriteSettings& settings)
+{
+    // A real 8 x 8 JPEG whose frame header then says the picture's size.
+    std::vector<uint8_t> pixels (8 * 8 * 4, 255);
+    const StraightArgbImage tiny (pixels.data(), 8, 8, [] {});
+    std::vector<uint8_t> file;
+    Sink memory;
+    memory.memory = &file;
+    juce::String error;
+    if (! writeJpeg (tiny, memory, settings, {}, error))
+        return {};
+    bool sized = false;
+    forEachSegment (file, [&] (uint8_t marker, size_t at, size_t size)
+    {
+        if (marker == 0xc0 && size >= 5)
+        {
+            file[at + 1] = (uint8_t) (height >> 8);
+            file[at + 2] = (uint8_t) height;
+            file[at + 3] = (uint8_t) (width >> 8);
+            file[at + 4] = (uint8_t) width;
+            sized = true;
+        }
+    });
+    return sized ? file : std::vector<uint8_t>();
+}
+
+bool jpegMetadataOf (const std::vector<uint8_t>& standIn, Metadata& metadata)
+{
+    metadata.clear();
+    // Application segments and comments, but the JFIF header libjpeg writes itself.
+    return forEachSegment (standIn, [&] (uint8_t marker, size_t at, size_t size)
+    {
+        if ((marker > 0xe0 && marker <= 0xef) || marker == 0xfe)
+            metadata.push_back ({ marker, std::vector<uint8_t> (standIn.begin() + (std::ptrdiff_t) at,
+                                                                standIn.begin() + (std::ptrdiff_t) (at + size)), false });
+    });
+}
+
+bool writeJpeg (const StraightArgbImage& image, Sink& sink, const ImageWriteSettings& settings, const Metadata& metadata,
+                juce::String& error)
 {
     auto state = std::make_unique<Compression>();
     state->sink = &sink;
@@ -116,7 +181,7 @@ bool writeJpeg (const StraightArgbImage& image, Sink& sink, const ImageWriteSett
     state->destination.empty_output_buffer = flushDestination;
     state->destination.term_destination = endDestination;
 
-    const bool ok = compress (*state, image, settings);
+    const bool ok = compress (*state, image, settings, metadata);
     jpeg_destroy_compress (&state->info);
     if (! ok)
         error = state->sinkFailed ? sink.describeFailure()

@@ -89,30 +89,82 @@ void putPhysicalSize (uint8_t* out, const ImageWriteSettings& settings)
     putBigEndian (out + 4, perMetre (settings.dpiHeight));
     out[8] = 1;
 }
-} // namespace
 
-bool writePng (const StraightArgbImage& image, Sink& sink, const ImageWriteSettings& settings, bool withAlpha, juce::String& error)
+const uint8_t signature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+
+void putHeader (uint8_t* header, int width, int height, bool withAlpha)
 {
-    const int width = image.getWidth(), height = image.getHeight();
-    static const uint8_t signature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
-
-    uint8_t header[13];
     putBigEndian (header, (uint32_t) width);
     putBigEndian (header + 4, (uint32_t) height);
     header[8] = 8;                   // bits per channel
     header[9] = withAlpha ? 6 : 2;   // RGBA or RGB
     header[10] = header[11] = header[12] = 0; // deflate, adaptive filtering, no interlace
-    uint8_t physical[9];
+}
+
+bool isChunk (const uint8_t* type, const char* name) { return std::memcmp (type, name, 4) == 0; }
+} // namespace
+
+std::vector<uint8_t> pngStandIn (int width, int height, bool withAlpha, const ImageWriteSettings& settings)
+{
+    std::vector<uint8_t> file;
+    Sink memory;
+    memory.memory = &file;
+    uint8_t header[13], physical[9];
+    putHeader (header, width, height, withAlpha);
     putPhysicalSize (physical, settings);
+    static const uint8_t noPixels[] = { 0x78, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01 }; // an empty zlib stream
+    memory.write (signature, 8);
+    writeChunk (memory, "IHDR", header, 13);
+    writeChunk (memory, "pHYs", physical, 9);
+    writeChunk (memory, "IDAT", noPixels, sizeof (noPixels));
+    writeChunk (memory, "IEND", nullptr, 0);
+    return file;
+}
+
+bool pngMetadataOf (const std::vector<uint8_t>& standIn, Metadata& metadata)
+{
+    metadata.clear();
+    if (standIn.size() < 8 || std::memcmp (standIn.data(), signature, 8) != 0)
+        return false;
+    bool afterPixels = false;
+    for (size_t at = 8; at + 12 <= standIn.size();)
+    {
+        const uint8_t* p = standIn.data() + at;
+        const size_t length = ((size_t) p[0] << 24) | ((size_t) p[1] << 16) | ((size_t) p[2] << 8) | p[3];
+        if (length > standIn.size() - at - 12)
+            return false;
+        const uint8_t* type = p + 4;
+        if (isChunk (type, "IEND"))
+            return true;
+        if (isChunk (type, "IDAT"))
+            afterPixels = true;
+        else if (! isChunk (type, "IHDR"))
+            metadata.push_back ({ 0, std::vector<uint8_t> (p, p + 12 + length), afterPixels });
+        at += 12 + length;
+    }
+    return false;
+}
+
+bool writePng (const StraightArgbImage& image, Sink& sink, bool withAlpha, const Metadata& metadata, juce::String& error)
+{
+    const int width = image.getWidth(), height = image.getHeight();
+    uint8_t header[13];
+    putHeader (header, width, height, withAlpha);
 
     auto failedWrite = [&]
     {
         error = sink.describeFailure();
         return false;
     };
-    if (! sink.write (signature, 8) || ! writeChunk (sink, "IHDR", header, 13) || ! writeChunk (sink, "pHYs", physical, 9))
+    auto writePieces = [&] (bool afterPixels)
+    {
+        for (const auto& piece : metadata)
+            if (piece.afterPixels == afterPixels && ! sink.write (piece.bytes.data(), piece.bytes.size()))
+                return false;
+        return true;
+    };
+    if (! sink.write (signature, 8) || ! writeChunk (sink, "IHDR", header, 13) || ! writePieces (false))
         return failedWrite();
-
     // Bands of about a megabyte: enough to keep deflate's window busy, small enough to spread.
     const size_t rowSize = 1 + (size_t) width * (withAlpha ? 4 : 3);
     const int rowsPerBand = (int) juce::jlimit<size_t> (1, (size_t) height, ((size_t) 1 << 20) / rowSize + 1);
@@ -158,7 +210,7 @@ bool writePng (const StraightArgbImage& image, Sink& sink, const ImageWriteSetti
             band.compressed = {};
         }
     }
-    if (! writeChunk (sink, "IEND", nullptr, 0))
+    if (! writePieces (true) || ! writeChunk (sink, "IEND", nullptr, 0))
         return failedWrite();
     return true;
 }

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 #include <tiffio.h>
@@ -136,88 +135,129 @@ void predictedStrip (const StraightArgbImage& image, bool withAlpha, int firstRo
     }
 }
 
-/** libtiff's view of our descriptor, with the error number and message of what failed. */
-struct Client
+/** libtiff's view of the stand-in file, which it writes into memory. */
+struct MemoryTiff
 {
-    Sink* sink = nullptr;
-    juce::String message;
+    std::vector<uint8_t> bytes;
+    uint64_t position = 0;
 };
 
-tmsize_t readProc (thandle_t, void*, tmsize_t) { return 0; }
+MemoryTiff& memoryOf (thandle_t handle) { return *static_cast<MemoryTiff*> (handle); }
+
+tmsize_t readProc (thandle_t handle, void* data, tmsize_t size)
+{
+    auto& m = memoryOf (handle);
+    const auto available = m.position < m.bytes.size() ? std::min ((uint64_t) size, m.bytes.size() - m.position) : 0;
+    std::memcpy (data, m.bytes.data() + m.position, (size_t) available);
+    m.position += available;
+    return (tmsize_t) available;
+}
 
 tmsize_t writeProc (thandle_t handle, void* data, tmsize_t size)
 {
-    auto* client = static_cast<Client*> (handle);
-    return client->sink->write (data, (size_t) size) ? size : (tmsize_t) -1;
+    auto& m = memoryOf (handle);
+    if (m.position + (uint64_t) size > m.bytes.size())
+        m.bytes.resize ((size_t) (m.position + (uint64_t) size));
+    std::memcpy (m.bytes.data() + m.position, data, (size_t) size);
+    m.position += (uint64_t) size;
+    return size;
 }
 
 toff_t seekProc (thandle_t handle, toff_t offset, int whence)
 {
-    const auto result = ::lseek (static_cast<Client*> (handle)->sink->descriptor, (off_t) offset, whence);
-    return result < 0 ? (toff_t) -1 : (toff_t) result;
+    auto& m = memoryOf (handle);
+    const uint64_t base = whence == SEEK_CUR ? m.position : whence == SEEK_END ? m.bytes.size() : 0;
+    m.position = base + offset;
+    return m.position;
 }
 
 int closeProc (thandle_t) { return 0; }
-
-toff_t sizeProc (thandle_t handle)
-{
-    const int fd = static_cast<Client*> (handle)->sink->descriptor;
-    const auto here = ::lseek (fd, 0, SEEK_CUR);
-    const auto end = ::lseek (fd, 0, SEEK_END);
-    ::lseek (fd, here, SEEK_SET);
-    return end < 0 ? 0 : (toff_t) end;
-}
-
+toff_t sizeProc (thandle_t handle) { return memoryOf (handle).bytes.size(); }
 int mapProc (thandle_t, void**, toff_t*) { return 0; }
 void unmapProc (thandle_t, void*, toff_t) {}
+int ignoreMessage (TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-int keepMessage (TIFF*, void* handle, const char*, const char* format, va_list arguments)
+/** Strips of about 256 KB: small enough to spread over the cores, large enough to compress. */
+int rowsPerStripFor (int width, int height, int channels)
 {
-    char text[512];
-    std::vsnprintf (text, sizeof (text), format, arguments);
-    auto* client = static_cast<Client*> (handle);
-    if (client->message.isEmpty())
-        client->message = juce::String::fromUTF8 (text);
-    return 1;
+    const size_t rowBytes = (size_t) width * (size_t) channels;
+    return (int) juce::jlimit<size_t> (1, (size_t) std::max (1, height), ((size_t) 1 << 18) / rowBytes + 1);
 }
 
-int ignoreMessage (TIFF*, void*, const char*, const char*, va_list) { return 1; }
+/** Where the first directory's strip offsets and strip byte counts lie (arrays of 32-bit
+    values), in a classic TIFF file that exiv2 wrote. */
+struct StripTables
+{
+    bool littleEndian = true;
+    size_t offsetsAt = 0, countsAt = 0;
+    uint32_t strips = 0;
+};
+
+bool findStripTables (const std::vector<uint8_t>& file, StripTables& tables)
+{
+    if (file.size() < 8 || ! ((file[0] == 'I' && file[1] == 'I') || (file[0] == 'M' && file[1] == 'M')))
+        return false;
+    tables.littleEndian = file[0] == 'I';
+    auto read16 = [&] (size_t at) { return tables.littleEndian ? (uint32_t) (file[at] | file[at + 1] << 8)
+                                                               : (uint32_t) (file[at] << 8 | file[at + 1]); };
+    auto read32 = [&] (size_t at) { return tables.littleEndian ? read16 (at) | read16 (at + 2) << 16
+                                                               : read16 (at) << 16 | read16 (at + 2); };
+    if (read16 (2) != 42)
+        return false;
+    const size_t directory = read32 (4);
+    if (directory > file.size() - 2)
+        return false;
+    const size_t entries = read16 (directory);
+    if (entries * 12 > file.size() - directory - 2)
+        return false;
+
+    bool offsetsFound = false, countsFound = false;
+    for (size_t i = 0; i < entries; ++i)
+    {
+        const size_t entry = directory + 2 + i * 12;
+        const auto tag = read16 (entry);
+        if (tag != TIFFTAG_STRIPOFFSETS && tag != TIFFTAG_STRIPBYTECOUNTS)
+            continue;
+        const auto count = read32 (entry + 4);
+        if (read16 (entry + 2) != TIFF_LONG || count == 0 || (tables.strips != 0 && count != tables.strips))
+            return false;
+        const size_t at = count == 1 ? entry + 8 : read32 (entry + 8);
+        if (at > file.size() || (size_t) count * 4 > file.size() - at)
+            return false;
+        tables.strips = count;
+        (tag == TIFFTAG_STRIPOFFSETS ? tables.offsetsAt : tables.countsAt) = at;
+        (tag == TIFFTAG_STRIPOFFSETS ? offsetsFound : countsFound) = true;
+    }
+    return offsetsFound && countsFound;
+}
+
+std::vector<uint8_t> tableBytes (const std::vector<uint32_t>& values, bool littleEndian)
+{
+    std::vector<uint8_t> bytes (values.size() * 4);
+    for (size_t i = 0; i < values.size(); ++i)
+        for (int b = 0; b < 4; ++b)
+            bytes[i * 4 + (size_t) b] = (uint8_t) (values[i] >> (littleEndian ? 8 * b : 8 * (3 - b)));
+    return bytes;
+}
 } // namespace
 
-bool writeTiff (const StraightArgbImage& image, Sink& sink, const ImageWriteSettings& settings, bool withAlpha, juce::String& error)
+std::vector<uint8_t> tiffStandIn (int width, int height, bool withAlpha, const ImageWriteSettings& settings)
 {
-    const int width = image.getWidth(), height = image.getHeight();
     const int channels = withAlpha ? 4 : 3;
-
-    Client client;
-    client.sink = &sink;
+    MemoryTiff memory;
     std::unique_ptr<TIFFOpenOptions, decltype (&TIFFOpenOptionsFree)> options (TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
     if (options == nullptr)
-    {
-        error = "Not enough memory for the TIFF encoder.";
-        return false;
-    }
-    TIFFOpenOptionsSetErrorHandlerExtR (options.get(), keepMessage, &client);
+        return {};
+    TIFFOpenOptionsSetErrorHandlerExtR (options.get(), ignoreMessage, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR (options.get(), ignoreMessage, nullptr);
     std::unique_ptr<TIFF, decltype (&TIFFClose)> tiff (
-        TIFFClientOpenExt ("picture.tif", "w", &client, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc, unmapProc,
-                           options.get()),
+        TIFFClientOpenExt ("stand-in.tif", "w", &memory, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
+                           unmapProc, options.get()),
         &TIFFClose);
-
-    auto failed = [&]
-    {
-        if (sink.errorNumber != 0)
-            error = sink.describeFailure();
-        else
-            error = "The TIFF encoder failed" + (client.message.isNotEmpty() ? ": " + client.message : juce::String()) + ".";
-        return false;
-    };
     if (tiff == nullptr)
-        return failed();
+        return {};
 
-    // Strips of about 256 KB: small enough to spread over the cores, large enough to compress.
-    const size_t rowBytes = (size_t) width * (size_t) channels;
-    const int rowsPerStrip = (int) juce::jlimit<size_t> (1, (size_t) height, ((size_t) 1 << 18) / rowBytes + 1);
+    const int rowsPerStrip = rowsPerStripFor (width, height, channels);
     const uint16_t extra[] = { EXTRASAMPLE_UNASSALPHA };
     auto* t = tiff.get();
     bool ok = TIFFSetField (t, TIFFTAG_IMAGEWIDTH, (uint32_t) width) == 1
@@ -234,10 +274,48 @@ bool writeTiff (const StraightArgbImage& image, Sink& sink, const ImageWriteSett
               && TIFFSetField (t, TIFFTAG_YRESOLUTION, settings.dpiHeight) == 1
               && TIFFSetField (t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) == 1
               && (! withAlpha || TIFFSetField (t, TIFFTAG_EXTRASAMPLES, 1, extra) == 1);
-    if (! ok)
-        return failed();
+    // One byte in each strip: the real strips are added after the file and the tables moved
+    // to them, once exiv2 has added the metadata.
+    uint8_t placeholder = 0;
+    for (uint32_t s = 0, strips = TIFFNumberOfStrips (t); ok && s < strips; ++s)
+        ok = TIFFWriteRawStrip (t, s, &placeholder, 1) == 1;
+    ok = ok && TIFFWriteDirectory (t) == 1;
+    TIFFClose (tiff.release());
+    return ok ? memory.bytes : std::vector<uint8_t>();
+}
 
+bool tiffMetadataOf (const std::vector<uint8_t>& standIn, Metadata& metadata)
+{
+    metadata.clear();
+    StripTables tables;
+    if (! findStripTables (standIn, tables))
+        return false;
+    metadata.push_back ({ 0, standIn, false });
+    return true;
+}
+
+bool writeTiff (const StraightArgbImage& image, Sink& sink, bool withAlpha, const Metadata& metadata, juce::String& error)
+{
+    const int width = image.getWidth(), height = image.getHeight();
+    const int rowsPerStrip = rowsPerStripFor (width, height, withAlpha ? 4 : 3);
     const int stripCount = (height + rowsPerStrip - 1) / rowsPerStrip;
+
+    // The stand-in with its metadata comes first; the strips follow it.
+    StripTables tables;
+    if (metadata.size() != 1 || ! findStripTables (metadata[0].bytes, tables) || tables.strips != (uint32_t) stripCount)
+    {
+        error = "The TIFF encoder failed.";
+        return false;
+    }
+    const auto& head = metadata[0].bytes;
+    if (! sink.write (head.data(), head.size()))
+    {
+        error = sink.describeFailure();
+        return false;
+    }
+
+    std::vector<uint32_t> offsets ((size_t) stripCount), counts ((size_t) stripCount);
+    uint64_t position = head.size();
     const int stripsPerRound = 64;
     std::vector<std::vector<uint8_t>> compressed;
     for (int first = 0; first < stripCount; first += stripsPerRound)
@@ -259,38 +337,31 @@ bool writeTiff (const StraightArgbImage& image, Sink& sink, const ImageWriteSett
         for (int s = first; s < end; ++s)
         {
             auto& strip = compressed[(size_t) (s - first)];
-            if (TIFFWriteRawStrip (t, (uint32_t) s, strip.data(), (tmsize_t) strip.size()) < 0)
-                return failed();
+            if (position + strip.size() > 0xffffffffu)
+            {
+                error = "The picture is too large for a TIFF file.";
+                return false;
+            }
+            offsets[(size_t) s] = (uint32_t) position;
+            counts[(size_t) s] = (uint32_t) strip.size();
+            if (! sink.write (strip.data(), strip.size()))
+            {
+                error = sink.describeFailure();
+                return false;
+            }
+            position += strip.size();
             strip = {};
         }
     }
-    if (TIFFWriteDirectory (t) != 1)
-        return failed();
-    TIFFClose (tiff.release());
-    if (sink.errorNumber != 0)
-        return failed();
-    return true;
-}
-bool isCompleteTiff (const juce::File& file)
-{
-    std::unique_ptr<TIFFOpenOptions, decltype (&TIFFOpenOptionsFree)> options (TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
-    if (options == nullptr)
+
+    const auto offsetBytes = tableBytes (offsets, tables.littleEndian);
+    const auto countBytes = tableBytes (counts, tables.littleEndian);
+    if (! sink.writeAt (tables.offsetsAt, offsetBytes.data(), offsetBytes.size())
+        || ! sink.writeAt (tables.countsAt, countBytes.data(), countBytes.size()))
+    {
+        error = sink.describeFailure();
         return false;
-    TIFFOpenOptionsSetErrorHandlerExtR (options.get(), ignoreMessage, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR (options.get(), ignoreMessage, nullptr);
-    std::unique_ptr<TIFF, decltype (&TIFFClose)> tiff (TIFFOpenExt (file.getFullPathName().toRawUTF8(), "rm", options.get()),
-                                                       &TIFFClose);
-    if (tiff == nullptr)
-        return false;
-    const auto size = (uint64_t) file.getSize();
-    uint64_t* offsets = nullptr;
-    uint64_t* counts = nullptr;
-    if (TIFFGetField (tiff.get(), TIFFTAG_STRIPOFFSETS, &offsets) != 1 || TIFFGetField (tiff.get(), TIFFTAG_STRIPBYTECOUNTS, &counts) != 1
-        || offsets == nullptr || counts == nullptr)
-        return false;
-    for (uint32_t s = 0, strips = TIFFNumberOfStrips (tiff.get()); s < strips; ++s)
-        if (offsets[s] > size || counts[s] > size - offsets[s])
-            return false;
+    }
     return true;
 }
 } // namespace platform::encoders
