@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -28,10 +29,21 @@ bool Sink::write (const void* data, size_t numBytes) noexcept
         memory->insert (memory->end(), bytes, bytes + numBytes);
         return true;
     }
-    if (writeAllBytes (descriptor, data, numBytes))
-        return true;
-    errorNumber = errno;
-    return false;
+    if (! writeAllBytes (descriptor, data, numBytes))
+    {
+        errorNumber = errno;
+        return false;
+    }
+    // The disk starts on each megabyte as it is written, so the flush before the
+    // rename has little left to wait for.
+    written += numBytes;
+    constexpr uint64_t stride = 1 << 20;
+    if (written - handedToDisk >= stride)
+    {
+        (void) ::sync_file_range (descriptor, (off64_t) handedToDisk, (off64_t) (written - handedToDisk), SYNC_FILE_RANGE_WRITE);
+        handedToDisk = written;
+    }
+    return true;
 }
 
 bool Sink::writeAt (uint64_t offset, const void* data, size_t numBytes) noexcept

@@ -20,6 +20,9 @@ struct Sink
     int errorNumber = 0;
     std::vector<uint8_t>* memory = nullptr;
 
+    /** Bytes written so far, and how many of them the disk was asked to take already. */
+    uint64_t written = 0, handedToDisk = 0;
+
     /** False (remembering errno) when the system refused the bytes. */
     bool write (const void* data, size_t numBytes) noexcept;
 
