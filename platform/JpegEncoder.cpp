@@ -168,8 +168,10 @@ bool jpegMetadataOf (const std::vector<uint8_t>& standIn, Metadata& metadata)
     });
 }
 
-bool writeJpeg (const StraightArgbImage& image, Sink& sink, const ImageWriteSettings& settings, const Metadata& metadata,
-                juce::String& error)
+namespace
+{
+bool writeWhole (const StraightArgbImage& image, Sink& sink, const ImageWriteSettings& settings, const Metadata& metadata,
+                 juce::String& error)
 {
     auto state = std::make_unique<Compression>();
     state->sink = &sink;
@@ -187,5 +189,106 @@ bool writeJpeg (const StraightArgbImage& image, Sink& sink, const ImageWriteSett
         error = state->sinkFailed ? sink.describeFailure()
                                   : "The JPEG encoder failed: " + juce::String (state->message) + ".";
     return ok;
+}
+
+/** Where a file's scan header starts and its entropy-coded data begins. */
+bool findScan (const std::vector<uint8_t>& file, size_t& scanHeader, size_t& scanData)
+{
+    scanHeader = scanData = 0;
+    if (! forEachSegment (file, [] (uint8_t, size_t, size_t) {}))
+        return false;
+    // forEachSegment stopped at the scan header: walk again to find where.
+    size_t at = 2;
+    while (at + 4 <= file.size() && file[at + 1] != 0xda)
+        at += 2 + (((size_t) file[at + 2] << 8) | file[at + 3]);
+    if (at + 4 > file.size())
+        return false;
+    scanHeader = at;
+    scanData = at + 2 + (((size_t) file[at + 2] << 8) | file[at + 3]);
+    return scanData + 2 <= file.size() && file[file.size() - 2] == 0xff && file[file.size() - 1] == 0xd9;
+}
+} // namespace
+
+bool writeJpeg (const StraightArgbImage& image, Sink& sink, const ImageWriteSettings& settings, const Metadata& metadata,
+                juce::String& error)
+{
+    // Bands of whole rows of 16 x 16 blocks (the colour is halved each way) are encoded side
+    // by side as pictures of their own and joined by restart markers: each starts its DC
+    // prediction afresh, as a restart does, so the file decodes to the same pixels.
+    const int width = image.getWidth(), height = image.getHeight();
+    const int blocksPerRow = (width + 15) / 16;
+    const int blockRowsPerBand = std::min (16, 65535 / blocksPerRow);
+    const int rowsPerBand = blockRowsPerBand * 16;
+    const int bandCount = blockRowsPerBand > 0 ? (height + rowsPerBand - 1) / rowsPerBand : 0;
+    if (bandCount < 2)
+        return writeWhole (image, sink, settings, metadata, error);
+
+    std::vector<std::vector<uint8_t>> bands ((size_t) bandCount);
+    std::vector<juce::String> errors ((size_t) bandCount);
+    std::vector<char> encoded ((size_t) bandCount, 0);
+    inParallel (bandCount, 1, [&] (int first, int end)
+    {
+        for (int b = first; b < end; ++b)
+        {
+            const int top = b * rowsPerBand;
+            const StraightArgbImage band (image.getPixels() + (size_t) top * image.getBytesPerRow(), width,
+                                          std::min (rowsPerBand, height - top), [] {});
+            Sink memory;
+            memory.memory = &bands[(size_t) b];
+            encoded[(size_t) b] = writeWhole (band, memory, settings, b == 0 ? metadata : Metadata(), errors[(size_t) b]);
+        }
+    });
+    for (int b = 0; b < bandCount; ++b)
+        if (! encoded[(size_t) b])
+        {
+            error = errors[(size_t) b];
+            return false;
+        }
+
+    // The first band's headers, saying the whole height and the restart interval.
+    auto& head = bands[0];
+    size_t scanHeader = 0, scanData = 0;
+    if (! findScan (head, scanHeader, scanData))
+    {
+        error = "The JPEG encoder failed.";
+        return false;
+    }
+    bool sized = false;
+    forEachSegment (head, [&] (uint8_t marker, size_t at, size_t size)
+    {
+        if (marker == 0xc0 && size >= 5)
+        {
+            head[at + 1] = (uint8_t) (height >> 8);
+            head[at + 2] = (uint8_t) height;
+            sized = true;
+        }
+    });
+    const int interval = blocksPerRow * blockRowsPerBand;
+    const uint8_t restartInterval[] = { 0xff, 0xdd, 0x00, 0x04, (uint8_t) (interval >> 8), (uint8_t) interval };
+    if (! sized || ! sink.write (head.data(), scanHeader) || ! sink.write (restartInterval, sizeof (restartInterval))
+        || ! sink.write (head.data() + scanHeader, scanData - scanHeader))
+    {
+        error = sized ? sink.describeFailure() : juce::String ("The JPEG encoder failed.");
+        return false;
+    }
+
+    for (int b = 0; b < bandCount; ++b)
+    {
+        auto& band = bands[(size_t) b];
+        size_t bandHeader = 0, bandData = 0;
+        if (! findScan (band, bandHeader, bandData))
+        {
+            error = "The JPEG encoder failed.";
+            return false;
+        }
+        const uint8_t marker[] = { 0xff, (uint8_t) (b + 1 < bandCount ? 0xd0 + b % 8 : 0xd9) };
+        if (! sink.write (band.data() + bandData, band.size() - 2 - bandData) || ! sink.write (marker, 2))
+        {
+            error = sink.describeFailure();
+            return false;
+        }
+        band = {};
+    }
+    return true;
 }
 } // namespace platform::encoders

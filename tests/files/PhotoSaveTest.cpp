@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -274,6 +275,35 @@ TEST (PhotoSave, LargePicturesReadBackExactlyAcrossBandsAndStrips)
         ASSERT_TRUE (photoLoader::load (file, photo, error)) << error;
         ASSERT_EQ (photo.image->getByteCount(), picture->getByteCount());
         EXPECT_EQ (std::memcmp (photo.image->getPixels(), picture->getPixels(), picture->getByteCount()), 0);
+    }
+
+    // JPEG bands are encoded side by side and joined: every row of a smooth picture comes
+    // back close, none shifted, darkened or lost at a join.
+    OwnedImage smooth (new SxImageRgbaBytes (2000, 1700));
+    for (int y = 0; y < smooth->getHeight(); ++y)
+        for (int x = 0; x < smooth->getWidth(); ++x)
+        {
+            uint8_t* p = smooth->getRowPointer (y) + x * 4;
+            p[0] = 255;
+            p[1] = (uint8_t) (128 + 100 * std::sin (x * 0.01));
+            p[2] = (uint8_t) (128 + 100 * std::cos (y * 0.013));
+            p[3] = (uint8_t) ((x + y) / 15);
+        }
+    platform::ImageWriteSettings settings;
+    settings.format = SaveFormat::jpeg;
+    settings.quality = 90;
+    const auto file = folder.get().getChildFile ("large.jpg");
+    juce::String error;
+    ASSERT_TRUE (platform::writeImageFile (platform::StraightArgbImage (smooth->getPixels(), 2000, 1700), file, settings, error)) << error;
+    LoadedPhoto photo;
+    ASSERT_TRUE (photoLoader::load (file, photo, error)) << error;
+    ASSERT_EQ (photo.image->getHeight(), smooth->getHeight());
+    for (int y = 0; y < smooth->getHeight(); ++y)
+    {
+        int64_t total = 0;
+        for (int i = 0; i < smooth->getWidth() * 4; ++i)
+            total += std::abs ((int) photo.image->getRowPointer (y)[i] - (int) smooth->getRowPointer (y)[i]);
+        ASSERT_LT ((double) total / (smooth->getWidth() * 3), 1.5) << "row " << y;
     }
 }
 
