@@ -128,6 +128,24 @@ bool forEachSegment (const std::vector<uint8_t>& file, Visit&& visit)
     }
     return false;
 }
+
+/** Writes the picture's size into the file's frame header; false when it has none. */
+bool setFrameSize (std::vector<uint8_t>& file, int width, int height)
+{
+    bool sized = false;
+    forEachSegment (file, [&] (uint8_t marker, size_t at, size_t size)
+    {
+        if (marker == 0xc0 && size >= 5)
+        {
+            file[at + 1] = (uint8_t) (height >> 8);
+            file[at + 2] = (uint8_t) height;
+            file[at + 3] = (uint8_t) (width >> 8);
+            file[at + 4] = (uint8_t) width;
+            sized = true;
+        }
+    });
+    return sized;
+}
 } // namespace
 
 std::vector<uint8_t> jpegStandIn (int width, int height, const ImageWriteSettings& settings)
@@ -141,19 +159,7 @@ std::vector<uint8_t> jpegStandIn (int width, int height, const ImageWriteSetting
     juce::String error;
     if (! writeJpeg (tiny, memory, settings, {}, error))
         return {};
-    bool sized = false;
-    forEachSegment (file, [&] (uint8_t marker, size_t at, size_t size)
-    {
-        if (marker == 0xc0 && size >= 5)
-        {
-            file[at + 1] = (uint8_t) (height >> 8);
-            file[at + 2] = (uint8_t) height;
-            file[at + 3] = (uint8_t) (width >> 8);
-            file[at + 4] = (uint8_t) width;
-            sized = true;
-        }
-    });
-    return sized ? file : std::vector<uint8_t>();
+    return setFrameSize (file, width, height) ? file : std::vector<uint8_t>();
 }
 
 bool jpegMetadataOf (const std::vector<uint8_t>& standIn, Metadata& metadata)
@@ -253,16 +259,7 @@ bool writeJpeg (const StraightArgbImage& image, Sink& sink, const ImageWriteSett
         error = "The JPEG encoder failed.";
         return false;
     }
-    bool sized = false;
-    forEachSegment (head, [&] (uint8_t marker, size_t at, size_t size)
-    {
-        if (marker == 0xc0 && size >= 5)
-        {
-            head[at + 1] = (uint8_t) (height >> 8);
-            head[at + 2] = (uint8_t) height;
-            sized = true;
-        }
-    });
+    const bool sized = setFrameSize (head, width, height);
     const int interval = blocksPerRow * blockRowsPerBand;
     const uint8_t restartInterval[] = { 0xff, 0xdd, 0x00, 0x04, (uint8_t) (interval >> 8), (uint8_t) interval };
     if (! sized || ! sink.write (head.data(), scanHeader) || ! sink.write (restartInterval, sizeof (restartInterval))
