@@ -247,12 +247,13 @@ bool writeImageFile (const StraightArgbImage& image, const juce::File& destinati
     if (! encoded)
         return systemFailure (sink.errorNumber, encoderError);
 
-    if (! file.giveName())
-        return systemFailure (file.getErrorNumber(), describeErrno ("The file could not be written", file.getErrorNumber()));
-
-    if (! throughStandIn
-        && (! writeMetadata (file.getNamedFile()) || ! encoders::isCompleteJpeg2000 (file.getNamedFile())))
-        return metadataFailure (file.getNamedFile().getSize());
+    if (! throughStandIn)
+    {
+        if (! file.giveName())
+            return systemFailure (file.getErrorNumber(), describeErrno ("The file could not be written", file.getErrorNumber()));
+        if (! writeMetadata (file.getNamedFile()) || ! encoders::isCompleteJpeg2000 (file.getNamedFile()))
+            return metadataFailure (file.getNamedFile().getSize());
+    }
 
     if (! file.commit())
         return systemFailure (file.getErrorNumber(), describeErrno ("The file could not be put in place", file.getErrorNumber()));

@@ -125,18 +125,31 @@ bool ReplacingFile::giveName()
 
 bool ReplacingFile::commit()
 {
-    if (committed || ! giveName())
+    if (committed || descriptor < 0)
         return committed;
 
-    // Tools that rewrite the file by its path may have put a new one under the name.
-    const int fd = ::open (named.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
-    const bool flushed = fd >= 0 && ::fsync (fd) == 0;
-    if (! flushed)
-        errorNumber = errno;
-    if (fd >= 0)
-        ::close (fd);
-    if (! flushed)
-        return false;
+    bool flushed = false;
+    if (named == juce::File())
+    {
+        // Flushed while it has no name, so a kill during the flush leaves nothing behind.
+        flushed = ::fsync (descriptor) == 0;
+        if (! flushed)
+            errorNumber = errno;
+        if (! flushed || ! giveName())
+            return false;
+    }
+    else
+    {
+        // Tools that rewrite the file by its path may have put a new one under the name.
+        const int fd = ::open (named.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+        flushed = fd >= 0 && ::fsync (fd) == 0;
+        if (! flushed)
+            errorNumber = errno;
+        if (fd >= 0)
+            ::close (fd);
+        if (! flushed)
+            return false;
+    }
 
     // rename() never replaces a folder with a file, so a folder at the target stays.
     if (::rename (named.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)

@@ -33,7 +33,8 @@ public:
     bool giveName();
     const juce::File& getNamedFile() const noexcept { return named; }
 
-    /** Flushes the content to disk and renames it over the target. */
+    /** Flushes the content to disk (before naming it, when it has no name yet) and renames it
+        over the target. */
     bool commit();
 
     /** Removes the hidden files that saves of processes no longer running left in the folder. */
