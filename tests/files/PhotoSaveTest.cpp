@@ -12,6 +12,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -419,6 +422,59 @@ TEST (PhotoSave, ASaveHasNoNamedTemporaryWhileEncodingAndClearsThoseOfEndedSaves
     EXPECT_FALSE (stale.exists());
     EXPECT_TRUE (running.exists());
     EXPECT_TRUE (unrelated.exists());
+}
+
+// Run by the next test in a process of its own, which it kills half-way through the save.
+TEST (PhotoSave, SavesALargePictureIntoTheFolderItIsGiven)
+{
+    const char* folder = std::getenv ("MUROVEL_SAVE_INTO");
+    if (folder == nullptr)
+        GTEST_SKIP() << "run by AKilledSaveLeavesNothingBehind";
+    OwnedImage picture (new SxImageRgbaBytes (4000, 3000));
+    juce::Random random (9);
+    for (size_t i = 0; i < picture->getByteCount(); ++i)
+        picture->getPixels()[i] = i % 4 == 0 ? 255 : (uint8_t) random.nextInt (256);
+    platform::ImageWriteSettings settings;
+    settings.format = SaveFormat::tiff;
+    juce::String error;
+    for (;;) // until killed
+        (void) platform::writeImageFile (platform::StraightArgbImage (picture->getPixels(), 4000, 3000),
+                                         juce::File (folder).getChildFile ("old.tif"), settings, error);
+}
+
+TEST (PhotoSave, AKilledSaveLeavesNothingBehind)
+{
+    testsupport::SmallDisk disk (256 * 1024);
+    if (! disk.isMounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    const auto old = disk.get().getChildFile ("old.tif");
+    const std::vector<uint8_t> oldBytes (3000, 0x5a);
+    writeBytes (old, oldBytes);
+    const auto freeBefore = disk.freeBytes();
+
+    const auto self = juce::File ("/proc/self/exe").getLinkedTarget().getFullPathName();
+    const std::string filter = "--gtest_filter=PhotoSave.SavesALargePictureIntoTheFolderItIsGiven";
+    const std::string into = "MUROVEL_SAVE_INTO=" + disk.get().getFullPathName().toStdString();
+    char* arguments[] = { const_cast<char*> (self.toRawUTF8()), const_cast<char*> (filter.c_str()), nullptr };
+    char* environment[] = { const_cast<char*> (into.c_str()), nullptr };
+    pid_t child = 0;
+    ASSERT_EQ (::posix_spawn (&child, self.toRawUTF8(), nullptr, nullptr, arguments, environment), 0);
+
+    // Killed once it has written a few megabytes of the new file.
+    const auto deadline = juce::Time::getMillisecondCounter() + 120000;
+    while (disk.freeBytes() > freeBefore - (4 << 20) && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (5);
+    const bool wasWriting = disk.freeBytes() <= freeBefore - (4 << 20);
+    ::kill (child, SIGKILL);
+    ::waitpid (child, nullptr, 0);
+    ASSERT_TRUE (wasWriting);
+
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (disk.get(), false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+    EXPECT_EQ (names, juce::StringArray ({ "old.tif" }));
+    EXPECT_EQ (readBytes (old), oldBytes);
+    EXPECT_EQ (disk.freeBytes(), freeBefore);
 }
 
 TEST (PhotoWriteThreads, SavesOverlapAndQuitWaitsForThem)
