@@ -350,16 +350,17 @@ void GenericAppComponent::writeSavedPhoto (const ImageSavePanelModel& model, con
     settings.dpiHeight = dpiHeight;
     settings.exif = exifDictionary;
 
+    // The writer reads the rendered rows in place; it holds the picture until it is done.
     juce::Component::SafePointer<GenericAppComponent> self (this);
-    getPhotoWrites().write (picture.createCGImage (true), file, std::move (settings),
-                            [self] (bool saved, const juce::String& error, const juce::File& written)
+    getPhotoWrites().write (picture.createCGImage (false), file, std::move (settings),
+                            [self] (bool saved, const juce::String& error, const juce::File& written, platform::WriteFailure failure)
     {
         if (saved)
             return;
-        juce::MessageManager::callAsync ([self, error, written]
+        juce::MessageManager::callAsync ([self, error, written, failure]
         {
             if (self != nullptr)
-                self->reportPhotoError ("Photo Not Saved", written.getFileName().quoted() + " could not be saved. " + error);
+                self->reportPhotoError ("Photo Not Saved", platform::describeWriteFailure (written, failure, error, "saved"));
         });
     });
 }

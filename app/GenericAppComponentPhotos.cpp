@@ -4,6 +4,7 @@
 
 #include "app/GenericAppComponent.h"
 
+#include "files/ImageSavePanelModel.h"
 #include "files/PhotosSidecar.h"
 #include "foundation/Compositing.h"
 #include "layers/Layer.h"
@@ -137,10 +138,16 @@ bool GenericAppComponent::writePictureInPlace()
         return false;
     }
 
-    const auto path = currentFile.getFullPathName();
+    // The photo is written back in its own format: the library keeps its name and extension.
+    const auto format = ImageSavePanelModel::formatForExtension (currentFile.getFileExtension().trimCharactersAtStart ("."));
+    if (! format)
+    {
+        reportPhotoError ("Photo Not Applied", currentFile.getFileName().quoted()
+                                                   + " could not be written. Pictures of its type cannot be written.");
+        return false;
+    }
     platform::ImageWriteSettings write;
-    write.format = path.endsWithIgnoreCase ("jpg") || path.endsWithIgnoreCase ("jpeg") ? platform::SaveFormat::jpeg
-                                                                                        : platform::SaveFormat::tiff;
+    write.format = *format;
     if (write.format == platform::SaveFormat::jpeg)
         flattenOntoColor (*picture, 0xFFFFFFFFu);
     write.dpiWidth = dpiWidth;
@@ -148,11 +155,12 @@ bool GenericAppComponent::writePictureInPlace()
     write.exif = exifDictionary;
 
     juce::String error;
-    const auto image = picture->createCGImage (true);
+    auto failure = platform::WriteFailure::none;
+    const auto image = picture->createCGImage (false);
     picture.reset();
-    if (image == nullptr || ! platform::writeImageFile (*image, currentFile, write, error))
+    if (image == nullptr || ! platform::writeImageFile (*image, currentFile, write, error, &failure))
     {
-        reportPhotoError ("Photo Not Applied", currentFile.getFileName().quoted() + " could not be written. " + error);
+        reportPhotoError ("Photo Not Applied", platform::describeWriteFailure (currentFile, failure, error, "written"));
         return false;
     }
     return true;

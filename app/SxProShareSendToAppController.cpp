@@ -58,16 +58,19 @@ public:
     void run() override
     {
         juce::String message;
-        const bool ok = platform::writeImageFile (*picture, file, settings, message);
+        auto kind = platform::WriteFailure::none;
+        const bool ok = platform::writeImageFile (*picture, file, settings, message, &kind);
         const juce::ScopedLock lock (resultLock);
         error = message;
+        failure = kind;
         written = ok;
     }
 
+    /** False with the alert's text when the file was not written. */
     bool wasWritten (juce::String& message) const
     {
         const juce::ScopedLock lock (resultLock);
-        message = error;
+        message = platform::describeWriteFailure (file, failure, error, "written");
         return written && ! isThreadRunning();
     }
 
@@ -77,6 +80,7 @@ private:
     const platform::ImageWriteSettings settings;
     juce::CriticalSection resultLock;
     juce::String error;
+    platform::WriteFailure failure = platform::WriteFailure::none;
     bool written = false;
 };
 
@@ -186,7 +190,7 @@ bool SxProShareSendToAppController::saveAndOpenInApplication (const juce::String
     juce::String error;
     bool written = false;
     {
-        SaveFileActivityWindow job (picture->createCGImage (true), file, settings);
+        SaveFileActivityWindow job (picture->createCGImage (false), file, settings);
         picture.reset();
         mainComponent->runActivityJob (job);
         written = job.wasWritten (error);
@@ -195,7 +199,7 @@ bool SxProShareSendToAppController::saveAndOpenInApplication (const juce::String
     // Only a completely written file is handed over.
     if (! written)
     {
-        showFailure (file.getFileName().quoted() + " could not be written. " + error);
+        showFailure (error);
         return false;
     }
     lastWritten = file;

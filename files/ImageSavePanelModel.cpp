@@ -10,7 +10,7 @@ const juce::StringArray& ImageSavePanelModel::formatNames()
 
 std::optional<SaveFormat> ImageSavePanelModel::formatForExtension (const juce::String& ext)
 {
-    if (ext.equalsIgnoreCase ("jpg"))
+    if (ext.equalsIgnoreCase ("jpg") || ext.equalsIgnoreCase ("jpeg"))
         return SaveFormat::jpeg;
     if (ext.equalsIgnoreCase ("jp2"))
         return SaveFormat::jpeg2000;

@@ -16,11 +16,12 @@ void PhotoWriteQueue::write (std::unique_ptr<platform::StraightArgbImage> image,
                                    destination, settings = std::move (settings), completion = std::move (completion)]
     {
         juce::String error;
-        const bool saved = picture != nullptr && platform::writeImageFile (*picture, destination, settings, error);
+        auto failure = platform::WriteFailure::noPicture;
+        const bool saved = picture != nullptr && platform::writeImageFile (*picture, destination, settings, error, &failure);
         if (picture == nullptr)
             error = "There is no picture to save.";
         if (completion)
-            completion (saved, error, destination);
+            completion (saved, error, destination, failure);
 
         std::lock_guard<std::mutex> done (lock);
         worker->finished = true;

@@ -16,7 +16,8 @@
 class PhotoWriteQueue
 {
 public:
-    using Completion = std::function<void (bool saved, const juce::String& error, const juce::File& file)>;
+    using Completion = std::function<void (bool saved, const juce::String& error, const juce::File& file,
+                                           platform::WriteFailure failure)>;
 
     PhotoWriteQueue() = default;
     ~PhotoWriteQueue();

@@ -1,5 +1,7 @@
 #include "foundation/AtomicFileWriter.h"
 
+#include "platform/ReplacingFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -45,16 +47,6 @@ juce::Result createTemporaryBeside (const juce::File& target, juce::File& tempor
     return juce::Result::fail ("Cannot create a temporary file in \"" + folder.getFullPathName() + "\"");
 }
 
-/** Makes the rename itself survive a power cut. */
-void syncFolder (const juce::File& folder)
-{
-    const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        (void) ::fsync (fd);
-        ::close (fd);
-    }
-}
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter (const juce::File& file) : target (file)
@@ -119,7 +111,7 @@ juce::Result AtomicFileWriter::commit()
     }
 
     committed = true;
-    syncFolder (target.getParentDirectory());
+    platform::syncFolder (target.getParentDirectory());
     return juce::Result::ok();
 }
 

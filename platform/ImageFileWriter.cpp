@@ -1,213 +1,148 @@
 #include "platform/ImageFileWriter.h"
 
 #include "platform/ExifMetadata.h"
+#include "platform/PictureEncoders.h"
+#include "platform/ReplacingFile.h"
 #include "platform/StraightArgbImage.h"
 
-#include <OpenImageIO/imageio.h>
-#include <openjpeg.h>
-#include <tiffio.h>
-
-#include <cstdio>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <thread>
+#include <sys/statvfs.h>
 #include <unistd.h>
-#include <vector>
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
 
 namespace platform
 {
+namespace encoders
+{
+bool Sink::write (const void* data, size_t numBytes) noexcept
+{
+    if (numBytes == 0)
+        return true;
+    if (memory != nullptr)
+    {
+        const auto* bytes = static_cast<const uint8_t*> (data);
+        memory->insert (memory->end(), bytes, bytes + numBytes);
+        return true;
+    }
+    if (! writeAllBytes (descriptor, data, numBytes))
+    {
+        errorNumber = errno;
+        return false;
+    }
+    // The disk starts on each megabyte as it is written, so the flush before the
+    // rename has little left to wait for.
+    written += numBytes;
+    constexpr uint64_t stride = 1 << 20;
+    if (written - handedToDisk >= stride)
+    {
+        (void) ::sync_file_range (descriptor, (off64_t) handedToDisk, (off64_t) (written - handedToDisk), SYNC_FILE_RANGE_WRITE);
+        handedToDisk = written;
+    }
+    return true;
+}
+
+bool Sink::writeAt (uint64_t offset, const void* data, size_t numBytes) noexcept
+{
+    if (memory != nullptr)
+    {
+        if (offset > memory->size() || numBytes > memory->size() - offset)
+            return false;
+        std::memcpy (memory->data() + offset, data, numBytes);
+        return true;
+    }
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    while (numBytes > 0)
+    {
+        const auto written = ::pwrite (descriptor, bytes, numBytes, (off_t) offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+        {
+            errorNumber = written < 0 ? errno : EIO;
+            return false;
+        }
+        bytes += written;
+        offset += (uint64_t) written;
+        numBytes -= (size_t) written;
+    }
+    return true;
+}
+
+juce::String Sink::describeFailure() const
+{
+    return "The file could not be written: " + juce::String (std::strerror (errorNumber)) + ".";
+}
+
+void subtractLeft (const uint8_t* in, int width, int channels, uint8_t* out) noexcept
+{
+    uint8_t left[4] = {};
+    for (int x = 0; x < width; ++x, in += 4, out += channels)
+    {
+        const uint8_t pixel[4] = { in[1], in[2], in[3], in[0] };
+        for (int c = 0; c < channels; ++c)
+        {
+            out[c] = (uint8_t) (pixel[c] - left[c]);
+            left[c] = pixel[c];
+        }
+    }
+}
+
+bool isCompleteJpeg2000 (const juce::File& file)
+{
+    // The code stream, the last box, ends in the "end of code stream" marker.
+    juce::FileInputStream in (file);
+    uint8_t tail[2] = {};
+    return in.openedOk() && in.getTotalLength() >= 2 && in.setPosition (in.getTotalLength() - 2)
+           && in.read (tail, 2) == 2 && tail[0] == 0xff && tail[1] == 0xd9;
+}
+
+void inParallel (int count, int minPerBand, const std::function<void (int first, int end)>& work)
+{
+    if (count <= 0)
+        return;
+    tbb::parallel_for (tbb::blocked_range<int> (0, count, (size_t) std::max (1, minPerBand)),
+                       [&work] (const tbb::blocked_range<int>& range) { work (range.begin(), range.end()); });
+}
+} // namespace encoders
+
 namespace
 {
 bool hasTransparentPixels (const StraightArgbImage& image)
 {
-    const auto* p = image.getPixels();
-    const auto count = (size_t) image.getWidth() * (size_t) image.getHeight();
-    for (size_t i = 0; i < count; ++i)
-        if (p[i * 4] != 255)
-            return true;
-    return false;
-}
-
-/** Writes colour (and alpha) rows through OpenImageIO. Colour alone is read in place from the
-    A, R, G, B pixels; with alpha, rows are reordered to R, G, B, A a band at a time. */
-bool writeWithOpenImageIO (const StraightArgbImage& image, const juce::File& file, const ImageWriteSettings& settings,
-                           bool withAlpha, juce::String& error)
-{
-    const char* plugin = settings.format == SaveFormat::jpeg ? "jpeg" : settings.format == SaveFormat::png ? "png" : "tiff";
-    auto output = OIIO::ImageOutput::create (plugin);
-    if (output == nullptr)
+    std::atomic<bool> found { false };
+    encoders::inParallel (image.getHeight(), 64, [&] (int firstRow, int endRow)
     {
-        error = "No writer for the format.";
-        return false;
-    }
-
-    const int width = image.getWidth(), height = image.getHeight();
-    OIIO::ImageSpec spec (width, height, withAlpha ? 4 : 3, OIIO::TypeDesc::UINT8);
-    if (withAlpha)
-        spec.alpha_channel = 3;
-    spec.attribute ("oiio:UnassociatedAlpha", 1);
-    spec.attribute ("XResolution", settings.dpiWidth);
-    spec.attribute ("YResolution", settings.dpiHeight);
-    spec.attribute ("ResolutionUnit", "in");
-    switch (settings.format)
-    {
-        case SaveFormat::jpeg:
-            spec.attribute ("Compression", "jpeg:" + std::to_string (juce::jlimit (1, 100, settings.quality)));
-            break;
-        case SaveFormat::png:
-            // Fast deflate over the "sub" row filter: on photos about the size of the slowest
-            // settings at a third of their time.
-            spec.attribute ("png:compressionLevel", 1);
-            spec.attribute ("png:filter", 16);
-            break;
-        case SaveFormat::tiff:
-            spec.attribute ("Compression", "lzw");
-            break;
-        case SaveFormat::jpeg2000:
-            break;
-    }
-
-    if (! output->open (file.getFullPathName().toStdString(), spec))
-    {
-        error = juce::String (output->geterror()).trim();
-        return false;
-    }
-
-    bool ok = true;
-    const auto* pixels = image.getPixels();
-    const auto rowBytes = (size_t) width * 4;
-    if (! withAlpha)
-    {
-        ok = output->write_image (OIIO::TypeDesc::UINT8, pixels + 1, 4, (OIIO::stride_t) rowBytes);
-    }
-    else
-    {
-        constexpr int bandRows = 64;
-        std::vector<uint8_t> band (rowBytes * bandRows);
-        for (int y = 0; ok && y < height; y += bandRows)
+        for (int y = firstRow; y < endRow && ! found.load (std::memory_order_relaxed); ++y)
         {
-            const int rows = std::min (bandRows, height - y);
-            const auto* src = pixels + (size_t) y * rowBytes;
-            for (size_t i = 0; i < (size_t) rows * (size_t) width; ++i)
-            {
-                band[i * 4] = src[i * 4 + 1];
-                band[i * 4 + 1] = src[i * 4 + 2];
-                band[i * 4 + 2] = src[i * 4 + 3];
-                band[i * 4 + 3] = src[i * 4];
-            }
-            ok = output->write_scanlines (y, y + rows, 0, OIIO::TypeDesc::UINT8, band.data());
+            const auto* p = image.getPixels() + (size_t) y * image.getBytesPerRow();
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (p[(size_t) x * 4] != 255)
+                {
+                    found = true;
+                    break;
+                }
         }
-    }
-    ok = output->close() && ok;
-    if (! ok)
-        error = juce::String (output->geterror()).trim();
-    return ok;
+    });
+    return found;
 }
 
-int resolutionLevelsFor (int width, int height)
+bool isDiskFull (int errorNumber) noexcept
 {
-    int levels = 1;
-    for (int side = std::min (width, height); side >= 2 && levels < 6; side /= 2)
-        ++levels;
-    return levels;
+    return errorNumber == ENOSPC || errorNumber == EDQUOT;
 }
 
-bool writeJpeg2000 (const StraightArgbImage& image, const juce::File& file, const ImageWriteSettings& settings,
-                    bool withAlpha, juce::String& error)
+/** Bytes the folder's file system still gives this user, or -1 when it does not say. */
+int64_t freeSpaceIn (const juce::File& folder)
 {
-    const int width = image.getWidth(), height = image.getHeight();
-    const int numComponents = withAlpha ? 4 : 3;
-
-    opj_image_cmptparm_t parameters[4] = {};
-    for (auto& c : parameters)
-    {
-        c.dx = c.dy = 1;
-        c.w = (OPJ_UINT32) width;
-        c.h = (OPJ_UINT32) height;
-        c.prec = 8;
-        c.sgnd = 0;
-    }
-    std::unique_ptr<opj_image_t, decltype (&opj_image_destroy)> jp2Image (
-        opj_image_create ((OPJ_UINT32) numComponents, parameters, OPJ_CLRSPC_SRGB), &opj_image_destroy);
-    if (jp2Image == nullptr)
-    {
-        error = "Not enough memory for the JPEG 2000 encoder.";
-        return false;
-    }
-    jp2Image->x1 = (OPJ_UINT32) width;
-    jp2Image->y1 = (OPJ_UINT32) height;
-    if (withAlpha)
-        jp2Image->comps[3].alpha = 1;
-
-    const auto* pixels = image.getPixels();
-    const auto count = (size_t) width * (size_t) height;
-    for (size_t i = 0; i < count; ++i)
-    {
-        const auto* p = pixels + i * 4;
-        jp2Image->comps[0].data[i] = p[1];
-        jp2Image->comps[1].data[i] = p[2];
-        jp2Image->comps[2].data[i] = p[3];
-        if (withAlpha)
-            jp2Image->comps[3].data[i] = p[0];
-    }
-
-    opj_cparameters_t p;
-    opj_set_default_encoder_parameters (&p);
-    p.tcp_numlayers = 1;
-    p.cp_disto_alloc = 1;
-    const bool lossless = settings.quality >= 100;
-    p.tcp_rates[0] = lossless ? 0.0f : jpeg2000CompressionRatio (settings.quality);
-    p.irreversible = lossless ? 0 : 1;
-    p.tcp_mct = 1;
-    p.numresolution = resolutionLevelsFor (width, height);
-
-    std::unique_ptr<opj_codec_t, decltype (&opj_destroy_codec)> codec (opj_create_compress (OPJ_CODEC_JP2), &opj_destroy_codec);
-    if (codec == nullptr || ! opj_setup_encoder (codec.get(), &p, jp2Image.get()))
-    {
-        error = "The JPEG 2000 encoder refused the picture.";
-        return false;
-    }
-    opj_codec_set_threads (codec.get(), (int) std::max (1u, std::thread::hardware_concurrency()));
-
-    std::unique_ptr<opj_stream_t, decltype (&opj_stream_destroy)> stream (
-        opj_stream_create_default_file_stream (file.getFullPathName().toRawUTF8(), OPJ_FALSE), &opj_stream_destroy);
-    if (stream == nullptr)
-    {
-        error = "The file could not be created.";
-        return false;
-    }
-
-    const bool ok = opj_start_compress (codec.get(), jp2Image.get(), stream.get())
-                    && opj_encode (codec.get(), stream.get())
-                    && opj_end_compress (codec.get(), stream.get());
-    if (! ok)
-        error = "The JPEG 2000 encoder failed.";
-    return ok;
-}
-
-/** OpenImageIO's TIFF writer stores the horizontal resolution for both directions; the two
-    values are set again through libtiff. */
-bool setTiffResolution (const juce::File& file, float dpiWidth, float dpiHeight)
-{
-    TIFFSetWarningHandler (nullptr);
-    TIFF* tiff = TIFFOpen (file.getFullPathName().toRawUTF8(), "r+");
-    if (tiff == nullptr)
-        return false;
-    const bool ok = TIFFSetField (tiff, TIFFTAG_XRESOLUTION, dpiWidth) == 1
-                    && TIFFSetField (tiff, TIFFTAG_YRESOLUTION, dpiHeight) == 1
-                    && TIFFSetField (tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) == 1
-                    && TIFFRewriteDirectory (tiff) == 1;
-    TIFFClose (tiff);
-    return ok;
-}
-
-bool flushToDisk (const juce::File& file)
-{
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync (fd) == 0;
-    ::close (fd);
-    return ok;
+    struct statvfs info {};
+    if (::statvfs (folder.getFullPathName().toRawUTF8(), &info) != 0)
+        return -1;
+    return (int64_t) info.f_bavail * (int64_t) info.f_frsize;
 }
 } // namespace
 
@@ -217,55 +152,120 @@ float jpeg2000CompressionRatio (int quality) noexcept
 }
 
 bool writeImageFile (const StraightArgbImage& image, const juce::File& destination,
-                     const ImageWriteSettings& settings, juce::String& error)
+                     const ImageWriteSettings& settings, juce::String& error, WriteFailure* failure)
 {
-    error = {};
-    if (image.getPixels() == nullptr || image.getWidth() <= 0 || image.getHeight() <= 0)
+    auto fail = [&] (WriteFailure kind, const juce::String& message)
     {
-        error = "There is no picture to save.";
+        error = message;
+        if (failure != nullptr)
+            *failure = kind;
         return false;
-    }
+    };
+    error = {};
+    if (failure != nullptr)
+        *failure = WriteFailure::none;
+    if (image.getPixels() == nullptr || image.getWidth() <= 0 || image.getHeight() <= 0)
+        return fail (WriteFailure::noPicture, "There is no picture to save.");
     const auto folder = destination.getParentDirectory();
     if (! folder.isDirectory())
-    {
-        error = "The folder " + folder.getFullPathName().quoted() + " does not exist.";
-        return false;
-    }
+        return fail (WriteFailure::noFolder, "The folder " + folder.getFullPathName().quoted() + " does not exist.");
 
-    // The extension stays the destination's: some writers check it.
-    const auto temporary = folder.getNonexistentChildFile ("." + destination.getFileNameWithoutExtension() + "-saving",
-                                                           destination.getFileExtension(), false);
+    auto systemFailure = [&] (int errorNumber, const juce::String& message)
+    {
+        return fail (isDiskFull (errorNumber) ? WriteFailure::diskFull : WriteFailure::other, message);
+    };
+
     const bool withAlpha = settings.format != SaveFormat::jpeg && hasTransparentPixels (image);
+    int metadataErrorNumber = 0;
+    auto writeMetadata = [&] (const juce::File& file)
+    {
+        errno = 0;
+        const bool written = writeExifDictionary (file, settings.exif, image.getWidth(), image.getHeight(),
+                                                  settings.dpiWidth, settings.dpiHeight);
+        metadataErrorNumber = errno;
+        return written;
+    };
+    // exiv2 rewrites a whole file, and a disk that fills while it does leaves the file cut
+    // short without an error: the file's end tells.
+    auto metadataFailure = [&] (int64_t needed)
+    {
+        const auto free = freeSpaceIn (folder);
+        const bool noRoom = isDiskFull (metadataErrorNumber) || (free >= 0 && free < needed);
+        return fail (noRoom ? WriteFailure::diskFull : WriteFailure::other,
+                     noRoom ? "The disk is full." : "The picture's EXIF data could not be written.");
+    };
+    auto describeErrno = [] (const char* what, int errorNumber)
+    {
+        return juce::String (what) + ": " + juce::String (std::strerror (errorNumber)) + ".";
+    };
 
-    bool ok = settings.format == SaveFormat::jpeg2000 ? writeJpeg2000 (image, temporary, settings, withAlpha, error)
-                                                      : writeWithOpenImageIO (image, temporary, settings, withAlpha, error);
-    if (ok && settings.format == SaveFormat::tiff && ! setTiffResolution (temporary, settings.dpiWidth, settings.dpiHeight))
+    // Every format but JPEG 2000 gets its metadata from a stand-in file (the same headers,
+    // hardly any pixels) that exiv2 rewrites instead of the large file; the encoder then
+    // writes that metadata with the pixels.
+    encoders::Metadata metadata;
+    const bool throughStandIn = settings.format != SaveFormat::jpeg2000;
+    if (throughStandIn)
     {
-        ok = false;
-        error = "The picture's resolution could not be written.";
+        const int width = image.getWidth(), height = image.getHeight();
+        const auto standIn = settings.format == SaveFormat::jpeg ? encoders::jpegStandIn (width, height, settings)
+                             : settings.format == SaveFormat::png ? encoders::pngStandIn (width, height, withAlpha, settings)
+                                                                  : encoders::tiffStandIn (width, height, withAlpha, settings);
+        ReplacingFile standInFile (destination);
+        if (! standInFile.isOpen() || ! writeAllBytes (standInFile.getDescriptor(), standIn.data(), standIn.size())
+            || ! standInFile.giveName())
+        {
+            const int errorNumber = standInFile.getErrorNumber() != 0 ? standInFile.getErrorNumber() : errno;
+            return systemFailure (errorNumber, describeErrno ("The file could not be created", errorNumber));
+        }
+        const bool written = writeMetadata (standInFile.getNamedFile());
+        juce::MemoryBlock bytes;
+        standInFile.getNamedFile().loadFileAsData (bytes);
+        const auto* data = static_cast<const uint8_t*> (bytes.getData());
+        const std::vector<uint8_t> withMetadata (data, data + bytes.getSize());
+        const bool parsed = settings.format == SaveFormat::jpeg ? encoders::jpegMetadataOf (withMetadata, metadata)
+                            : settings.format == SaveFormat::png ? encoders::pngMetadataOf (withMetadata, metadata)
+                                                                 : encoders::tiffMetadataOf (withMetadata, metadata);
+        if (standIn.empty() || ! written || ! parsed)
+            return metadataFailure ((int64_t) standIn.size() + 65536);
     }
-    if (ok && ! writeExifDictionary (temporary, settings.exif, image.getWidth(), image.getHeight(),
-                                     settings.dpiWidth, settings.dpiHeight))
+
+    ReplacingFile file (destination);
+    if (! file.isOpen())
+        return systemFailure (file.getErrorNumber(), describeErrno ("The file could not be created", file.getErrorNumber()));
+
+    encoders::Sink sink;
+    sink.descriptor = file.getDescriptor();
+    juce::String encoderError;
+    bool encoded = false;
+    switch (settings.format)
     {
-        ok = false;
-        error = "The picture's EXIF data could not be written.";
+        case SaveFormat::jpeg: encoded = encoders::writeJpeg (image, sink, settings, metadata, encoderError); break;
+        case SaveFormat::jpeg2000: encoded = encoders::writeJpeg2000 (image, sink, settings, withAlpha, encoderError); break;
+        case SaveFormat::png: encoded = encoders::writePng (image, sink, withAlpha, metadata, encoderError); break;
+        case SaveFormat::tiff: encoded = encoders::writeTiff (image, sink, withAlpha, metadata, encoderError); break;
     }
-    if (ok && ! flushToDisk (temporary))
+    if (! encoded)
+        return systemFailure (sink.errorNumber, encoderError);
+
+    if (! throughStandIn)
     {
-        ok = false;
-        error = "The file could not be written to the disk.";
+        if (! file.giveName())
+            return systemFailure (file.getErrorNumber(), describeErrno ("The file could not be written", file.getErrorNumber()));
+        if (! writeMetadata (file.getNamedFile()) || ! encoders::isCompleteJpeg2000 (file.getNamedFile()))
+            return metadataFailure (file.getNamedFile().getSize());
     }
-    if (ok && std::rename (temporary.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) != 0)
-    {
-        ok = false;
-        error = "The file could not be put in place.";
-    }
-    if (! ok)
-    {
-        temporary.deleteFile();
-        if (error.isEmpty())
-            error = "The file could not be written.";
-    }
-    return ok;
+
+    if (! file.commit())
+        return systemFailure (file.getErrorNumber(), describeErrno ("The file could not be put in place", file.getErrorNumber()));
+    return true;
+}
+
+juce::String describeWriteFailure (const juce::File& file, WriteFailure failure, const juce::String& error,
+                                   const juce::String& verb)
+{
+    if (failure == WriteFailure::diskFull)
+        return "There is not enough space on the disk to save " + file.getFileName().quoted()
+               + ". Make room on the disk or choose another place, then save again.";
+    return file.getFileName().quoted() + " could not be " + verb + ". " + error;
 }
 } // namespace platform

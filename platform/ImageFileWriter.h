@@ -32,15 +32,35 @@ struct ImageWriteSettings
     ExifDictionary exif;
 };
 
+/** Why a write failed, so that the alert can name the cause. */
+enum class WriteFailure
+{
+    none,
+    noPicture,
+    noFolder,
+    diskFull, // no space left on the disk, or the user's quota is used up
+    other
+};
+
 /** Writes the picture as an image file: JPEG (colour only, JFIF density), JPEG 2000, PNG
-    (pHYs) or TIFF (LZW), through OpenImageIO and OpenJPEG, with the EXIF dictionary and the
-    resolution added through exiv2. Alpha is written when any pixel is not opaque (never for
-    JPEG). The file is written beside the destination under a temporary name and renamed over
-    it only when complete, so a failed save leaves an existing file as it was.
-    Returns false with a message when nothing was saved.
+    (pHYs) or TIFF (LZW with the horizontal predictor), with the EXIF dictionary and the
+    resolution added through exiv2 (into a small stand-in of the file whose metadata the
+    encoder then writes, so the large file is written once; JPEG 2000 files are rewritten).
+    Alpha is written when any pixel is not opaque (never for JPEG). The pixels are read in
+    place and encoded in bands on all cores where the format allows, and each encoder's errors
+    return here: a full disk or a removed folder never ends the program. The file is written beside the destination as an
+    unnamed file and renamed over it only when complete, so a failed or killed save leaves an
+    existing file as it was and no temporary file behind.
+    Returns false with a message (and, when asked, the kind of failure) when nothing was saved.
 */
 bool writeImageFile (const StraightArgbImage& image, const juce::File& destination,
-                     const ImageWriteSettings& settings, juce::String& error);
+                     const ImageWriteSettings& settings, juce::String& error, WriteFailure* failure = nullptr);
+
+/** The alert's text for a failed write of file: a full disk is named as the cause; any other
+    failure names the file, what could not be done with it (verb: "saved", "written") and
+    the writer's message. */
+juce::String describeWriteFailure (const juce::File& file, WriteFailure failure, const juce::String& error,
+                                   const juce::String& verb);
 
 /** The JPEG 2000 compression ratio below quality 100 (lossless): 1.5 just below it up to 51
     at quality 0, so the file shrinks steadily as the slider moves towards "Least". */

@@ -156,10 +156,14 @@ inline bool clickWhenIdle (const GenericAppComponent& app, juce::Component& comp
     itself: JPEG flattened on white or TIFF keeping its transparency, its resolution and EXIF kept. */
 inline void expectAppliedOverTransparentPhoto (const juce::File& photo, bool jpeg)
 {
+    // Written back in the format its name gives: JPEG, PNG or TIFF.
     const auto bytes = photofixtures::readBytes (photo);
     ASSERT_GT (bytes.size(), 2u);
-    EXPECT_EQ (bytes[0], jpeg ? 0xFF : 'I');
-    EXPECT_EQ (bytes[1], jpeg ? 0xD8 : 'I');
+    const auto extension = photo.getFileExtension().toLowerCase();
+    const std::vector<uint8_t> signature = extension.startsWith (".jp") ? std::vector<uint8_t> { 0xFF, 0xD8 }
+                                           : extension == ".png"        ? std::vector<uint8_t> { 0x89, 'P' }
+                                                                        : std::vector<uint8_t> { 'I', 'I' };
+    EXPECT_EQ (std::vector<uint8_t> (bytes.begin(), bytes.begin() + 2), signature);
 
     LoadedPhoto written;
     juce::String error;

@@ -411,6 +411,33 @@ TEST (PhotoSaveFlow, CancelWritesNothingAndAFailedWriteIsReported)
     EXPECT_TRUE (c.errors[0].startsWith ("Photo Not Saved: \"Spring.png\" could not be saved.")) << c.errors[0];
 }
 
+TEST (PhotoSaveFlow, AFullDiskIsNamedInTheAlertAndTheSameSaveWorksOnceThereIsRoom)
+{
+    testsupport::SmallDisk disk (1024);
+    if (! disk.isMounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    PhotoComponent c;
+    ASSERT_TRUE (c.loadImageFile (smallPng(), false));
+    disk.fill();
+
+    c.choose = [&] (ImageSavePanelModel& model) { model.setDirectory (disk.get()); };
+    c.savePhoto();
+    c.waitForPendingSaves();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_EQ (c.errors.size(), 1);
+    EXPECT_TRUE (c.errors[0].startsWith ("Photo Not Saved: There is not enough space on the disk to save \"Spring.png\".")) << c.errors[0];
+    EXPECT_EQ (disk.get().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+
+    // The picture and its edits are still there: with room, the same save writes them.
+    disk.get().getChildFile ("filler").deleteFile();
+    c.savePhoto();
+    c.waitForPendingSaves();
+    EXPECT_EQ (c.errors.size(), 1);
+    LoadedPhoto saved;
+    juce::String error;
+    EXPECT_TRUE (photoLoader::load (disk.get().getChildFile ("Spring.png"), saved, error)) << error;
+}
+
 TEST (PhotoPrintFlow, PrintsTheFullSizePictureOrNothingWhenCancelled)
 {
     PhotoComponent c;

@@ -137,6 +137,7 @@ TEST (PhotosMode, ApplyWritesThePhotoInPlaceAndTheSidecarThenQuits)
         { "x.JPG", true },
         { "x.jpeg", true },
         { "x.png", false },
+        { "x.tif", false },
     };
     for (const auto& c : cases)
     {

@@ -3,11 +3,20 @@
 #include "files/PhotoWriteQueue.h"
 #include "platform/ExifMetadata.h"
 #include "platform/ImageFileWriter.h"
+#include "platform/ReplacingFile.h"
 #include "platform/StraightArgbImage.h"
 #include "support/TestSupport.h"
 #include "PhotoFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace photofixtures;
 using platform::SaveFormat;
@@ -306,6 +315,235 @@ TEST (PhotoSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
 }
 
+TEST (PhotoSave, LargePicturesReadBackExactlyAcrossBandsAndStrips)
+{
+    // Large enough for many compressed bands and strips in several rounds, with noise that
+    // fills the compressor's code table again and again between smooth stretches.
+    testsupport::TemporaryFolder folder;
+    OwnedImage picture (new SxImageRgbaBytes (3000, 3300));
+    juce::Random random (3);
+    for (int y = 0; y < picture->getHeight(); ++y)
+        for (int x = 0; x < picture->getWidth(); ++x)
+        {
+            uint8_t* p = picture->getRowPointer (y) + x * 4;
+            const bool noisy = (y / 300) % 2 == 1;
+            p[0] = x < 40 ? (uint8_t) (y % 256) : 255;
+            p[1] = noisy ? (uint8_t) random.nextInt (256) : (uint8_t) (x / 12);
+            p[2] = noisy ? (uint8_t) random.nextInt (256) : (uint8_t) (y / 13);
+            p[3] = (uint8_t) ((x ^ y) & 0xff);
+        }
+    platform::StraightArgbImage image (picture->getPixels(), picture->getWidth(), picture->getHeight());
+    for (auto format : { SaveFormat::png, SaveFormat::tiff })
+    {
+        platform::ImageWriteSettings settings;
+        settings.format = format;
+        const auto file = folder.get().getChildFile (format == SaveFormat::png ? "large.png" : "large.tif");
+        SCOPED_TRACE (file.getFileName());
+        juce::String error;
+        ASSERT_TRUE (platform::writeImageFile (image, file, settings, error)) << error;
+        LoadedPhoto photo;
+        ASSERT_TRUE (photoLoader::load (file, photo, error)) << error;
+        ASSERT_EQ (photo.image->getByteCount(), picture->getByteCount());
+        EXPECT_EQ (std::memcmp (photo.image->getPixels(), picture->getPixels(), picture->getByteCount()), 0);
+    }
+
+    // JPEG bands are encoded side by side and joined: every row of a smooth picture comes
+    // back close, none shifted, darkened or lost at a join.
+    OwnedImage smooth (new SxImageRgbaBytes (2000, 1700));
+    for (int y = 0; y < smooth->getHeight(); ++y)
+        for (int x = 0; x < smooth->getWidth(); ++x)
+        {
+            uint8_t* p = smooth->getRowPointer (y) + x * 4;
+            p[0] = 255;
+            p[1] = (uint8_t) (128 + 100 * std::sin (x * 0.01));
+            p[2] = (uint8_t) (128 + 100 * std::cos (y * 0.013));
+            p[3] = (uint8_t) ((x + y) / 15);
+        }
+    platform::ImageWriteSettings settings;
+    settings.format = SaveFormat::jpeg;
+    settings.quality = 90;
+    const auto file = folder.get().getChildFile ("large.jpg");
+    juce::String error;
+    ASSERT_TRUE (platform::writeImageFile (platform::StraightArgbImage (smooth->getPixels(), 2000, 1700), file, settings, error)) << error;
+    LoadedPhoto photo;
+    ASSERT_TRUE (photoLoader::load (file, photo, error)) << error;
+    ASSERT_EQ (photo.image->getHeight(), smooth->getHeight());
+    for (int y = 0; y < smooth->getHeight(); ++y)
+    {
+        int64_t total = 0;
+        for (int i = 0; i < smooth->getWidth() * 4; ++i)
+            total += std::abs ((int) photo.image->getRowPointer (y)[i] - (int) smooth->getRowPointer (y)[i]);
+        ASSERT_LT ((double) total / (smooth->getWidth() * 3), 1.5) << "row " << y;
+    }
+}
+
+TEST (PhotoSave, AFullDiskFailsWithItsCauseKeepsTheOldFileAndLeavesNoTemporary)
+{
+    testsupport::SmallDisk disk (1024);
+    if (! disk.isMounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+
+    // Noise hardly compresses: no format fits in what is left.
+    OwnedImage picture (new SxImageRgbaBytes (400, 300));
+    juce::Random random (5);
+    for (size_t i = 0; i < picture->getByteCount(); ++i)
+        picture->getPixels()[i] = i % 4 == 0 ? 255 : (uint8_t) random.nextInt (256);
+    platform::StraightArgbImage image (picture->getPixels(), 400, 300);
+
+    // A long comment that does not compress, so that the EXIF data needs more than the last
+    // page the pixels leave.
+    auto exif = exifOfTheLargePhoto();
+    std::vector<uint8_t> comment (20000);
+    for (auto& b : comment)
+        b = (uint8_t) random.nextInt (256);
+    exif.entries.push_back ({ "Exif.Photo.UserComment", 7, (uint32_t) comment.size(), comment });
+
+    testsupport::TemporaryFolder elsewhere;
+    juce::String error;
+    const struct { SaveFormat format; const char* name; bool roomForThePixels; } cases[] = {
+        { SaveFormat::jpeg, "old.jpg", false },
+        { SaveFormat::jpeg, "old.jpg", true },
+        { SaveFormat::png, "old.png", false },
+        { SaveFormat::png, "old.png", true },
+        { SaveFormat::tiff, "old.tif", false },
+        { SaveFormat::tiff, "old.tif", true },
+        { SaveFormat::jpeg2000, "old.jp2", false },
+        { SaveFormat::jpeg2000, "old.jp2", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.name) + (c.roomForThePixels ? " with room for the pixels alone" : " on a full disk"));
+        platform::ImageWriteSettings settings;
+        settings.format = c.format;
+        settings.quality = 100;
+        int64_t leave = 0;
+        if (c.roomForThePixels)
+        {
+            const auto bare = elsewhere.get().getChildFile (c.name);
+            ASSERT_TRUE (platform::writeImageFile (image, bare, settings, error)) << error;
+            leave = (bare.getSize() + 4095) / 4096 * 4096;
+        }
+        settings.exif = exif;
+
+        const auto file = disk.get().getChildFile (c.name);
+        const std::vector<uint8_t> old (3000, 0x5a);
+        writeBytes (file, old);
+        disk.fill (leave);
+
+        auto failure = platform::WriteFailure::none;
+        EXPECT_FALSE (platform::writeImageFile (image, file, settings, error, &failure));
+        EXPECT_EQ (failure, platform::WriteFailure::diskFull) << error;
+        EXPECT_TRUE (platform::describeWriteFailure (file, failure, error, "saved")
+                         .startsWith ("There is not enough space on the disk to save \"" + file.getFileName() + "\"."));
+        EXPECT_EQ (readBytes (file), old);
+        juce::StringArray names;
+        for (const auto& entry : juce::RangedDirectoryIterator (disk.get(), false, "*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+        names.sort (false);
+        EXPECT_EQ (names, juce::StringArray ({ "filler", c.name }));
+
+        disk.get().getChildFile ("filler").deleteFile();
+        file.deleteFile();
+    }
+
+    // With room again the same save succeeds.
+    platform::ImageWriteSettings settings;
+    settings.format = SaveFormat::jpeg;
+    EXPECT_TRUE (platform::writeImageFile (image, disk.get().getChildFile ("new.jpg"), settings, error)) << error;
+}
+
+TEST (PhotoSave, ASaveHasNoNamedTemporaryWhileEncodingAndClearsThoseOfEndedSaves)
+{
+    testsupport::TemporaryFolder folder;
+    auto countHidden = [&] { return folder.get().getNumberOfChildFiles (juce::File::findFiles, ".*"); };
+    const auto target = folder.get().getChildFile ("x.png");
+    {
+        // Until the last steps the new file has no name, so a killed save leaves nothing.
+        platform::ReplacingFile file (target);
+        ASSERT_TRUE (file.isOpen());
+        ASSERT_TRUE (platform::writeAllBytes (file.getDescriptor(), "bytes", 5));
+        EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles, "*"), 0);
+        ASSERT_TRUE (file.giveName());
+        EXPECT_EQ (countHidden(), 1);
+    }
+    EXPECT_EQ (countHidden(), 0);
+    EXPECT_FALSE (target.exists());
+
+    // Named temporaries of a save whose process has ended go; a running process's stay.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit (0);
+    ASSERT_GT (ended, 0);
+    ::waitpid (ended, nullptr, 0);
+    const auto stale = folder.get().getChildFile (".x.png.saving-" + juce::String ((int) ended) + "-1");
+    const auto running = folder.get().getChildFile (".x.png.saving-1-1");
+    const auto unrelated = folder.get().getChildFile (".x.png.saving-notes");
+    for (const auto& f : { stale, running, unrelated })
+        ASSERT_TRUE (f.replaceWithText ("partial"));
+
+    auto picture = gradient (30, 20, false);
+    platform::ImageWriteSettings settings;
+    settings.format = SaveFormat::png;
+    juce::String error;
+    ASSERT_TRUE (platform::writeImageFile (platform::StraightArgbImage (picture->getPixels(), 30, 20), target, settings, error)) << error;
+    EXPECT_FALSE (stale.exists());
+    EXPECT_TRUE (running.exists());
+    EXPECT_TRUE (unrelated.exists());
+}
+
+// Run by the next test in a process of its own, which it kills half-way through the save.
+TEST (PhotoSave, SavesALargePictureIntoTheFolderItIsGiven)
+{
+    const char* folder = std::getenv ("MUROVEL_SAVE_INTO");
+    if (folder == nullptr)
+        GTEST_SKIP() << "run by AKilledSaveLeavesNothingBehind";
+    OwnedImage picture (new SxImageRgbaBytes (4000, 3000));
+    juce::Random random (9);
+    for (size_t i = 0; i < picture->getByteCount(); ++i)
+        picture->getPixels()[i] = i % 4 == 0 ? 255 : (uint8_t) random.nextInt (256);
+    platform::ImageWriteSettings settings;
+    settings.format = SaveFormat::tiff;
+    juce::String error;
+    for (;;) // until killed
+        (void) platform::writeImageFile (platform::StraightArgbImage (picture->getPixels(), 4000, 3000),
+                                         juce::File (folder).getChildFile ("old.tif"), settings, error);
+}
+
+TEST (PhotoSave, AKilledSaveLeavesNothingBehind)
+{
+    testsupport::SmallDisk disk (256 * 1024);
+    if (! disk.isMounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    const auto old = disk.get().getChildFile ("old.tif");
+    const std::vector<uint8_t> oldBytes (3000, 0x5a);
+    writeBytes (old, oldBytes);
+    const auto freeBefore = disk.freeBytes();
+
+    const auto self = juce::File ("/proc/self/exe").getLinkedTarget().getFullPathName();
+    const std::string filter = "--gtest_filter=PhotoSave.SavesALargePictureIntoTheFolderItIsGiven";
+    const std::string into = "MUROVEL_SAVE_INTO=" + disk.get().getFullPathName().toStdString();
+    char* arguments[] = { const_cast<char*> (self.toRawUTF8()), const_cast<char*> (filter.c_str()), nullptr };
+    char* environment[] = { const_cast<char*> (into.c_str()), nullptr };
+    pid_t child = 0;
+    ASSERT_EQ (::posix_spawn (&child, self.toRawUTF8(), nullptr, nullptr, arguments, environment), 0);
+
+    // Killed once it has written a few megabytes of the new file.
+    const auto deadline = juce::Time::getMillisecondCounter() + 120000;
+    while (disk.freeBytes() > freeBefore - (4 << 20) && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (5);
+    const bool wasWriting = disk.freeBytes() <= freeBefore - (4 << 20);
+    ::kill (child, SIGKILL);
+    ::waitpid (child, nullptr, 0);
+    ASSERT_TRUE (wasWriting);
+
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (disk.get(), false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+    EXPECT_EQ (names, juce::StringArray ({ "old.tif" }));
+    EXPECT_EQ (readBytes (old), oldBytes);
+    EXPECT_EQ (disk.freeBytes(), freeBefore);
+}
+
 TEST (PhotoWriteThreads, SavesOverlapAndQuitWaitsForThem)
 {
     testsupport::TemporaryFolder folder;
@@ -320,11 +558,11 @@ TEST (PhotoWriteThreads, SavesOverlapAndQuitWaitsForThem)
             const auto name = "w" + juce::String (i) + (i % 2 == 0 ? ".png" : ".tiff");
             queue.write (std::make_unique<platform::StraightArgbImage> (picture->getPixels(), 900, 700),
                          folder.get().getChildFile (name), settings,
-                         [&] (bool ok, const juce::String&, const juce::File&) { ++(ok ? saved : failed); });
+                         [&] (bool ok, const juce::String&, const juce::File&, platform::WriteFailure) { ++(ok ? saved : failed); });
         }
         queue.write (std::make_unique<platform::StraightArgbImage> (picture->getPixels(), 900, 700),
                      folder.get().getChildFile ("missing/w.png"), {},
-                     [&] (bool ok, const juce::String&, const juce::File&) { ++(ok ? saved : failed); });
+                     [&] (bool ok, const juce::String&, const juce::File&, platform::WriteFailure) { ++(ok ? saved : failed); });
         queue.waitForAll();
         EXPECT_EQ (queue.getNumPending(), 0);
     }

@@ -29,4 +29,25 @@ public:
 private:
     juce::File folder;
 };
+
+/** A small file system of its own (a tmpfs mounted in a temporary folder; the tests run as
+    root), so that a test can fill it. isMounted() is false where mounting is not permitted. */
+class SmallDisk
+{
+public:
+    explicit SmallDisk (int kilobytes);
+    ~SmallDisk();
+    bool isMounted() const { return mounted; }
+    const juce::File& get() const { return folder.get(); }
+
+    /** Fills the disk with a file of its own until at most `leave` bytes are free. */
+    void fill (int64_t leave = 0);
+
+    /** The bytes still free. */
+    int64_t freeBytes() const;
+
+private:
+    TemporaryFolder folder;
+    bool mounted = false;
+};
 } // namespace testsupport
