@@ -2,6 +2,7 @@
 
 #include "app/CropController.h"
 #include "layers/StaticImageLayer.h"
+#include "uikit/ModalFocusReturn.h"
 #include "uikit/SxCallOutBox.h"
 #include "platform/DesktopOpener.h"
 #include "app/SxAdvertisementClass.h"
@@ -106,7 +107,7 @@ void GenericAppComponent::enterModalComponent (juce::Component* component, bool 
 {
     beepEnabled = beepOnRefusedClick;
     if (component != nullptr)
-        component->enterModalState (false, nullptr, false);
+        component->enterModalState (false, modalFocusReturn::afterModalState (getKeyboardHome()), false);
     disableControls();
 }
 

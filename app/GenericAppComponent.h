@@ -574,6 +574,12 @@ public:
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex (int menuIndex, const juce::String& menuName) override;
     void menuItemSelected (int, int) override {}
+    /** Where the keyboard focus belongs when nothing else holds it: the picture's view, or this
+        component before there is one. The keyboard commands listen on this component. */
+    juce::Component* getKeyboardHome();
+
+    /** A menu of the bar closed: the window takes its keyboard focus back. */
+    void menuBarActivated (bool isActive) override;
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
     void getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& info) override;

@@ -7,6 +7,7 @@
 #include "app/GenericApplication.h"
 #include "app/PresetManager.h"
 #include "platform/SettingsFile.h"
+#include "uikit/ModalFocusReturn.h"
 #include "uikit/SxTool.h"
 
 namespace
@@ -313,4 +314,17 @@ bool GenericAppComponent::keyPressed (const juce::KeyPress& key)
     // The space bar belongs to the pan tool's hold (keyStateChanged); no layer or tool of
     // this product takes other keys, so they pass on to the command keys.
     return key.getKeyCode() == juce::KeyPress::spaceKey;
+}
+
+juce::Component* GenericAppComponent::getKeyboardHome()
+{
+    if (auto* document = getDocument())
+        return document;
+    return this;
+}
+
+void GenericAppComponent::menuBarActivated (bool isActive)
+{
+    if (! isActive)
+        modalFocusReturn::returnTo (getKeyboardHome());
 }

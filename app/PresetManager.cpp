@@ -4,6 +4,7 @@
 #include "layers/Layer.h"
 #include "platform/SettingsFile.h"
 #include "uikit/ColorComponent.h"
+#include "uikit/ModalFocusReturn.h"
 #include "uikit/SxColorComponent.h"
 #include "uikit/SxComponent.h"
 
@@ -86,23 +87,24 @@ juce::Image categoryTabArt (bool selected, bool last)
 
 enum class Glyph { plus, minus, dice };
 
-// The round buttons sit 8 pixels above the strip's top edge, which clips them: the circle is
-// drawn in the image's lower part so that it shows whole.
+// The round buttons sit 8 pixels above the strip's top edge, which clips them, in a 44-pixel
+// square: the disc is drawn so that it shows whole inside the 28-pixel tab bar, from its
+// first pixel to its last but one.
 juce::Image circleArt (bool light, Glyph glyph)
 {
     juce::Image image (juce::Image::ARGB, 88, 88, true);
     juce::Graphics g (image);
-    const float cx = 44.0f, cy = 50.0f;
+    const float cx = 44.0f, cy = 44.0f, r = 26.0f;
     g.setColour (juce::Colour::greyLevel ((light ? 230.0f : 65.0f) / 255.0f));
-    g.fillEllipse (cx - 30.0f, cy - 30.0f, 60.0f, 60.0f);
+    g.fillEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r);
     g.setColour (light ? juce::Colour::greyLevel (0.2f) : juce::Colour::greyLevel (0.9f));
     if (glyph != Glyph::dice)
-        g.fillRect (cx - 14.0f, cy - 3.0f, 28.0f, 6.0f);
+        g.fillRect (cx - 12.0f, cy - 3.0f, 24.0f, 6.0f);
     if (glyph == Glyph::plus)
-        g.fillRect (cx - 3.0f, cy - 14.0f, 6.0f, 28.0f);
+        g.fillRect (cx - 3.0f, cy - 12.0f, 6.0f, 24.0f);
     if (glyph == Glyph::dice)
-        for (auto [dx, dy] : { std::pair { -10, -10 }, { 10, 10 }, { 0, 0 }, { -10, 10 }, { 10, -10 } })
-            g.fillEllipse (cx + (float) dx - 4.0f, cy + (float) dy - 4.0f, 8.0f, 8.0f);
+        for (auto [dx, dy] : { std::pair { -9, -9 }, { 9, 9 }, { 0, 0 }, { -9, 9 }, { 9, -9 } })
+            g.fillEllipse (cx + (float) dx - 3.5f, cy + (float) dy - 3.5f, 7.0f, 7.0f);
     return image;
 }
 
@@ -403,6 +405,8 @@ void PresetManager::showCategoryMenu (juce::Button& target)
         menu.setLookAndFeel (&app->getLookAndFeel());
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
                         juce::ModalCallbackFunction::create ([safe = juce::Component::SafePointer<PresetManager> (this)] (int result) {
+                            if (auto* app = GenericAppComponent::getInstance())
+                                modalFocusReturn::returnTo (app->getKeyboardHome());
                             if (safe != nullptr)
                                 safe->categoryMenuFinished (result);
                         }));

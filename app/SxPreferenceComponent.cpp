@@ -79,7 +79,9 @@ SxPreferenceComponent::SxPreferenceComponent (GenericAppComponent& app) : SxComp
     backgroundChip->getPicker()->setAlphaEnabled (true);
     addAndMakeVisible (backgroundChip);
     sx::removePositioner (*backgroundChip);
-    backgroundChip->setBounds (170, 52, 120, 35);
+    // The row keeps its right edge; it grows to the left where the label's text needs it.
+    const int chipWidth = juce::jmax (120, backgroundChip->getWidthShowingLabel());
+    backgroundChip->setBounds (290 - chipWidth, 52, chipWidth, 35);
     backgroundChip->setControlCallback (this);
     backgroundChip->updateComponent();
 

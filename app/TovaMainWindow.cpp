@@ -67,6 +67,12 @@ TovaMainWindow::~TovaMainWindow()
     setLookAndFeel (nullptr);
 }
 
+void TovaMainWindow::focusGained (FocusChangeType)
+{
+    if (appComponent != nullptr && appComponent->isShowing())
+        appComponent->getKeyboardHome()->grabKeyboardFocus();
+}
+
 void TovaMainWindow::saveWindowState()
 {
     if (appComponent == nullptr || ! savingWindowState)

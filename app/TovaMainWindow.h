@@ -22,6 +22,10 @@ public:
     void moved() override;
     void closeButtonPressed() override;
 
+    /** The keyboard commands listen on the main component: when the window itself is given the
+        focus (it comes back to the window from a closed dialog, say), the main component takes it. */
+    void focusGained (FocusChangeType cause) override;
+
     /** Opens the one file a command line names: a project, or a photo that exists. */
     void openFile (const juce::String& text);
 

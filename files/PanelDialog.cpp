@@ -1,5 +1,7 @@
 #include "files/PanelDialog.h"
 
+#include "uikit/ModalFocusReturn.h"
+
 namespace panelDialog
 {
 void launch (std::unique_ptr<juce::Component> panel, const juce::String& title, juce::Component* parent)
@@ -11,7 +13,9 @@ void launch (std::unique_ptr<juce::Component> panel, const juce::String& title, 
     options.escapeKeyTriggersCloseButton = false;
     options.useNativeTitleBar = true;
     options.resizable = false;
-    options.launchAsync();
+    // The parent's window gets its focus back when the dialog closes, window manager or not.
+    if (auto* dialog = options.launchAsync(); dialog != nullptr && parent != nullptr)
+        juce::ModalComponentManager::getInstance()->attachCallback (dialog, modalFocusReturn::afterModalState (parent));
 }
 
 void close (juce::Component& panel, int result)

@@ -52,7 +52,7 @@ public:
     juce::Component* getBackground() const noexcept;
 
     PresetSegmentControllerCallback* callback = nullptr;
-    PackedArgb selectedLabelColour = argb::pack (255, 255, 255, 255);
+    PackedArgb selectedLabelColour = argb::pack (255, 24, 24, 24);
     PackedArgb normalLabelColour = argb::pack (255, 0, 0, 0);
 
 private:

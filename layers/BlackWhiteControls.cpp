@@ -30,7 +30,7 @@ Row* addRow (SxMainTabComponent& page, Row* row, juce::Slider::Listener* listene
     return row;
 }
 
-void addRowLabel (juce::Component& row, const char* name, const char* text, juce::Rectangle<int> bounds)
+SxLabel* addRowLabel (juce::Component& row, const char* name, const char* text, juce::Rectangle<int> bounds)
 {
     auto* label = new SxLabel (name, text);
     label->setFont (juce::Font (12.0f, juce::Font::plain));
@@ -40,6 +40,32 @@ void addRowLabel (juce::Component& row, const char* name, const char* text, juce
     label->setInterceptsMouseClicks (false, false);
     label->setBounds (bounds);
     row.addAndMakeVisible (label);
+    return label;
+}
+
+/** Widens each label of a row whose text, in its font, would run into the item after it, and
+    moves everything after it right by as much, so the row's places hold wherever the text fits.
+    Returns the row's width. */
+int makeRoomForLabels (juce::Component& row, int width)
+{
+    int shift = 0;
+    const int count = row.getNumChildComponents();
+    for (int i = 0; i < count; ++i)
+    {
+        auto* item = row.getChildComponent (i);
+        item->setTopLeftPosition (item->getX() + shift, item->getY());
+        auto* label = dynamic_cast<SxLabel*> (item);
+        if (label == nullptr)
+            continue;
+        const int textRight = label->getX() + label->getTextWidth() + 1 + label->getBorderSize().getRight();
+        const int next = i + 1 < count ? row.getChildComponent (i + 1)->getX() + shift : width + shift;
+        if (textRight > next)
+        {
+            shift += textRight - next;
+            label->setSize (juce::jmax (label->getWidth(), textRight - label->getX()), label->getHeight());
+        }
+    }
+    return width + shift;
 }
 
 juce::Button* addRowButton (juce::Component& row, const char* name, juce::Image normal, juce::Image over,
@@ -166,6 +192,7 @@ std::unique_ptr<juce::Component> BlackWhite::buildToolControls()
     removeButton = addRowButton (*row, "removeEllipseTool", SX_KIT_ART (removeSpotlight),
                                  SX_KIT_ART (removeSpotlightOver), SX_KIT_ART (removeSpotlightDown), 304,
                                  "Delete spotlight(s) placed on the image.", this);
+    row->setSize (makeRoomForLabels (*row, row->getWidth()), row->getHeight());
 
     if (auto* callback = getLayerCallback())
     {

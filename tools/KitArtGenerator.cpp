@@ -79,7 +79,7 @@ juce::Image drawBand (int height, bool solid, bool divider)
     return band;
 }
 
-juce::Image drawCheckbox (juce::Colour colour)
+juce::Image drawCheckbox (juce::Colour colour, bool ticked)
 {
     auto image = blank (32, 32);
     juce::Graphics g (image);
@@ -87,6 +87,15 @@ juce::Image drawCheckbox (juce::Colour colour)
     g.fillRoundedRectangle (2.0f, 2.0f, 28.0f, 28.0f, 4.0f);
     g.setColour (juce::Colour (30, 30, 30));
     g.drawRoundedRectangle (2.5f, 2.5f, 27.0f, 27.0f, 4.0f, 1.0f);
+    if (ticked)
+    {
+        juce::Path tick;
+        tick.startNewSubPath (8.0f, 16.5f);
+        tick.lineTo (13.5f, 22.0f);
+        tick.lineTo (24.0f, 9.5f);
+        g.setColour (juce::Colour (20, 20, 20));
+        g.strokePath (tick, juce::PathStrokeType (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
     return image;
 }
 
@@ -437,8 +446,8 @@ int main (int argc, char** argv)
         { "threeSliceLeftPressed", slice (drawPill (36, 54, true), 0, 12) },
         { "threeSliceMiddlePressed", slice (drawPill (36, 54, true), 12, 12) },
         { "threeSliceRightPressed", slice (drawPill (36, 54, true), 24, 12) },
-        { "checkboxUnchecked", drawCheckbox (juce::Colour (58, 58, 58)) },
-        { "checkboxChecked", drawCheckbox (juce::Colour (150, 150, 150)) },
+        { "checkboxUnchecked", drawCheckbox (juce::Colour (58, 58, 58), false) },
+        { "checkboxChecked", drawCheckbox (juce::Colour (150, 150, 150), true) },
         { "menuButtonClear", blank (102, 60) },
         { "menuButtonPressed", filled (102, 60, juce::Colour (46, 46, 48).withAlpha ((juce::uint8) 235)) },
 

@@ -398,7 +398,7 @@ void GenericImageList::buildCloseControls (juce::Component& panel)
         return;
 
     autoCloseCheckbox = new SxCheckbox ("shouldCloseImageListCheckbox", "Check to Auto-Close", this);
-    autoCloseCheckbox->getTitleLabel()->setColour (juce::Label::textColourId, juce::Colour (154, 155, 157));
+    autoCloseCheckbox->getTitleLabel()->setColour (juce::Label::textColourId, juce::Colour (210, 211, 213));
     autoCloseCheckbox->setChecked (shouldCloseAfterPick());
     panel.addAndMakeVisible (autoCloseCheckbox);
     autoCloseCheckbox->setSize (160, 14);

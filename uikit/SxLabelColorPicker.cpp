@@ -22,6 +22,13 @@ SxLabelColorPicker::SxLabelColorPicker (const juce::String& name, const juce::St
     picker->setColor (*colourTarget);
 }
 
+int SxLabelColorPicker::getWidthShowingLabel() const
+{
+    const auto border = label->getBorderSize();
+    const int text = (int) std::ceil (label->getFont().getStringWidthFloat (label->getText()));
+    return text + border.getLeftAndRight() + (getWidth() - label->getRight());
+}
+
 void SxLabelColorPicker::colorPickerChanged (SxColorPicker*, PackedArgb colour)
 {
     if (colour == *colourTarget)

@@ -24,6 +24,9 @@ public:
     /** The colour of the model the row shows and writes. */
     PackedArgb* getColourTarget() const noexcept { return colourTarget; }
 
+    /** The narrowest width that shows the whole label beside the swatch. */
+    int getWidthShowingLabel() const;
+
     /** The row's children. */
     juce::Label* getLabel() const noexcept { return label; }
     SxColorPicker* getPicker() const noexcept { return picker; }

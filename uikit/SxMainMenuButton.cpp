@@ -21,6 +21,13 @@ SxMainMenuButton::SxMainMenuButton (const juce::String& name, const juce::Image&
     iconComponent->setCentrePosition (getWidth() / 2, getHeight() / 2);
     iconComponent->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (iconComponent);
+    iconView = iconComponent;
+}
+
+void SxMainMenuButton::enablementChanged()
+{
+    SxImageButton::enablementChanged();
+    iconView->setAlpha (isEnabled() ? 1.0f : 0.3f);
 }
 
 bool SxMainMenuButton::reports() const

@@ -14,6 +14,9 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
 
+    /** A disabled button shows its icon dimmed, as the menus show their disabled items. */
+    void enablementChanged() override;
+
     /** Whether the press, the release and the first exit after a press are reported. */
     void setReportsPressAndRelease (bool reportsThem) noexcept { reportsPressAndRelease = reportsThem; }
     bool getReportsPressAndRelease() const noexcept { return reportsPressAndRelease; }
@@ -22,6 +25,7 @@ public:
     bool isPressReported() const noexcept { return pressReported; }
 
 private:
+    juce::Component* iconView = nullptr; // a child
     bool reportsPressAndRelease = false;
     bool pressReported = false;
 

@@ -12,6 +12,15 @@ SxSegmentButton::~SxSegmentButton()
     deleteAllChildren();
 }
 
+void SxSegmentButton::setSelected (bool isSelected)
+{
+    selected = isSelected;
+    // Light text on the light accent fill would not read.
+    for (auto* child : getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            label->setColour (juce::Label::textColourId, selected ? juce::Colour (24, 24, 24) : juce::Colour (250, 250, 250));
+}
+
 SxSegmentButton::Slices SxSegmentButton::currentSlices (bool down) const
 {
     const bool small = getHeight() < 27;

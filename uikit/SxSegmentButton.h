@@ -30,8 +30,9 @@ public:
 
     Kind getKind() const noexcept { return kind; }
 
-    /** Drawn filled while selected; the control keeps exactly one piece selected. */
-    void setSelected (bool isSelected) noexcept { selected = isSelected; }
+    /** Drawn filled while selected, its labels dark on the fill; the control keeps exactly one
+        piece selected. */
+    void setSelected (bool isSelected);
     bool isSelected() const noexcept { return selected; }
 
     /** The control whose enablement dims the piece; watched, not owned. */

@@ -8,6 +8,7 @@
 #include "layers/Layer.h"
 #include "layers/SpotlightEllipse.h"
 #include "layers/StaticImageLayer.h"
+#include "support/ComponentSearch.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,39 @@ inline bool clickWhenIdle (const GenericAppComponent& app, juce::Component& comp
     for (bool down : { false, true, false })
         sendMouse (component, component.getLocalBounds().getCentre(), down, false);
     return true;
+}
+
+/** The first showing component of that type on the desktop, once one shows. */
+template <typename Type>
+Type* shownOnDesktop (int timeoutMs = 5000)
+{
+    Type* found = nullptr;
+    pumpUntil ([&found]
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents() && found == nullptr; ++i)
+            if (auto* top = desktop.getComponent (i); top != nullptr && top->isShowing())
+                found = dynamic_cast<Type*> (testsupport::findDescendant (*top, [] (juce::Component& c)
+                                                                          { return dynamic_cast<Type*> (&c) != nullptr && c.isShowing(); }));
+        return found != nullptr;
+    }, timeoutMs);
+    return found;
+}
+
+inline juce::TextButton* textButtonNamed (juce::Component& root, const juce::String& text)
+{
+    return dynamic_cast<juce::TextButton*> (testsupport::findDescendant (root, [&text] (juce::Component& c)
+    {
+        auto* button = dynamic_cast<juce::TextButton*> (&c);
+        return button != nullptr && button->getButtonText() == text;
+    }));
+}
+
+/** A press and release at a component's centre through its own window. */
+inline void clickThroughItsWindow (juce::Component& c)
+{
+    for (bool down : { false, true, false })
+        sendMouse (c, c.getLocalBounds().getCentre(), down);
 }
 
 /** The 120 x 80 transparent photo of photofixtures::writeTransparentPhoto written back over

@@ -534,7 +534,14 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
         ASSERT_NE (tool, nullptr) << "the effect's row holds the spotlight tool";
         EXPECT_EQ (tool->getName(), "ellipseTool");
         EXPECT_EQ (tool->getTooltip(), "Show or hide the spotlight(s) placed on the image.");
-        EXPECT_EQ (tool->getBounds(), juce::Rectangle<int> (43, 0, 60, 27));
+        EXPECT_EQ (tool->getWidth(), 60);
+        EXPECT_EQ (tool->getHeight(), 27);
+        // At its place, or further right where the label before it needs the room for its text.
+        auto* label = dynamic_cast<juce::Label*> (testsupport::findDescendantNamed (*tool->getParentComponent(), "Spotlight"));
+        ASSERT_NE (label, nullptr);
+        EXPECT_EQ (tool->getY(), 0);
+        EXPECT_EQ (tool->getX(), std::max (43, label->getX() + 1 + (int) label->getFont().getStringWidthFloat (label->getText())
+                                                    + label->getBorderSize().getLeftAndRight()));
         auto* peer = window->getPeer();
         juce::int64 t = juce::Time::currentTimeMillis();
         auto send = [peer, &t] (juce::Component& on, juce::Point<float> at, bool down)

@@ -288,7 +288,8 @@ TEST (EffectControls, SpotlightRowHoldsItsLabelsAndButtons)
     auto row = shown.effect->buildToolControls();
     ASSERT_NE (row, nullptr);
     EXPECT_EQ (row->getName(), "");
-    EXPECT_EQ (row->getBounds(), juce::Rectangle<int> (0, 0, 370, 28));
+    EXPECT_EQ (row->getPosition(), juce::Point<int>());
+    EXPECT_EQ (row->getHeight(), 28);
     EXPECT_EQ (shown.reports.selectedTools, std::vector<SxTool*> { nullptr })
         << "without the spotlight tool no tool is selected";
 
@@ -308,7 +309,19 @@ TEST (EffectControls, SpotlightRowHoldsItsLabelsAndButtons)
         auto* label = childNamed<juce::Label> (*row, item.name);
         ASSERT_NE (label, nullptr) << item.name;
         EXPECT_EQ (label->getText(), item.text);
-        EXPECT_EQ (label->getBounds(), item.bounds);
+        if (item.bounds.getX() == 0)
+            EXPECT_EQ (label->getBounds(), item.bounds) << "the first text fits its place";
+        // The places hold where the text fits; a label whose text in its font needs more room
+        // gets it, and what follows moves right by as much.
+        EXPECT_EQ (label->getY(), item.bounds.getY());
+        EXPECT_EQ (label->getHeight(), item.bounds.getHeight());
+        EXPECT_GE (label->getX(), item.bounds.getX());
+        EXPECT_GE (label->getWidth(), item.bounds.getWidth());
+        const int index = row->getIndexOfChildComponent (label);
+        const int next = index + 1 < row->getNumChildComponents() ? row->getChildComponent (index + 1)->getX() : row->getWidth();
+        EXPECT_LE ((float) label->getX() + (float) label->getBorderSize().getLeft() + label->getFont().getStringWidthFloat (item.text),
+                   (float) next)
+            << item.name << ": its text ends before the next item";
         EXPECT_EQ (label->getFont().getHeight(), 12.0f);
         EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (250, 250, 250));
         EXPECT_EQ (label->getMinimumHorizontalScale(), 1.0f);
@@ -329,7 +342,11 @@ TEST (EffectControls, SpotlightRowHoldsItsLabelsAndButtons)
         auto* button = childNamed<juce::ImageButton> (*row, item.name);
         ASSERT_NE (button, nullptr) << item.name;
         EXPECT_EQ (button->getTooltip(), item.text);
-        EXPECT_EQ (button->getBounds(), item.bounds);
+        EXPECT_EQ (button->getY(), item.bounds.getY());
+        EXPECT_EQ (button->getWidth(), item.bounds.getWidth());
+        EXPECT_EQ (button->getHeight(), item.bounds.getHeight());
+        EXPECT_GE (button->getX(), item.bounds.getX());
+        EXPECT_LE (button->getRight(), row->getWidth());
         EXPECT_EQ (button->getNormalImage().getBounds(), juce::Rectangle<int> (0, 0, 100, 54));
     }
 
