@@ -1,4 +1,8 @@
+#include "app/GenericAppComponentLayers.h"
 #include "app/GenericApplication.h"
+#include "app/PresetImageList.h"
+#include "app/PresetManager.h"
+#include "app/SxProShareSendToAppController.h"
 #include "app/MurovelBWApp.h"
 #include "app/MurovelBWAppComponent.h"
 #include "app/SharedOpenGLContext.h"
@@ -6,6 +10,7 @@
 #include "layers/Layer.h"
 #include "support/TestSupport.h"
 #include "AppTestSupport.h"
+#include "../files/DamagedPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -346,5 +351,64 @@ TEST (Application, OpenGLIsDetachedWhileTheWindowIsResizedAndAttachedAfterwards)
         ASSERT_TRUE (apptest::pumpUntil ([&] { return sharedgl::context().isAttached(); }, 3000));
         EXPECT_FALSE (window.isWaitingForResizeEnd());
         sharedgl::detach();
+    }
+}
+
+TEST (Application, DamagedThumbnailsAndIconsLeaveTheProgramUpWithThePhotoRendered)
+{
+    // Each case: a damaged picture named as the first preset's thumbnail (raster kinds only)
+    // and as the icon of an installed application; then a start, a photo opened and rendered.
+    const auto cases = damagedpictures::everyFile (".jpg");
+
+    FreshUserFolders folders;
+    juce::File firstPreset;
+    {
+        RunningApp first; // installs the built-in presets
+        auto* list = first.component->getPresetManager()->getImageList();
+        ASSERT_FALSE (list->buttons.isEmpty());
+        firstPreset = list->buttons[0]->presetFile;
+    }
+    const auto thumbnail = firstPreset.withFileExtension ("jpg");
+    const auto icon = folders.folder.get().getChildFile ("icons/viewer");
+    const auto entry = folders.folder.get().getChildFile ("applications/damaged-viewer.desktop");
+    ASSERT_TRUE (entry.getParentDirectory().createDirectory());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what.toStdString());
+        if (c.extension == ".jpg")
+            photofixtures::writeBytes (thumbnail, c.bytes);
+        else
+            thumbnail.deleteFile();
+        const auto iconFile = icon.withFileExtension (c.extension == ".jpg" ? "png" : "svg");
+        ASSERT_TRUE (iconFile.getParentDirectory().createDirectory());
+        photofixtures::writeBytes (iconFile, c.bytes);
+        ASSERT_TRUE (entry.replaceWithText ("[Desktop Entry]\nType=Application\nName=Damaged Viewer\nExec=viewer %f\n"
+                                            "MimeType=image/png;\nIcon=" + iconFile.getFullPathName() + "\n"));
+
+        RunningApp running;
+        auto& component = *running.component;
+        component.startAfterShow(); // as the application does once it has started
+        auto* list = component.getPresetManager()->getImageList();
+        ASSERT_FALSE (list->buttons.isEmpty());
+        EXPECT_EQ (list->buttons[0]->presetFile, firstPreset);
+        EXPECT_TRUE (list->buttons[0]->getNormalImage().isValid()); // its own thumbnail or the placeholder
+
+        auto& layers = dynamic_cast<GenericAppComponentLayers&> (component);
+        auto damagedApp = [&layers]() -> const platform::DesktopApplication* {
+            if (auto* controller = layers.getSendToController())
+                for (const auto& a : controller->getApplications())
+                    if (a.name == "Damaged Viewer")
+                        return &a;
+            return nullptr;
+        };
+        ASSERT_TRUE (apptest::pumpUntil ([&damagedApp] { return damagedApp() != nullptr; }));
+        EXPECT_TRUE (layers.getSendToController()->getIconForApplication (*damagedApp()).isValid()); // the placeholder
+
+        ASSERT_TRUE (component.loadImageFile (photofixtures::smallJpeg(), true));
+        ASSERT_TRUE (apptest::pumpUntil ([&component] { return component.getRenderResult() != nullptr; }));
+        ASSERT_TRUE (apptest::waitUntilIdle (component));
+        EXPECT_EQ (component.getRenderResult()->getWidth(), component.getWorkingImage()->getWidth());
+        EXPECT_TRUE (running.window->isVisible());
     }
 }
