@@ -7,6 +7,8 @@
 #include "app/MurovelBWAppComponent.h"
 #include "app/SharedOpenGLContext.h"
 #include "app/TovaMainWindow.h"
+#include "foundation/PNGFileFormat.h"
+#include "foundation/RAWJuceImageFormat.h"
 #include "layers/Layer.h"
 #include "support/TestSupport.h"
 #include "AppTestSupport.h"
@@ -412,3 +414,44 @@ TEST (Application, DamagedThumbnailsAndIconsLeaveTheProgramUpWithThePhotoRendere
         EXPECT_TRUE (running.window->isVisible());
     }
 }
+
+TEST (Application, ThumbnailsBesideThePresetsShowInEveryFormTheProgramReads)
+{
+    FreshUserFolders folders;
+    juce::File presets[2];
+    {
+        RunningApp first; // installs the built-in presets
+        auto* list = first.component->getPresetManager()->getImageList();
+        ASSERT_GE (list->buttons.size(), 2);
+        presets[0] = list->buttons[0]->presetFile;
+        presets[1] = list->buttons[1]->presetFile;
+    }
+
+    // Under the ".jpg" name the strip looks for: the program's raw form and a PNG.
+    RAWJuceImageFormat raw;
+    PNGFileFormat png;
+    const struct { juce::ImageFileFormat* format; juce::Colour colour; } stored[] = {
+        { &raw, juce::Colours::red },
+        { &png, juce::Colours::green },
+    };
+    for (int i = 0; i < 2; ++i)
+    {
+        juce::Image picture (juce::Image::ARGB, 40, 40, true);
+        picture.clear (picture.getBounds(), stored[i].colour);
+        juce::MemoryOutputStream out;
+        ASSERT_TRUE (stored[i].format->writeImageToStream (picture, out));
+        ASSERT_TRUE (presets[i].withFileExtension ("jpg").replaceWithData (out.getData(), out.getDataSize()));
+    }
+
+    RunningApp again;
+    auto* list = again.component->getPresetManager()->getImageList();
+    ASSERT_GE (list->buttons.size(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (list->buttons[i]->presetFile, presets[i]);
+        const auto image = list->buttons[i]->getNormalImage();
+        EXPECT_EQ (image.getWidth(), 40) << i;
+        EXPECT_EQ (image.getPixelAt (20, 20), stored[i].colour) << i;
+    }
+}
+
