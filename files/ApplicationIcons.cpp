@@ -17,20 +17,109 @@ bool isLeftOut (const juce::XmlElement& element)
     return tag.equalsIgnoreCase ("image") || tag.equalsIgnoreCase ("use") || tag.equalsIgnoreCase ("clipPath");
 }
 
-void removeLeftOutElements (juce::XmlElement& parent)
+bool startsNumber (juce::juce_wchar c)
+{
+    return juce::CharacterFunctions::isDigit (c) || c == '-' || c == '+' || c == '.';
+}
+
+/** One number of path data (sign, digits, fraction, exponent), or empty when none starts here. */
+juce::String readNumber (juce::String::CharPointerType& p)
+{
+    const auto start = p;
+    if (*p == '-' || *p == '+')
+        ++p;
+    int digits = 0;
+    while (juce::CharacterFunctions::isDigit (*p))
+        ++p, ++digits;
+    if (*p == '.')
+        for (++p; juce::CharacterFunctions::isDigit (*p); ++p)
+            ++digits;
+    if (digits > 0 && (*p == 'e' || *p == 'E'))
+    {
+        auto exponent = p + 1;
+        if (*exponent == '-' || *exponent == '+')
+            ++exponent;
+        if (juce::CharacterFunctions::isDigit (*exponent))
+            for (p = exponent; juce::CharacterFunctions::isDigit (*p);)
+                ++p;
+    }
+    return digits > 0 ? juce::String (start, p) : juce::String();
+}
+
+void prepareForDrawing (juce::XmlElement& parent)
 {
     // The tree is at most outsideXml::maxDepth deep, so recursion is bounded.
     for (auto* child = parent.getFirstChildElement(); child != nullptr;)
     {
         auto* next = child->getNextElement();
         if (isLeftOut (*child))
+        {
             parent.removeChildElement (child, true);
+        }
         else
-            removeLeftOutElements (*child);
+        {
+            if (child->getTagNameWithoutNamespace() == "path" && child->hasAttribute ("d"))
+                child->setAttribute ("d", wholePathData (child->getStringAttribute ("d")));
+            prepareForDrawing (*child);
+        }
         child = next;
     }
 }
+} // namespace
 
+juce::String wholePathData (const juce::String& data)
+{
+    static const juce::String commands ("MmLlHhVvCcSsQqTtAaZz");
+    static const int argumentCounts[] = { 2, 2, 2, 2, 1, 1, 1, 1, 6, 6, 4, 4, 4, 4, 2, 2, 7, 7, 0, 0 };
+
+    juce::String out;
+    int command = -1;
+    juce::StringArray set;
+    for (auto p = data.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = *p;
+        if (juce::CharacterFunctions::isWhitespace (c) || c == ',')
+        {
+            ++p;
+        }
+        else if (commands.containsChar (c))
+        {
+            if (! set.isEmpty() || (command >= 0 && argumentCounts[command] > 0 && ! out.endsWithChar (' ')))
+                return {};
+            command = commands.indexOfChar (c);
+            ++p;
+            if (argumentCounts[command] == 0)
+                out << "Z ";
+            else
+                out << juce::String::charToString (c); // its numbers follow without a space
+        }
+        else if (startsNumber (c) && command >= 0 && argumentCounts[command] > 0)
+        {
+            const auto number = readNumber (p);
+            if (number.isEmpty())
+                return {};
+            set.add (number);
+            if (set.size() == argumentCounts[command])
+            {
+                // Further sets repeat the command; after a move they are lines.
+                if (! out.endsWithChar (commands[command]))
+                    out << (command <= 1 ? juce::String::charToString (commands[command + 2]) : juce::String::charToString (commands[command]));
+                out << " " << set.joinIntoString (" ") << " ";
+                set.clear();
+            }
+        }
+        else
+        {
+            return {};
+        }
+    }
+    if (! set.isEmpty() || (command >= 0 && argumentCounts[command] > 0 && ! out.endsWithChar (' ')))
+        return {};
+    return out.trimEnd();
+}
+
+namespace
+{
 juce::Image drawSvgFile (const juce::File& file, int size)
 {
     juce::MemoryBlock bytes;
@@ -53,7 +142,7 @@ std::unique_ptr<juce::Drawable> parseSvg (const void* data, size_t numBytes)
     auto root = outsideXml::parse (data, numBytes);
     if (root == nullptr || ! root->hasTagNameIgnoringNamespace ("svg"))
         return {};
-    removeLeftOutElements (*root);
+    prepareForDrawing (*root);
     auto drawable = juce::Drawable::createFromSVG (*root);
     if (drawable == nullptr || drawable->getDrawableBounds().isEmpty())
         return {};

@@ -38,6 +38,13 @@ const char blueSvg[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"
                        "</linearGradient><linearGradient id=\"h\" xlink:href=\"#g\" x2=\"1\"/></defs><style>.a{fill:#f00}</style>"
                        "<path class=\"a\" d=\"M1 1h14v14H1z\"/><circle cx=\"8\" cy=\"8\" r=\"5\" fill=\"url(#h)\"/>"
                        "<text x=\"2\" y=\"12\" font-size=\"6\">a</text></svg>";
+
+// What the icon reader leaves out before drawing: pictures, use references and clip paths.
+const char referencesSvg[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"8\" height=\"8\">"
+                             "<clipPath id=\"k\"><rect id=\"r\" width=\"4\" height=\"4\"/></clipPath>"
+                             "<g clip-path=\"url(#k)\"><use xlink:href=\"#r\" x=\"1\"/><rect width=\"8\" height=\"8\"/></g>"
+                             "<image width=\"2\" height=\"2\" xlink:href=\"data:image/png;base64,iVBORw0KGgo=\"/>"
+                             "<svg x=\"4\" viewBox=\"0 0 1 1\"><polygon points=\"0,0 1,0 1,1\" style=\"fill:#0f0;stroke:#000\"/></svg></svg>";
 int failures = 0;
 
 void seed (const juce::String& harness, const juce::String& name, const void* data, size_t size)
@@ -338,6 +345,7 @@ void desktopIconSeeds()
     add ("gif", 2, gifOf (16, 16, false, true));
     add ("jpeg", 3, encoded (jpeg, picture (16, 16, false)));
     add ("svg", 1, juce::MemoryBlock (blueSvg, sizeof (blueSvg) - 1));
+    add ("references.svg", 1, juce::MemoryBlock (referencesSvg, sizeof (referencesSvg) - 1));
 
     const std::pair<const char*, int> systemIcons[] = {
         { "/usr/share/icons/hicolor/scalable/apps/gvim.svg", 1 },

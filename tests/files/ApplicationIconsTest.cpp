@@ -109,3 +109,33 @@ TEST (ApplicationIcons, SvgLeavesOutPicturesAndReferencesThatLoop)
     // The text reaches above the square, which is drawn in the lower part; no red over it.
     EXPECT_EQ (image.getPixelAt (10, 17), juce::Colours::blue);
 }
+
+TEST (ApplicationIcons, PathDataIsPassedOnOnlyAsWholeCommands)
+{
+    const struct { const char* data; const char* whole; } cases[] = {
+        { "M1 1h2v3z", "M 1 1 h 2 v 3 Z" },
+        { "m1,1 2,2 3-3.5e1", "m 1 1 l 2 2 l 3 -3.5e1" }, // further sets after a move are lines
+        { "M0 0A5 5 0 0 1 10 10Z M1 1", "M 0 0 A 5 5 0 0 1 10 10 Z M 1 1" },
+        { "M.5.5L1 1", "M .5 .5 L 1 1" },
+        { "", "" },
+        // A command without all of its numbers, or text that is no path: nothing is drawn.
+        { "M1 1H", "" },
+        { "M1 1h441vz11H", "" },
+        { "M1 1L2", "" },
+        { "1 1", "" },
+        { "M1 1 z 2", "" },
+        { "M1 1 L x", "" },
+        { "M1 1 L 1e", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (applicationIcons::wholePathData (c.data), c.whole) << c.data;
+
+    // The damaged path of a real icon leaves the rest of the drawing in place.
+    const auto svg = juce::String ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                                   "<rect width=\"10\" height=\"10\" fill=\"#0000ff\"/><path d=\"M1 1h441vz11H\"/></svg>")
+                         .toStdString();
+    testsupport::TemporaryFolder data;
+    const auto image = applicationIcons::loadIconFile (writeFile (data.get(), "path.svg", damagedpictures::text (svg.c_str())), 10);
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (image.getPixelAt (5, 5), juce::Colours::blue);
+}
