@@ -4,6 +4,7 @@
 #include "files/PresetContainer.h"
 #include "files/PresetFileOrder.h"
 #include "platform/SettingsFile.h"
+#include "uikit/KitPopoverArt.h"
 #include "uikit/SxScroller.h"
 #include "uikit/WhiteTurquoiseBorderComponent.h"
 
@@ -209,12 +210,10 @@ juce::Image PresetImageList::thumbnailFor (const juce::File& presetFile) const
         if (samePath (cached->file, presetFile))
             return cached->image;
 
-    for (const auto& thumbnail : thumbnailFiles)
-        if (thumbnail.getFileNameWithoutExtension() == presetFile.getFileNameWithoutExtension())
-            if (auto image = juce::ImageFileFormat::loadFrom (thumbnail); image.isValid())
-                return image;
-
-    return presetContainer::readThumbnail (presetFile);
+    if (auto image = presetContainer::findThumbnail (presetFile, thumbnailFiles); image.isValid())
+        return image;
+    // Damaged or missing: the list's placeholder, so the preset still shows and can be chosen.
+    return kitart::load (kitart::imageListPlaceholder, kitart::imageListPlaceholderSize);
 }
 
 void PresetImageList::createPresetButton (int index, int x, int y)

@@ -1,6 +1,7 @@
 #include "app/SxProShareSendToAppController.h"
 
 #include "app/GenericAppComponent.h"
+#include "files/ApplicationIcons.h"
 #include "files/SendToPictureFile.h"
 #include "platform/ImageFileWriter.h"
 #include "platform/StraightArgbImage.h"
@@ -117,7 +118,7 @@ SxProShareSendToAppController::Found SxProShareSendToAppController::findDesktopA
     {
         if (worker.threadShouldExit())
             return {};
-        auto icon = platform::loadApplicationIcon (application, folders, iconSize);
+        auto icon = applicationIcons::loadApplicationIcon (application, folders, iconSize);
         found.icons.push_back (icon.isValid() ? icon : placeholder);
     }
     return found;

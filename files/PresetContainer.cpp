@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFileWriter.h"
 #include "foundation/Compositing.h"
+#include "foundation/ImageFormats.h"
 #include "foundation/JPEGFileFormat.h"
 #include "platform/OutsideXml.h"
 #include "foundation/PackedArgb.h"
@@ -156,8 +157,16 @@ juce::Image readThumbnail (const juce::File& file)
     if (! stream.setPosition (offset) || stream.readIntoMemoryBlock (jpegBytes, (ssize_t) length) != (size_t) length)
         return {};
 
-    juce::MemoryInputStream jpegStream (jpegBytes, false);
-    JPEGFileFormat jpeg;
-    return jpeg.decodeImage (jpegStream);
+    return imageFormats::loadFrom (jpegBytes.getData(), jpegBytes.getSize());
+}
+
+juce::Image findThumbnail (const juce::File& presetFile, const juce::Array<juce::File>& pictureFiles)
+{
+    const auto name = presetFile.getFileNameWithoutExtension();
+    for (const auto& picture : pictureFiles)
+        if (picture.getFileNameWithoutExtension() == name)
+            if (auto image = imageFormats::loadPictureFile (picture); image.isValid())
+                return image;
+    return readThumbnail (presetFile);
 }
 } // namespace presetContainer

@@ -77,4 +77,10 @@ PresetForm readPresetStream (juce::InputStream& stream, SxPropertySet& settings,
     Exactly length bytes are decoded.
 */
 juce::Image readThumbnail (const juce::File& file);
+
+/** The picture a preset shows: the first of the picture files (thumbnails beside the presets)
+    whose name without extension is the preset's and that decodes, else the preset's embedded
+    thumbnail; a null image when neither reads. A picture file that does not decode is logged.
+*/
+juce::Image findThumbnail (const juce::File& presetFile, const juce::Array<juce::File>& pictureFiles);
 } // namespace presetContainer

@@ -6,6 +6,8 @@
 #include "foundation/RAWJuceImageFormat.h"
 
 #include <array>
+#include <mutex>
+#include <set>
 
 namespace imageFormats
 {
@@ -65,6 +67,28 @@ juce::Image loadFrom (const void* data, size_t numBytes)
         return {};
     juce::MemoryInputStream in (data, numBytes, false);
     return loadFrom (in);
+}
+
+juce::Image loadPictureFile (const juce::File& file)
+{
+    auto image = loadFrom (file);
+    if (! image.isValid() && file.existsAsFile())
+        logUndecodableOnce (file);
+    return image;
+}
+
+void logUndecodableOnce (const juce::File& file)
+{
+    // Icons are read on a worker thread while the message thread lists thumbnails.
+    static std::mutex lock;
+    static std::set<juce::String> logged;
+    const auto path = file.getFullPathName();
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        if (! logged.insert (path).second)
+            return;
+    }
+    juce::Logger::writeToLog ("Could not read the picture \"" + path + "\".");
 }
 
 bool isDecodableSize (int64_t width, int64_t height) noexcept

@@ -25,6 +25,15 @@ juce::Image loadFrom (const juce::File& file);
 /** A null image for absent data or data of 4 bytes or fewer. */
 juce::Image loadFrom (const void* data, size_t numBytes);
 
+/** Decodes a picture file the program finds beside its own (a thumbnail, an application's
+    icon). A file that is there but does not decode is named in the log, once per path for the
+    whole run: folders are listed again and again, and one line is enough.
+*/
+juce::Image loadPictureFile (const juce::File& file);
+
+/** Names the file in the log as a picture that could not be read, once per path for the run. */
+void logUndecodableOnce (const juce::File& file);
+
 /** The one pixel limit of every decoder and of images stored inside sets: 250 MP, above
     today's largest camera sensors.
 */

@@ -5,6 +5,7 @@
 // Each harness gets a folder of its name holding small, valid inputs of its format.
 
 #include "files/HostExchange.h"
+#include "files/PresetContainer.h"
 #include "files/ProjectFile.h"
 #include "foundation/ColorHistoryFile.h"
 #include "foundation/JPEGFileFormat.h"
@@ -32,6 +33,19 @@
 namespace
 {
 juce::File corpusRoot;
+
+const char blueSvg[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"0 0 16 16\">"
+                       "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#00f\"/><stop offset=\"1\" stop-color=\"#fff\"/>"
+                       "</linearGradient><linearGradient id=\"h\" xlink:href=\"#g\" x2=\"1\"/></defs><style>.a{fill:#f00}</style>"
+                       "<path class=\"a\" d=\"M1 1h14v14H1z\"/><circle cx=\"8\" cy=\"8\" r=\"5\" fill=\"url(#h)\"/>"
+                       "<text x=\"2\" y=\"12\" font-size=\"6\">a</text></svg>";
+
+// What the icon reader leaves out before drawing: pictures, use references and clip paths.
+const char referencesSvg[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"8\" height=\"8\">"
+                             "<clipPath id=\"k\"><rect id=\"r\" width=\"4\" height=\"4\"/></clipPath>"
+                             "<g clip-path=\"url(#k)\"><use xlink:href=\"#r\" x=\"1\"/><rect width=\"8\" height=\"8\"/></g>"
+                             "<image width=\"2\" height=\"2\" xlink:href=\"data:image/png;base64,iVBORw0KGgo=\"/>"
+                             "<svg x=\"4\" viewBox=\"0 0 1 1\"><polygon points=\"0,0 1,0 1,1\" style=\"fill:#0f0;stroke:#000\"/></svg></svg>";
 int failures = 0;
 
 void seed (const juce::String& harness, const juce::String& name, const void* data, size_t size)
@@ -275,6 +289,79 @@ void sidecarAndDesktopEntrySeeds()
                         "TryExec=edit\nHidden=false\nMimeType=image/tiff\n"));
 }
 
+// Preset folders: each kind of picture the program writes or finds beside a preset, with a
+// preset that embeds its own thumbnail and with none.
+void presetThumbnailSeeds()
+{
+    JPEGFileFormat jpeg;
+    PNGFileFormat png;
+    RAWJuceImageFormat raw;
+    const std::pair<const char*, juce::MemoryBlock> pictures[] = {
+        { "jpeg", encoded (jpeg, picture (12, 9, false)) },
+        { "png", encoded (png, picture (7, 5, true)) },
+        { "gif", gifOf (6, 4, true, false) },
+        { "jra", encoded (raw, picture (4, 3, true)) },
+        { "none", {} },
+    };
+
+    SxPropertySet settings;
+    settings.setStringValue ("name", "A 01");
+    SxImageRgbaBytes preview (picture (30, 20, false));
+    const auto presetFile = corpusRoot.getChildFile ("seed.pre");
+    juce::MemoryBlock withThumbnail;
+    if (! presetContainer::write (presetFile, settings, &preview) || ! presetFile.loadFileAsData (withThumbnail))
+        ++failures;
+    presetFile.deleteFile();
+
+    for (const auto& [kind, bytes] : pictures)
+        for (const bool embedded : { false, true })
+        {
+            juce::MemoryOutputStream out;
+            out.writeInt ((int) bytes.getSize());
+            out << bytes;
+            if (embedded)
+                out << withThumbnail;
+            else
+                out << settings.createXml()->toString();
+            seed ("PresetThumbnailFuzzer", juce::String (kind) + (embedded ? "-embedded" : "-xml"), out.getMemoryBlock());
+        }
+}
+
+// Desktop entries naming an icon, with icons of each kind: the program's own pictures and the
+// system's real SVG and XPM icons where the machine has them.
+void desktopIconSeeds()
+{
+    JPEGFileFormat jpeg;
+    PNGFileFormat png;
+    const auto entry = juce::String ("[Desktop Entry]\nType=Application\nName=Viewer\nIcon=viewer\nExec=view %f\n"
+                                     "MimeType=image/png;\n");
+    auto add = [&entry] (const juce::String& name, int extension, const juce::MemoryBlock& icon) {
+        juce::MemoryOutputStream out;
+        out.writeByte ((char) extension);
+        out.writeShort ((short) entry.getNumBytesAsUTF8());
+        out << entry << icon;
+        seed ("DesktopIconFuzzer", name, out.getMemoryBlock());
+    };
+    add ("png", 0, encoded (png, picture (16, 16, true)));
+    add ("gif", 2, gifOf (16, 16, false, true));
+    add ("jpeg", 3, encoded (jpeg, picture (16, 16, false)));
+    add ("svg", 1, juce::MemoryBlock (blueSvg, sizeof (blueSvg) - 1));
+    add ("references.svg", 1, juce::MemoryBlock (referencesSvg, sizeof (referencesSvg) - 1));
+
+    const std::pair<const char*, int> systemIcons[] = {
+        { "/usr/share/icons/hicolor/scalable/apps/gvim.svg", 1 },
+        { "/usr/share/icons/Adwaita/scalable/places/folder-pictures-symbolic.svg", 1 },
+        { "/usr/share/pixmaps/debian-logo.png", 0 },
+        { "/usr/share/pixmaps/python3.xpm", 4 },
+    };
+    for (const auto& [path, extension] : systemIcons)
+    {
+        juce::MemoryBlock bytes;
+        if (juce::File (path).getSize() < 256 * 1024 && juce::File (path).loadFileAsData (bytes))
+            add (juce::File (path).getFileName(), extension, bytes);
+    }
+}
+
 void projectAndHostSeeds()
 {
     // Projects as the program saves them, and the oldest form (no writer left) built by hand.
@@ -415,6 +502,8 @@ int main (int argc, char** argv)
     presetAndStackSeeds();
     sidecarAndDesktopEntrySeeds();
     projectAndHostSeeds();
+    presetThumbnailSeeds();
+    desktopIconSeeds();
     notificationSeeds();
     colorHistorySeeds();
     settingsSeeds();

@@ -176,26 +176,6 @@ std::optional<Forked> forkFor (const PreparedCommand& command)
     close (pipeEnds[1]);
     return {};
 }
-
-juce::Image loadIconFile (const juce::File& file, int size)
-{
-    if (! file.existsAsFile() || file.getSize() > 8 * 1024 * 1024)
-        return {};
-    if (file.hasFileExtension ("svg"))
-    {
-        auto drawable = juce::Drawable::createFromSVGFile (file);
-        if (drawable == nullptr)
-            return {};
-        juce::Image image (juce::Image::ARGB, size, size, true);
-        juce::Graphics g (image);
-        drawable->drawWithin (g, { 0.0f, 0.0f, (float) size, (float) size }, juce::RectanglePlacement::centred, 1.0f);
-        return image;
-    }
-    auto image = juce::ImageFileFormat::loadFrom (file);
-    if (image.isValid() && (image.getWidth() != size || image.getHeight() != size))
-        image = image.rescaled (size, size, juce::Graphics::highResamplingQuality);
-    return image;
-}
 } // namespace
 
 bool parseImageApplicationEntry (const char* bytes, size_t size, DesktopApplication& result)
@@ -486,35 +466,37 @@ std::vector<juce::StringArray> expandExecLine (const DesktopApplication& applica
     return commands;
 }
 
-juce::Image loadApplicationIcon (const DesktopApplication& application,
-                                 const juce::Array<juce::File>& dataDirectories, int size)
+juce::Array<juce::File> findApplicationIconFiles (const DesktopApplication& application,
+                                                  const juce::Array<juce::File>& dataDirectories)
 {
+    juce::Array<juce::File> found;
+    auto addIfFile = [&found] (const juce::File& file) {
+        if (file.existsAsFile())
+            found.add (file);
+    };
+
     const auto& icon = application.icon;
     if (icon.isEmpty())
-        return {};
+        return found;
     if (juce::File::isAbsolutePath (icon))
-        return loadIconFile (juce::File (icon), size);
+    {
+        addIfFile (juce::File (icon));
+        return found;
+    }
     if (icon.containsAnyOf ("/\\") || icon.startsWith ("."))
-        return {};
+        return found;
 
     static const char* const sizes[] = { "64x64", "48x48", "128x128", "96x96", "256x256", "32x32", "scalable" };
     for (const auto& dataFolder : dataDirectories)
         for (const char* sizeName : sizes)
             for (const char* extension : { ".png", ".svg" })
-            {
-                const auto file = dataFolder.getChildFile ("icons/hicolor").getChildFile (sizeName)
-                                      .getChildFile ("apps").getChildFile (icon + extension);
-                if (file.existsAsFile())
-                    if (auto image = loadIconFile (file, size); image.isValid())
-                        return image;
-            }
+                addIfFile (dataFolder.getChildFile ("icons/hicolor").getChildFile (sizeName)
+                               .getChildFile ("apps").getChildFile (icon + extension));
 
     for (const auto& dataFolder : dataDirectories)
         for (const char* extension : { ".png", ".svg" })
-            if (auto image = loadIconFile (dataFolder.getChildFile ("pixmaps").getChildFile (icon + extension), size);
-                image.isValid())
-                return image;
-    return {};
+            addIfFile (dataFolder.getChildFile ("pixmaps").getChildFile (icon + extension));
+    return found;
 }
 
 juce::File picturesFolder()

@@ -52,10 +52,11 @@ juce::String defaultApplicationIdFor (const juce::String& mimeType, const std::f
 std::vector<juce::StringArray> expandExecLine (const DesktopApplication& application,
                                                const juce::StringArray& filePaths);
 
-/** The application's icon from the hicolor theme or the pixmaps folders (PNG or SVG, drawn at
-    size × size); a null image when none is found. */
-juce::Image loadApplicationIcon (const DesktopApplication& application,
-                                 const juce::Array<juce::File>& dataDirectories, int size);
+/** The files that may hold the application's icon, best first: an absolute Icon= path, or the
+    PNG and SVG files of that name in the hicolor theme (preferred sizes first) and then in the
+    pixmaps folders. Only files that exist are listed; decoding them is the caller's business. */
+juce::Array<juce::File> findApplicationIconFiles (const DesktopApplication& application,
+                                                  const juce::Array<juce::File>& dataDirectories);
 
 /** The user's pictures folder (XDG_PICTURES_DIR, else ~/Pictures). */
 juce::File picturesFolder();

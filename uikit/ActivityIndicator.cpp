@@ -1,12 +1,13 @@
 #include "uikit/ActivityIndicator.h"
 
+#include "foundation/ImageFormats.h"
 #include "uikit/KitControlsArt.h"
 
 ActivityIndicator::ActivityIndicator()
 {
     // Decoded here rather than cached: the spinner is only ever shown by one indicator at a time.
-    spinnerImage = juce::ImageFileFormat::loadFrom (kitart::activitySpinner, (size_t) kitart::activitySpinnerSize);
-    doneImage = juce::ImageFileFormat::loadFrom (kitart::activityDone, (size_t) kitart::activityDoneSize);
+    spinnerImage = imageFormats::loadFrom (kitart::activitySpinner, (size_t) kitart::activitySpinnerSize);
+    doneImage = imageFormats::loadFrom (kitart::activityDone, (size_t) kitart::activityDoneSize);
 }
 
 void ActivityIndicator::startAnimating()

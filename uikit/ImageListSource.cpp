@@ -2,6 +2,7 @@
 
 #include "foundation/BlobStore.h"
 #include "foundation/ImageCache.h"
+#include "foundation/ImageFormats.h"
 #include "foundation/ResourceArchive.h"
 #include "foundation/SxPropertySet.h"
 
@@ -48,7 +49,7 @@ juce::Image ImageListSource::getThumbnailPicture (int index) const
 juce::Image ImageListSource::getChooserPicture (int index) const
 {
     if (sourceName.isEmpty())
-        return hasEmbeddedEntry (index) ? juce::ImageFileFormat::loadFrom (embeddedData[index], (size_t) embeddedSizes[index]) : juce::Image();
+        return hasEmbeddedEntry (index) ? imageFormats::loadFrom (embeddedData[index], (size_t) embeddedSizes[index]) : juce::Image();
 
     if (index < 0)
         return {};

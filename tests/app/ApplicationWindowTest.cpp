@@ -1,12 +1,19 @@
+#include "app/GenericAppComponentLayers.h"
 #include "app/GenericApplication.h"
+#include "app/PresetImageList.h"
+#include "app/PresetManager.h"
+#include "app/SxProShareSendToAppController.h"
 #include "app/MurovelBWApp.h"
 #include "app/MurovelBWAppComponent.h"
 #include "app/SharedOpenGLContext.h"
 #include "app/TovaMainWindow.h"
+#include "foundation/PNGFileFormat.h"
+#include "foundation/RAWJuceImageFormat.h"
 #include "layers/Layer.h"
 #include "platform/SettingsFile.h"
 #include "support/TestSupport.h"
 #include "AppTestSupport.h"
+#include "../files/DamagedPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -349,3 +356,103 @@ TEST (Application, OpenGLIsDetachedWhileTheWindowIsResizedAndAttachedAfterwards)
         sharedgl::detach();
     }
 }
+
+TEST (Application, DamagedThumbnailsAndIconsLeaveTheProgramUpWithThePhotoRendered)
+{
+    // Each case: a damaged picture named as the first preset's thumbnail (raster kinds only)
+    // and as the icon of an installed application; then a start, a photo opened and rendered.
+    const auto cases = damagedpictures::everyFile (".jpg");
+
+    FreshUserFolders folders;
+    juce::File firstPreset;
+    {
+        RunningApp first; // installs the built-in presets
+        auto* list = first.component->getPresetManager()->getImageList();
+        ASSERT_FALSE (list->buttons.isEmpty());
+        firstPreset = list->buttons[0]->presetFile;
+    }
+    const auto thumbnail = firstPreset.withFileExtension ("jpg");
+    const auto icon = folders.folder.get().getChildFile ("icons/viewer");
+    const auto entry = folders.folder.get().getChildFile ("applications/damaged-viewer.desktop");
+    ASSERT_TRUE (entry.getParentDirectory().createDirectory());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what.toStdString());
+        if (c.extension == ".jpg")
+            photofixtures::writeBytes (thumbnail, c.bytes);
+        else
+            thumbnail.deleteFile();
+        const auto iconFile = icon.withFileExtension (c.extension == ".jpg" ? "png" : "svg");
+        ASSERT_TRUE (iconFile.getParentDirectory().createDirectory());
+        photofixtures::writeBytes (iconFile, c.bytes);
+        ASSERT_TRUE (entry.replaceWithText ("[Desktop Entry]\nType=Application\nName=Damaged Viewer\nExec=viewer %f\n"
+                                            "MimeType=image/png;\nIcon=" + iconFile.getFullPathName() + "\n"));
+
+        RunningApp running;
+        auto& component = *running.component;
+        component.startAfterShow(); // as the application does once it has started
+        auto* list = component.getPresetManager()->getImageList();
+        ASSERT_FALSE (list->buttons.isEmpty());
+        EXPECT_EQ (list->buttons[0]->presetFile, firstPreset);
+        EXPECT_TRUE (list->buttons[0]->getNormalImage().isValid()); // its own thumbnail or the placeholder
+
+        auto& layers = dynamic_cast<GenericAppComponentLayers&> (component);
+        auto damagedApp = [&layers]() -> const platform::DesktopApplication* {
+            if (auto* controller = layers.getSendToController())
+                for (const auto& a : controller->getApplications())
+                    if (a.name == "Damaged Viewer")
+                        return &a;
+            return nullptr;
+        };
+        ASSERT_TRUE (apptest::pumpUntil ([&damagedApp] { return damagedApp() != nullptr; }));
+        EXPECT_TRUE (layers.getSendToController()->getIconForApplication (*damagedApp()).isValid()); // the placeholder
+
+        ASSERT_TRUE (component.loadImageFile (photofixtures::smallJpeg(), true));
+        ASSERT_TRUE (apptest::pumpUntil ([&component] { return component.getRenderResult() != nullptr; }));
+        ASSERT_TRUE (apptest::waitUntilIdle (component));
+        EXPECT_EQ (component.getRenderResult()->getWidth(), component.getWorkingImage()->getWidth());
+        EXPECT_TRUE (running.window->isVisible());
+    }
+}
+
+TEST (Application, ThumbnailsBesideThePresetsShowInEveryFormTheProgramReads)
+{
+    FreshUserFolders folders;
+    juce::File presets[2];
+    {
+        RunningApp first; // installs the built-in presets
+        auto* list = first.component->getPresetManager()->getImageList();
+        ASSERT_GE (list->buttons.size(), 2);
+        presets[0] = list->buttons[0]->presetFile;
+        presets[1] = list->buttons[1]->presetFile;
+    }
+
+    // Under the ".jpg" name the strip looks for: the program's raw form and a PNG.
+    RAWJuceImageFormat raw;
+    PNGFileFormat png;
+    const struct { juce::ImageFileFormat* format; juce::Colour colour; } stored[] = {
+        { &raw, juce::Colours::red },
+        { &png, juce::Colours::green },
+    };
+    for (int i = 0; i < 2; ++i)
+    {
+        juce::Image picture (juce::Image::ARGB, 40, 40, true);
+        picture.clear (picture.getBounds(), stored[i].colour);
+        juce::MemoryOutputStream out;
+        ASSERT_TRUE (stored[i].format->writeImageToStream (picture, out));
+        ASSERT_TRUE (presets[i].withFileExtension ("jpg").replaceWithData (out.getData(), out.getDataSize()));
+    }
+
+    RunningApp again;
+    auto* list = again.component->getPresetManager()->getImageList();
+    ASSERT_GE (list->buttons.size(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (list->buttons[i]->presetFile, presets[i]);
+        const auto image = list->buttons[i]->getNormalImage();
+        EXPECT_EQ (image.getWidth(), 40) << i;
+        EXPECT_EQ (image.getPixelAt (20, 20), stored[i].colour) << i;
+    }
+}
+

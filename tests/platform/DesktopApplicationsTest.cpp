@@ -189,36 +189,32 @@ TEST (DesktopApplications, ProgramOutputIsReadWithinItsTimeAndKilledBeyondIt)
     EXPECT_TRUE (ended());
 }
 
-TEST (DesktopApplications, IconsComeFromTheThemeOrPixmaps)
+TEST (DesktopApplications, IconFilesAreListedThemeSizesFirstThenPixmaps)
 {
     testsupport::TemporaryFolder data;
-    juce::Image red (juce::Image::ARGB, 48, 48, true);
-    red.clear (red.getBounds(), juce::Colours::red);
-    const auto png = data.get().getChildFile ("icons/hicolor/48x48/apps/viewer.png");
-    ASSERT_TRUE (png.getParentDirectory().createDirectory());
-    {
-        juce::FileOutputStream out (png);
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (red, out));
-    }
-    const auto svg = data.get().getChildFile ("pixmaps/drawn.svg");
-    ASSERT_TRUE (svg.getParentDirectory().createDirectory());
-    ASSERT_TRUE (svg.replaceWithText ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
-                                      "<rect width=\"10\" height=\"10\" fill=\"#0000ff\"/></svg>"));
+    auto make = [&data] (const char* path) {
+        const auto file = data.get().getChildFile (path);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("x");
+        return file;
+    };
+    const auto pixmap = make ("pixmaps/viewer.png");
+    const auto scalable = make ("icons/hicolor/scalable/apps/viewer.svg");
+    const auto large = make ("icons/hicolor/256x256/apps/viewer.png");
+    const auto preferredSvg = make ("icons/hicolor/48x48/apps/viewer.svg");
+    const auto preferred = make ("icons/hicolor/48x48/apps/viewer.png");
+    make ("icons/hicolor/48x48/apps/viewer.xpm");
 
     auto a = app ("viewer");
-    const auto icon = platform::loadApplicationIcon (a, { data.get() }, 32);
-    ASSERT_TRUE (icon.isValid());
-    EXPECT_EQ (icon.getWidth(), 32);
-    EXPECT_EQ (icon.getPixelAt (16, 16), juce::Colours::red);
+    EXPECT_EQ (platform::findApplicationIconFiles (a, { data.get() }),
+               juce::Array<juce::File> ({ preferred, preferredSvg, large, scalable, pixmap }));
 
-    a.icon = "drawn";
-    const auto drawn = platform::loadApplicationIcon (a, { data.get() }, 32);
-    ASSERT_TRUE (drawn.isValid());
-    EXPECT_EQ (drawn.getPixelAt (16, 16), juce::Colours::blue);
+    a.icon = pixmap.getFullPathName();
+    EXPECT_EQ (platform::findApplicationIconFiles (a, { data.get() }), juce::Array<juce::File> ({ pixmap }));
 
-    for (const char* missing : { "absent", "../icons/hicolor/48x48/apps/viewer", "" })
+    for (const char* missing : { "absent", "../icons/hicolor/48x48/apps/viewer", "", "/nowhere/viewer.png" })
     {
         a.icon = missing;
-        EXPECT_FALSE (platform::loadApplicationIcon (a, { data.get() }, 32).isValid()) << missing;
+        EXPECT_TRUE (platform::findApplicationIconFiles (a, { data.get() }).isEmpty()) << missing;
     }
 }
