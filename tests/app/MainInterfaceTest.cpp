@@ -274,8 +274,11 @@ TEST_F (MainWindowFixture, ThePanButtonSelectsThePanToolAndADragThenMovesThePict
     ASSERT_TRUE (apptest::clickWhenIdle (*component, *zoomIn));
     ASSERT_TRUE (apptest::pumpUntil ([&] { return document->scale > fitted; }, 5000));
 
-    // Another tool is current when the four arrows are clicked, as after using a spotlight.
-    ASSERT_TRUE (apptest::clickWhenIdle (*component, *spotlight));
+    // Another tool is current when the four arrows are clicked, as after using a spotlight (a
+    // photo may open with the spotlight tool chosen already: a click would then put it away).
+    ASSERT_TRUE (apptest::waitUntilIdle (*component));
+    if (component->getCurrentTool() != spotlight)
+        ASSERT_TRUE (apptest::clickWhenIdle (*component, *spotlight));
     ASSERT_TRUE (apptest::waitUntilIdle (*component));
     ASSERT_EQ (component->getCurrentTool(), spotlight);
 
