@@ -2,8 +2,8 @@
 # The photo library's editing mode as a real process on the test display: the program is
 # started with a photo and its ".photosData" sidecar inside the extension's container folder,
 # applies the sidecar's settings after its first render, and a click on "Apply to Photo" writes
-# the picture back over the photo (JPEG for "x.JPG", TIFF data for "x.png", resolution and EXIF
-# kept), rewrites the sidecar and ends the program.
+# the picture back over the photo in the photo's own format (JPEG for "x.JPG", PNG for "x.png",
+# resolution and EXIF kept), rewrites the sidecar and ends the program.
 #     usage: PhotosModeProcessTest.sh <build dir>
 set -euo pipefail
 
@@ -88,14 +88,14 @@ echo "$info" | grep -q 'ExposureTime: 0.004' || fail "x.JPG lost its EXIF: $info
 check_sidecar "$container/x.photosData"
 ls -A "$container" | grep -v -x -e x.JPG -e x.photosData && fail "temporary files left in the container"
 
-# A PNG photo: overwritten with TIFF data under its own name.
+# A PNG photo: written back as PNG, its transparency and resolution kept.
 rm "$container/x.JPG"
 oiiotool --pattern fill:top=0.9,0.2,0.1,1:bottom=0.1,0.3,0.9,0.5 64x40 4 --attrib:type=float XResolution 200 \
   --attrib:type=float YResolution 200 --attrib:type=string ResolutionUnit in -o "$container/x.png"
 write_sidecar "$container/x.photosData"
 apply_in_photos_mode "$container/x.png"
 magic="$(head -c 4 "$container/x.png" | od -An -tx1 | tr -d ' ')"
-[ "$magic" = "49492a00" ] || [ "$magic" = "4d4d002a" ] || fail "x.png holds no TIFF data ($magic)"
+[ "$magic" = "89504e47" ] || fail "x.png holds no PNG data ($magic)"
 info="$(iinfo -v "$container/x.png")"
 echo "$info" | grep -q "64 x   40, 4 channel" || fail "x.png has another size or lost its alpha: $info"
 echo "$info" | grep -q "XResolution: 200" || fail "x.png lost its resolution: $info"
