@@ -206,6 +206,11 @@ public:
     /** Serves the message loop until no preview render runs or is owed (message thread). */
     void waitForPreviewRender();
 
+    /** Calls back on the message thread once the session's first rendered picture has been
+        painted (the console says "First picture painted"), or soon when it has been already. */
+    void callWhenFirstPictureShown (std::function<void()> callback);
+    bool isFirstPictureShown() const noexcept { return firstPictureShown; }
+
     /** Where "Total: ... Render Complete" goes; the console when unset. */
     std::function<void (const juce::String&)> renderLogSink;
     void writeRenderLog (const juce::String& line);
@@ -350,6 +355,9 @@ private:
     bool renderOwed = false;
     bool fullResolutionRendering = false;
     bool firstRenderCompleted = false;
+    bool firstPictureShown = false;
+    std::vector<std::function<void()>> firstPictureCallbacks;
+    void firstPictureWasPainted();
     SxUndo undoStore;
     std::vector<EffectCategory> categories;
     int currentCategoryIndex = 0;
@@ -429,6 +437,13 @@ public:
 
     static constexpr const char* swapFileName = "origBeforeEdit.tmp";
 
+    /** Whether the loaded photo's swap file is still to be written: a load writes it once the
+        first picture is shown, so that the full-size write keeps off the way to it. */
+    bool isSwapFilePending() const noexcept { return swapFilePending; }
+
+    /** Writes the loaded photo's swap file now if it is still to be written (before anything reads it). */
+    void writePendingSwapFile();
+
 protected:
     // The steps of a load that other parts of the main component carry out: the preset
     // previews stop, the crop forgets its rectangle, undo starts again, the document view
@@ -470,6 +485,12 @@ private:
         rendering still reads them. */
     void releasePhotoForLoad();
     void writeLoadSettings (const juce::File& file);
+
+    /** Writes the swap file once no render runs (the first picture is on its way), else asks again. */
+    void writeSwapFileWhenIdle();
+
+    bool swapFilePending = false;
+    static constexpr int swapFileTimerId = 8210;
     PhotoWriteQueue& getPhotoWrites();
 
     std::shared_ptr<PhotoWriteQueue> photoWrites;

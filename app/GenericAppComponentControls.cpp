@@ -273,6 +273,10 @@ void GenericAppComponent::timerCallback (int timerId)
                 document->grabKeyboardFocus();
             break;
 
+        case swapFileTimerId:
+            writeSwapFileWhenIdle();
+            break;
+
         case fitAfterLoadTimerId:
             if (auto* document = getDocument())
                 document->fitToView (false);

@@ -46,6 +46,7 @@ void GenericAppComponent::openCrop()
     // An unreadable unedited photo opens nothing: there would be nothing to cut.
     cropSource.reset();
     OwnedImage source (new SxImageRgbaBytes());
+    writePendingSwapFile();
     if (! source->readSwapFile (swapFileName, false) || source->isEmpty())
         return;
     cropSource = std::move (source);

@@ -93,7 +93,9 @@ bool GenericAppComponent::loadImageFile (const juce::File& file, bool fitAfterLo
         }
     }
 
-    sourceImage->writeSwapFile (swapFileName);
+    // The full-size copy on disk is needed only by a later crop: written after the first picture.
+    swapFilePending = true;
+    startTimer (swapFileTimerId, 1500);
     setupLoadedImage (false);
 
     if (fitAfterLoad)
@@ -101,8 +103,30 @@ bool GenericAppComponent::loadImageFile (const juce::File& file, bool fitAfterLo
     return true;
 }
 
+void GenericAppComponent::writePendingSwapFile()
+{
+    stopTimer (swapFileTimerId);
+    if (! swapFilePending)
+        return;
+    swapFilePending = false;
+    if (sourceImage != nullptr)
+        sourceImage->writeSwapFile (swapFileName);
+}
+
+void GenericAppComponent::writeSwapFileWhenIdle()
+{
+    if (isRenderBusy() || isPreviewRendering())
+        startTimer (swapFileTimerId, 100);
+    else
+        writePendingSwapFile();
+}
+
 void GenericAppComponent::releasePhotoForLoad()
 {
+    // The photo's swap file is the next photo's to write.
+    stopTimer (swapFileTimerId);
+    swapFilePending = false;
+
     // A preview still rendering on its thread reads the pictures about to be replaced.
     if (isPreviewRendering())
         waitForPreviewRender();

@@ -60,6 +60,8 @@ void GenericAppComponent::openProject (const juce::File& file)
     if (auto* window = findParentComponentOfClass<juce::ResizableWindow>())
         window->setName (file.getFileName());
 
+    stopTimer (swapFileTimerId);
+    swapFilePending = false;
     sourceImage->writeSwapFile (swapFileName);
     workingImage = photoLoader::makeWorkingCopy (*sourceImage, getWorkingImageBounds(), getWorkingImageFitMode());
     makeWorkingHostMask();

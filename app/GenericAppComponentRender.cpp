@@ -13,6 +13,7 @@
 #include "uikit/SxActivityContainer.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -192,9 +193,49 @@ void GenericAppComponent::renderComplete()
     const double seconds = (juce::Time::getMillisecondCounterHiRes() - renderStopwatchStart) / 1000.0;
     writeRenderLog (juce::String::formatted ("Total: %f %s", seconds, "Render Complete"));
 
+    if (swapFilePending)
+        startTimer (swapFileTimerId, 100);
+
+    if (! firstPictureShown && documentView != nullptr && documentView->onNextPicturePaint == nullptr)
+    {
+        juce::Component::SafePointer<GenericAppComponent> self (this);
+        documentView->onNextPicturePaint = [self]
+        {
+            // Painting may run on the OpenGL thread: the callbacks run on the message thread.
+            juce::MessageManager::callAsync ([self]
+            {
+                if (self != nullptr)
+                    self->firstPictureWasPainted();
+            });
+        };
+        documentView->repaint();
+    }
+
     if (hostKind == 8 && ! firstRenderCompleted)
         startTimer (304, 100);
     firstRenderCompleted = true;
+}
+
+void GenericAppComponent::firstPictureWasPainted()
+{
+    if (firstPictureShown)
+        return;
+    firstPictureShown = true;
+    // On the console beside the render log (whose lines count renders), for start-up timing.
+    std::printf ("First picture painted\n");
+    std::fflush (stdout);
+    for (auto& callback : std::exchange (firstPictureCallbacks, {}))
+        callback();
+}
+
+void GenericAppComponent::callWhenFirstPictureShown (std::function<void()> callback)
+{
+    if (callback == nullptr)
+        return;
+    if (firstPictureShown)
+        juce::MessageManager::callAsync (std::move (callback));
+    else
+        firstPictureCallbacks.push_back (std::move (callback));
 }
 
 void GenericAppComponent::writeRenderLog (const juce::String& line)

@@ -168,6 +168,8 @@ bool GenericAppComponent::quitRequested()
         return false;
     }
 
+    stopTimer (swapFileTimerId);
+    swapFilePending = false;
     getApplicationSupportFolder().getChildFile (swapFileName).deleteFile();
     return true;
 }

@@ -12,6 +12,7 @@
 #include "uikit/SxTool.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -692,6 +693,8 @@ void GenericAppDocument::paint (juce::Graphics& g)
         g.drawImage (maskView, box.toFloat(), juce::RectanglePlacement::stretchToFit);
 
     paintSelectedLayer (g, { L, T, R, B });
+    if (onNextPicturePaint != nullptr)
+        std::exchange (onNextPicturePaint, nullptr)();
 
     if (toolPaints)
     {

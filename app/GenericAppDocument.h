@@ -8,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     juce::Component& getToolViewComponent() override { return *this; }
     SxTool* getToolViewCurrentTool() const override { return currentTool.getComponent(); }
     void clearToolViewCurrentTool() override { currentTool = nullptr; }
+
+    /** Called once at the end of the next paint that shows a picture, then cleared. */
+    std::function<void()> onNextPicturePaint;
 
     // Pictures (callable from any thread: they take the message-manager lock) ---------------
     /** A picture drawn instead of the source while set; null clears it. */

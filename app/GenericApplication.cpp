@@ -20,9 +20,20 @@ public:
             return;
 
         app->getAppComponent()->startAfterShow();
-        if (auto* window = app->getMainWindow())
-            sharedgl::attachTo (*window);
         app->openLaunchFiles();
+
+        // Making the OpenGL context takes a good part of a second, and painting through it
+        // without a graphics card is slow: a photo given at launch is shown first.
+        const auto attach = []
+        {
+            if (auto* current = GenericApplication::getInstance())
+                if (auto* window = current->getMainWindow())
+                    sharedgl::attachTo (*window);
+        };
+        if (app->getAppComponent()->isRenderBusy())
+            app->getAppComponent()->callWhenFirstPictureShown (attach);
+        else
+            juce::MessageManager::callAsync (attach);
     }
 };
 } // namespace

@@ -2,6 +2,7 @@
 #include "files/RenderPresetImagePreviewsThread.h"
 #include "files/PresetFileOrder.h"
 #include "foundation/ProductServices.h"
+#include "foundation/ResourceArchive.h"
 #include "layers/BlackWhite.h"
 #include "layers/GrainTextureCache.h"
 
@@ -52,6 +53,28 @@ BENCHMARK (BM_PresetPreviewsOfOneStyle)->Unit (benchmark::kMillisecond)->UseReal
 static void BM_PresetPreviewsOfOneStyleDecodingTextures (benchmark::State& state) { renderAllPresets (state, true); }
 BENCHMARK (BM_PresetPreviewsOfOneStyleDecodingTextures)->Unit (benchmark::kMillisecond)->UseRealTime();
 
+/** The strip a fresh process shows first: every preset of the first style rendered from the
+    preview's square with no grain texture decoded yet (the cache is cleared once per strip),
+    the textures decoded and the presets rendered as the preview worker does after start-up. */
+static void BM_FirstStripOfFreshProcess (benchmark::State& state)
+{
+    auto photo = photoLikePicture (1301, 867);
+    BlackWhite effect;
+    const auto& files = builtInPresets (effect);
+    const auto square = RenderPresetImagePreviewsThread::makePreviewSquare (photo);
+    const int decodesBefore = GrainTextureCache::getDecodeCount();
+    for (auto _ : state)
+    {
+        GrainTextureCache::clear();
+        RenderPresetImagePreviewsThread::decodeGrainTextures (*square, effect, files);
+        for (const auto& file : files)
+            benchmark::DoNotOptimize (RenderPresetImagePreviewsThread::renderPreset (*square, effect, file));
+    }
+    state.counters["presets"] = (double) files.size();
+    state.counters["textures"] = (double) (GrainTextureCache::getDecodeCount() - decodesBefore) / (double) state.iterations();
+}
+BENCHMARK (BM_FirstStripOfFreshProcess)->Unit (benchmark::kMillisecond)->UseRealTime();
+
 // What the message thread does per finished preview: the copy into a framework image.
 static void BM_PresetPreviewHandOver (benchmark::State& state)
 {
@@ -64,3 +87,13 @@ static void BM_PresetPreviewHandOver (benchmark::State& state)
     }
 }
 BENCHMARK (BM_PresetPreviewHandOver)->Unit (benchmark::kMicrosecond);
+
+// One grain texture from the archive, at full size (the preview and the saved picture) and
+// reduced for a 300 x 300 thumbnail.
+static void BM_GrainTextureDecode (benchmark::State& state)
+{
+    const int minimumSide = (int) state.range (0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (ResourceArchive::loadGrayImage (BlackWhite::grainGroup, "Grain-05", minimumSide));
+}
+BENCHMARK (BM_GrainTextureDecode)->Arg (0)->Arg (300)->Unit (benchmark::kMillisecond)->UseRealTime();

@@ -2,7 +2,9 @@
 
 #include "files/PresetContainer.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/ParallelBands.h"
 #include "layers/BlackWhite.h"
+#include "layers/GrainTextureCache.h"
 #include "layers/EffectStackRenderer.h"
 #include "layers/Layer.h"
 #include "layers/LayerStateOptions.h"
@@ -67,20 +69,25 @@ bool RenderPresetImagePreviewsThread::isLayerPresetFile (const juce::File& file)
     return file.hasFileExtension ("prel") || file.getParentDirectory().getFileName() == "Layer_Presets";
 }
 
-OwnedImage RenderPresetImagePreviewsThread::renderPreset (const SxImageRgbaBytes& square, const Layer& effectPrototype,
-                                                          const juce::File& presetFile)
+namespace
+{
+/** A fresh instance of the prototype's class for a worker, or nullptr. */
+std::unique_ptr<Layer> makeWorkerEffect (const Layer& effectPrototype)
 {
     auto effect = effectPrototype.createInstance();
-    if (effect == nullptr)
-        return {};
 
     // Private from the start: the shared spotlight list belongs to the message thread.
+    // A thumbnail needs the grain only at its own size.
     if (auto* blackWhite = dynamic_cast<BlackWhite*> (effect.get()))
+    {
         blackWhite->setUsesPrivateSpotlights (true);
+        blackWhite->setUsesReducedGrain (true);
+    }
+    return effect;
+}
 
-    // The stack only reads its base picture.
-    EffectStackRenderer renderer (const_cast<SxImageRgbaBytes&> (square), *effect);
-
+void loadPreset (Layer& effect, const juce::File& presetFile)
+{
     SxPropertySet settings;
     juce::StringArray lines;
     const auto form = presetContainer::readPresetFile (presetFile, settings, lines);
@@ -89,15 +96,52 @@ OwnedImage RenderPresetImagePreviewsThread::renderPreset (const SxImageRgbaBytes
     {
         LayerStateOptions options;
         options.privateSpotlights = true;
-        effect->loadState (settings, options);
+        effect.loadState (settings, options);
     }
     else if (form == presetContainer::PresetForm::text)
     {
-        effect->markChanged (lines);
+        effect.markChanged (lines);
     }
+}
+} // namespace
 
+OwnedImage RenderPresetImagePreviewsThread::renderPreset (const SxImageRgbaBytes& square, const Layer& effectPrototype,
+                                                          const juce::File& presetFile)
+{
+    auto effect = makeWorkerEffect (effectPrototype);
+    if (effect == nullptr)
+        return {};
+
+    // The stack only reads its base picture.
+    EffectStackRenderer renderer (const_cast<SxImageRgbaBytes&> (square), *effect);
+    loadPreset (*effect, presetFile);
     effect->setDirty (true);
     return renderer.render (false);
+}
+
+void RenderPresetImagePreviewsThread::decodeGrainTextures (const SxImageRgbaBytes& square, const Layer& effectPrototype,
+                                                           const juce::Array<juce::File>& presetFiles)
+{
+    juce::StringArray names;
+    for (const auto& file : presetFiles)
+    {
+        auto effect = makeWorkerEffect (effectPrototype);
+        auto* blackWhite = dynamic_cast<BlackWhite*> (effect.get());
+        if (blackWhite == nullptr)
+            return;
+        // Loaded as the render loads it, into a stack on the square.
+        EffectStackRenderer renderer (const_cast<SxImageRgbaBytes&> (square), *effect);
+        loadPreset (*effect, file);
+        names.addIfNotAlreadyThere (blackWhite->getParameters().grainFileName);
+    }
+    names.removeEmptyStrings();
+
+    const int side = std::max (square.getWidth(), square.getHeight());
+    forEachBand (names.size(), [&names, side] (int begin, int end)
+    {
+        for (int i = begin; i < end; ++i)
+            GrainTextureCache::get (BlackWhite::grainGroup, names[i], side);
+    }, 1);
 }
 
 void RenderPresetImagePreviewsThread::run()
@@ -105,19 +149,21 @@ void RenderPresetImagePreviewsThread::run()
     if (previewSquare == nullptr || previewSquare->isEmpty())
         return;
 
+    juce::Array<juce::File> toRender;
     for (const auto& file : files)
     {
-        if (threadShouldExit())
-            return;
-
-        if (isLayerPresetFile (file))
-            continue;
-
         const bool isCached = std::any_of (cached.begin(), cached.end(), [&file] (const juce::File& c) {
             return c.getFullPathName().equalsIgnoreCase (file.getFullPathName());
         });
-        if (isCached)
-            continue;
+        if (! isLayerPresetFile (file) && ! isCached)
+            toRender.add (file);
+    }
+    decodeGrainTextures (*previewSquare, prototype, toRender);
+
+    for (const auto& file : toRender)
+    {
+        if (threadShouldExit())
+            return;
 
         auto picture = renderPreset (*previewSquare, prototype, file);
 

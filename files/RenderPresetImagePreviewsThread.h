@@ -44,6 +44,12 @@ public:
     static OwnedImage renderPreset (const SxImageRgbaBytes& square, const Layer& effectPrototype,
                                     const juce::File& presetFile);
 
+    /** Decodes, side by side on the band workers, the grain textures the presets name, at the
+        reduced size that renders of the square use: the first strip of a process would otherwise
+        wait for each texture in turn. */
+    static void decodeGrainTextures (const SxImageRgbaBytes& square, const Layer& effectPrototype,
+                                     const juce::Array<juce::File>& presetFiles);
+
     const SxImageRgbaBytes& getPreviewSquare() const noexcept { return *previewSquare; }
     int getPostedCount() const noexcept { return posted.load(); }
 

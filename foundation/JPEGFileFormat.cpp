@@ -3,6 +3,7 @@
 #include "foundation/ImageFormats.h"
 #include "foundation/MemoryBlockText.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -191,7 +192,11 @@ void noteWarnings (j_common_ptr info, int level)
         reinterpret_cast<DecodeState*> (info)->dataEnded = true;
 }
 
-bool startDecompress (DecodeState& state, const uint8_t* data, size_t size)
+/** Reads the header and settles the output: with a minimum side above 0 the largest of
+    libjpeg's 1/2, 1/4 and 1/8 reductions whose shorter side still reaches it (the DCT scales
+    almost for free); the full size otherwise.
+*/
+bool startDecompress (DecodeState& state, const uint8_t* data, size_t size, int minimumSide)
 {
     if (setjmp (state.errors.jump) != 0)
         return false;
@@ -199,6 +204,17 @@ bool startDecompress (DecodeState& state, const uint8_t* data, size_t size)
     jpeg_read_header (&state.info, TRUE);
     const bool cmyk = state.info.jpeg_color_space == JCS_CMYK || state.info.jpeg_color_space == JCS_YCCK;
     state.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    if (minimumSide > 0)
+    {
+        const auto shorter = (int64_t) std::min (state.info.image_width, state.info.image_height);
+        for (unsigned int denominator = 8; denominator > 1; denominator /= 2)
+            if (shorter / denominator >= minimumSide)
+            {
+                state.info.scale_num = 1;
+                state.info.scale_denom = denominator;
+                break;
+            }
+    }
     jpeg_calc_output_dimensions (&state.info);
     return true;
 }
@@ -240,13 +256,9 @@ bool readScanlines (DecodeState& state, const juce::Image::BitmapData& out, uint
         jpeg_finish_decompress (&state.info);
     return true;
 }
-} // namespace
 
-juce::Image JPEGFileFormat::decodeImage (juce::InputStream& input)
+juce::Image decodeJpeg (const uint8_t* data, size_t size, int minimumSide)
 {
-    juce::MemoryBlock data;
-    input.readIntoMemoryBlock (data);
-
     DecodeState state;
     std::memset (&state, 0, sizeof (state));
     state.info.err = jpeg_std_error (&state.errors.base);
@@ -256,7 +268,7 @@ juce::Image JPEGFileFormat::decodeImage (juce::InputStream& input)
     jpeg_create_decompress (&state.info);
 
     juce::Image image;
-    if (startDecompress (state, static_cast<const uint8_t*> (data.getData()), data.getSize()))
+    if (startDecompress (state, data, size, minimumSide))
     {
         const auto width = (int) state.info.output_width;
         const auto height = (int) state.info.output_height;
@@ -279,6 +291,21 @@ juce::Image JPEGFileFormat::decodeImage (juce::InputStream& input)
     }
     jpeg_destroy_decompress (&state.info);
     return image;
+}
+} // namespace
+
+juce::Image JPEGFileFormat::decodeImage (juce::InputStream& input)
+{
+    juce::MemoryBlock data;
+    input.readIntoMemoryBlock (data);
+    return decodeJpeg (static_cast<const uint8_t*> (data.getData()), data.getSize(), 0);
+}
+
+juce::Image JPEGFileFormat::decodeReduced (const void* data, size_t size, int minimumSide)
+{
+    if (data == nullptr || size == 0)
+        return {};
+    return decodeJpeg (static_cast<const uint8_t*> (data), size, std::max (1, minimumSide));
 }
 
 bool JPEGFileFormat::writeImageToStream (const juce::Image& sourceImage, juce::OutputStream& destStream)

@@ -22,6 +22,11 @@ public:
     */
     juce::Image decodeImage (juce::InputStream& input) override;
 
+    /** The same decode at the smallest of 1/8, 1/4, 1/2 and full size whose shorter side is at
+        least minimumSide, for pictures wanted only small; a null image for data that is not a JPEG.
+    */
+    static juce::Image decodeReduced (const void* data, size_t size, int minimumSide);
+
     /** False for a null image, when libjpeg refuses something (a marker payload over 65533
         bytes, say) or when the stream refuses bytes.
     */

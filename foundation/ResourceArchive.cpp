@@ -1,12 +1,13 @@
 #include "foundation/ResourceArchive.h"
 
 #include "foundation/ImageFormats.h"
-#include "platform/OutsideXml.h"
+#include "foundation/JPEGFileFormat.h"
 #include "foundation/PackedArgb.h"
 #include "foundation/ProductServices.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
+#include "platform/OutsideXml.h"
 
 #include <algorithm>
 #include <limits>
@@ -251,7 +252,19 @@ juce::Image ResourceArchive::loadImage (const juce::String& category, const juce
 
 OwnedAlphaImage ResourceArchive::loadGrayImage (const juce::String& category, const juce::String& name)
 {
-    const auto image = loadImage (category, name);
+    return loadGrayImage (category, name, 0);
+}
+
+OwnedAlphaImage ResourceArchive::loadGrayImage (const juce::String& category, const juce::String& name, int minimumSide)
+{
+    std::unique_ptr<uint8_t[]> bytes;
+    int size = 0;
+    if (! readEntry (category, name, bytes, size) || size == 0)
+        return {};
+
+    const bool jpeg = size > 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+    const auto image = minimumSide > 0 && jpeg ? JPEGFileFormat::decodeReduced (bytes.get(), (size_t) size, minimumSide)
+                                               : imageFormats::loadFrom (bytes.get(), (size_t) size);
     if (! image.isValid())
         return {};
     return makeImage<SxImageAlphaByte> (SxImageRgbaBytes (image));

@@ -56,6 +56,11 @@ public:
     */
     static OwnedAlphaImage loadGrayImage (const juce::String& category, const juce::String& name);
 
+    /** The same for a picture wanted small: a JPEG entry is decoded at the largest 1/2, 1/4 or
+        1/8 reduction whose shorter side is still at least minimumSide; other formats at full size.
+    */
+    static OwnedAlphaImage loadGrayImage (const juce::String& category, const juce::String& name, int minimumSide);
+
     /** Replaces the block's content with the entry's bytes; leaves it unchanged and answers false
         when the entry cannot be read.
     */

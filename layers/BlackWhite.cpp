@@ -599,12 +599,19 @@ void BlackWhite::applySpotlightMask (RenderParameters&)
     fillThroughMask (out, black, lit, nullptr);
 }
 
+int BlackWhite::reducedGrainSide() const noexcept
+{
+    if (! reducedGrain || outputBuffer == nullptr)
+        return 0;
+    return std::max (outputBuffer->getWidth(), outputBuffer->getHeight());
+}
+
 void BlackWhite::ensureGrainLoaded()
 {
     if (parameters.grainFileName.isEmpty() || grainImage != nullptr)
         return;
 
-    grainImage = GrainTextureCache::get (grainGroup, parameters.grainFileName);
+    grainImage = GrainTextureCache::get (grainGroup, parameters.grainFileName, reducedGrainSide());
     if (grainImage == nullptr)
         parameters.grainFileName = {};
 }
@@ -624,7 +631,7 @@ void BlackWhite::applyGrainOverlay (RenderParameters& renderParameters)
         || fittedGrain->getHeight() != out.getHeight())
     {
         fittedGrain = GrainTextureCache::getFitted (grainGroup, parameters.grainFileName, out.getWidth(), out.getHeight(),
-                                                    mode);
+                                                    mode, reducedGrainSide());
         fittedGrainMode = mode;
         fittedGrainName = parameters.grainFileName;
     }

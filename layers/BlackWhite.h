@@ -173,6 +173,12 @@ public:
     void setUsesPrivateSpotlights (bool shouldUse) noexcept { privateSpotlights = shouldUse; }
     bool usesPrivateSpotlights() const noexcept { return privateSpotlights; }
 
+    /** Renders only small pictures (the preset thumbnails): the grain comes from a texture
+        decoded no larger than the picture needs, which is far quicker to decode than the full
+        texture the preview and the saved picture use.
+    */
+    void setUsesReducedGrain (bool shouldUse) noexcept { reducedGrain = shouldUse; }
+
     /** The grain texture held for the renders, or nullptr. */
     const SxImageAlphaByte* getGrainImage() const noexcept { return grainImage.get(); }
 
@@ -254,6 +260,10 @@ private:
     // The texture fitted to the last render's size (the cache keeps no full-size ones):
     // renders of the same size and grain share it.
     GrainTextureCache::Texture fittedGrain;
+    bool reducedGrain = false;
+
+    /** The side the reduced grain must still cover (the longer side of the output), or 0 for the full texture. */
+    int reducedGrainSide() const noexcept;
     juce::String fittedGrainName;
     int fittedGrainMode = 0;
     OwnedAlphaImage masks[2];

@@ -3,6 +3,7 @@
 #include "foundation/ResourceArchive.h"
 #include "foundation/Grain.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <future>
@@ -37,9 +38,9 @@ Cache& cache()
     return instance;
 }
 
-Texture decode (const juce::String& group, const juce::String& name)
+Texture decode (const juce::String& group, const juce::String& name, int minimumSide)
 {
-    auto owned = std::make_shared<OwnedAlphaImage> (ResourceArchive::loadGrayImage (group, name));
+    auto owned = std::make_shared<OwnedAlphaImage> (ResourceArchive::loadGrayImage (group, name, minimumSide));
     if (*owned == nullptr)
         return {};
     // The texture shares the owner's life: the last holder drops the archive's reference.
@@ -49,11 +50,18 @@ Texture decode (const juce::String& group, const juce::String& name)
 
 Texture GrainTextureCache::get (const juce::String& group, const juce::String& name)
 {
+    return get (group, name, 0);
+}
+
+Texture GrainTextureCache::get (const juce::String& group, const juce::String& name, int minimumSide)
+{
     if (name.isEmpty())
         return {};
 
     auto& c = cache();
-    const auto key = ResourceArchive::getArchiveFile().getFullPathName() + "\n" + group + "\n" + name;
+    minimumSide = std::max (0, minimumSide);
+    const auto key = ResourceArchive::getArchiveFile().getFullPathName() + "\n" + group + "\n" + name + "\n"
+                     + juce::String (minimumSide);
 
     std::promise<Texture> promise;
     std::shared_future<Texture> future;
@@ -85,7 +93,7 @@ Texture GrainTextureCache::get (const juce::String& group, const juce::String& n
     Texture texture;
     try
     {
-        texture = decode (group, name);
+        texture = decode (group, name, minimumSide);
     }
     catch (const std::bad_alloc&)
     {
@@ -101,17 +109,20 @@ Texture GrainTextureCache::get (const juce::String& group, const juce::String& n
     return texture;
 }
 
-Texture GrainTextureCache::getFitted (const juce::String& group, const juce::String& name, int width, int height, int mode)
+Texture GrainTextureCache::getFitted (const juce::String& group, const juce::String& name, int width, int height, int mode,
+                                      int minimumSide)
 {
     if (width <= 0 || height <= 0)
         return {};
-    auto texture = get (group, name);
+    minimumSide = std::max (0, minimumSide);
+    auto texture = get (group, name, minimumSide);
     if (texture == nullptr)
         return {};
 
     auto& c = cache();
     const auto key = ResourceArchive::getArchiveFile().getFullPathName() + "\n" + group + "\n" + name + "\n"
-                     + juce::String (width) + "x" + juce::String (height) + "/" + juce::String (mode);
+                     + juce::String (width) + "x" + juce::String (height) + "/" + juce::String (mode) + "/"
+                     + juce::String (minimumSide);
     {
         const std::lock_guard<std::mutex> guard (c.lock);
         for (auto& entry : c.fitted)

@@ -28,13 +28,21 @@ public:
     */
     static Texture get (const juce::String& group, const juce::String& name);
 
+    /** The same texture for pictures no larger than minimumSide on their longer side: decoded
+        at the largest reduction libjpeg offers whose shorter side still reaches minimumSide, and
+        kept apart from the full texture (0 asks for the full texture).
+    */
+    static Texture get (const juce::String& group, const juce::String& name, int minimumSide);
+
     /** The texture fitted to a width x height picture by fitGrainTexture with copyAlphaRegion's
         mode (1 for full-size renders, 3 for previews): its centred part of the picture's aspect
-        ratio, so that the preview and the saved picture show the same grains. The last fitted
+        ratio, so that the preview and the saved picture show the same grains; fitted from the
+        texture get gives for minimumSide. The last fitted
         textures are kept within a small memory budget, since every preview of the same size fits
         the same texture again. nullptr when the texture is missing or the size is empty.
     */
-    static Texture getFitted (const juce::String& group, const juce::String& name, int width, int height, int mode);
+    static Texture getFitted (const juce::String& group, const juce::String& name, int width, int height, int mode,
+                              int minimumSide = 0);
 
     /** How many decodes the cache has run since the process started (to show that it reuses). */
     static int getDecodeCount();

@@ -180,6 +180,33 @@ void BM_VipsChain (benchmark::State& state)
 }
 BENCHMARK (BM_VipsChain)->Args ({ 1301, 2 })->Args ({ 1301, 8 })->Args ({ 6000, 2 })->Args ({ 6000, 8 })
     ->Unit (benchmark::kMillisecond)->UseRealTime();
+
+/** The photo the start-up benchmark opens (murovel_bench's BM_StartUpToFirstPaintedPicture):
+    MUROVEL_BENCH_PHOTO, or the sample photo. */
+std::string benchPhoto()
+{
+    if (const char* path = std::getenv ("MUROVEL_BENCH_PHOTO"); path != nullptr && *path != 0)
+        return path;
+    return std::string (MUROVEL_SOURCE_DIR) + "/resources/sample/Dune.jpg";
+}
+
+// libvips decoding that photo into memory in this process, as directly as it allows (the
+// yardstick for the start-up: the program should show the photo within twice this).
+void BM_VipsDecodePhoto (benchmark::State& state)
+{
+    vips_concurrency_set ((int) state.range (0));
+    vips_cache_set_max (0); // every iteration decodes
+    const auto path = benchPhoto();
+    for (auto _ : state)
+    {
+        size_t size = 0;
+        void* bytes = VImage::new_from_file (path.c_str(), VImage::option()->set ("access", VIPS_ACCESS_SEQUENTIAL))
+                          .write_to_memory (&size);
+        benchmark::DoNotOptimize (bytes);
+        g_free (bytes);
+    }
+}
+BENCHMARK (BM_VipsDecodePhoto)->Arg (2)->Unit (benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main (int argc, char** argv)

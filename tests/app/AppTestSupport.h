@@ -262,7 +262,7 @@ struct WindowFixture : ::testing::Test
     {
         const auto file = writeGradientPhoto (folder.get(), width, height);
         ASSERT_TRUE (component->loadImageFile (file, true));
-        ASSERT_TRUE (pumpUntil ([this] { return ! renders.isEmpty() && ! component->isRenderBusy(); }));
+        ASSERT_TRUE (pumpUntil ([this] { return ! renders.isEmpty() && ! component->isRenderBusy() && ! component->isSwapFilePending(); }));
     }
 
     testsupport::TemporaryFolder folder;

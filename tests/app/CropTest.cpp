@@ -381,3 +381,28 @@ TEST_F (CropWindow, AnUnreadableUneditedPhotoOpensNothingAndKeepsThePhoto)
     EXPECT_EQ (component->getCropController(), nullptr);
     EXPECT_TRUE (sameBytes (photo(), *before));
 }
+
+TEST_F (CropWindow, ALoadWritesTheSwapFileOnlyAfterTheFirstPictureIsPainted)
+{
+    int calledBack = 0;
+    component->callWhenFirstPictureShown ([&] { ++calledBack; });
+
+    const auto file = writeGradientPhoto (folder.get(), 300, 240);
+    ASSERT_TRUE (component->loadImageFile (file, false));
+    EXPECT_TRUE (component->isSwapFilePending());
+    EXPECT_FALSE (SxImageRgbaBytes::swapFileFor (GenericAppComponent::swapFileName).existsAsFile());
+    EXPECT_EQ (calledBack, 0);
+
+    ASSERT_TRUE (pumpUntil ([&] { return calledBack > 0 && ! component->isSwapFilePending(); }));
+    EXPECT_TRUE (component->isFirstPictureShown());
+    EXPECT_FALSE (renders.isEmpty()) << "the render came first";
+    EXPECT_TRUE (sameBytes (unedited(), photo()));
+
+    // Later callers are called back at once (from the message loop).
+    bool lateCall = false;
+    component->callWhenFirstPictureShown ([&] { lateCall = true; });
+    EXPECT_TRUE (pumpUntil ([&] { return lateCall; }));
+    loadPhoto (320, 200);
+    pump (100);
+    EXPECT_EQ (calledBack, 1) << "only the session's first picture";
+}

@@ -127,7 +127,11 @@ TEST (PhotoOpen, LoadsTheLargePhotoAndStartsEditingIt)
     EXPECT_EQ (c.renders, 1);
     EXPECT_TRUE (c.isFirstLoadDone());
 
-    // The unedited photo in the swap file: 16-bit little-endian size, then the pixels.
+    // The unedited photo in the swap file, written once the first picture is shown (here on
+    // demand): 16-bit little-endian size, then the pixels.
+    EXPECT_TRUE (c.isSwapFilePending());
+    c.writePendingSwapFile();
+    EXPECT_FALSE (c.isSwapFilePending());
     const auto swap = swapFileBytes();
     ASSERT_EQ (swap.size(), 4 + source->getByteCount());
     EXPECT_EQ (swap[0] | (swap[1] << 8), 5640);

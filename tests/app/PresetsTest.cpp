@@ -3,6 +3,7 @@
 #include "files/PresetContainer.h"
 #include "files/PresetFileOrder.h"
 #include "files/RenderPresetImagePreviewsThread.h"
+#include "layers/GrainTextureCache.h"
 #include "foundation/ResourceArchive.h"
 #include "foundation/ResourceArchiveWriter.h"
 #include "layers/BlackWhite.h"
@@ -408,6 +409,27 @@ TEST (PresetPreviews, EveryPresetOfAStyleIsRenderedFromTheCurrentPhoto)
     for (int i = 1; i < files.size(); ++i)
         distinct += sameBytes (first, *delivered[files[i].getFullPathName()]) ? 0 : 1;
     EXPECT_EQ (distinct, 19);
+}
+
+TEST (PresetPreviews, TheStripDecodesItsGrainTexturesOnceReducedBeforeItsRenders)
+{
+    PresetApp app;
+    app.effect()->installEmbeddedPresets();
+    const auto files = app.getSortedPresetFiles();
+    ASSERT_EQ (files.size(), 20);
+    auto photo = threeBands (1301, 867);
+    const auto square = RenderPresetImagePreviewsThread::makePreviewSquare (*photo);
+
+    GrainTextureCache::clear();
+    const int before = GrainTextureCache::getDecodeCount();
+    RenderPresetImagePreviewsThread::decodeGrainTextures (*square, *app.effect(), files);
+    const int decoded = GrainTextureCache::getDecodeCount() - before;
+    EXPECT_GT (decoded, 1) << "the built-in presets use several grains";
+
+    // The renders find every texture they need already decoded at their size.
+    for (const auto& file : files)
+        ASSERT_NE (RenderPresetImagePreviewsThread::renderPreset (*square, *app.effect(), file), nullptr) << file.getFileName();
+    EXPECT_EQ (GrainTextureCache::getDecodeCount() - before, decoded);
 }
 
 TEST (PresetPreviews, LayerPresetsAndCachedPreviewsAreSkippedAndAStoppedWorkerDeliversNothingMore)

@@ -463,3 +463,38 @@ TEST (ImageDecoders, DamagedFilesGiveNullImagesInsteadOfEndingTheProcess)
     juce::MemoryInputStream in (hugePng.data(), hugePng.size(), false);
     EXPECT_FALSE (png.decodeImage (in).isValid());
 }
+
+TEST (ImageDecoders, ReducedJpegDecodesAtTheLargestReductionThatStillCoversTheSide)
+{
+    // 200 x 120 gives 100 x 60, 50 x 30 and 25 x 15 at 1/2, 1/4 and 1/8.
+    juce::Image picture (juce::Image::RGB, 200, 120, true, juce::SoftwareImageType());
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            picture.setPixelAt (x, y, juce::Colour ((uint8_t) x, (uint8_t) (y * 2), (uint8_t) 90));
+    JPEGFileFormat jpeg;
+    jpeg.setQuality (0.95f);
+    const auto bytes = written (jpeg, picture);
+
+    const struct { int minimumSide, width, height; } cases[] = {
+        { 0, 25, 15 }, { 15, 25, 15 }, { 16, 50, 30 }, { 30, 50, 30 }, { 31, 100, 60 }, { 60, 100, 60 },
+        { 61, 200, 120 }, { 5000, 200, 120 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto reduced = JPEGFileFormat::decodeReduced (bytes.data(), bytes.size(), c.minimumSide);
+        ASSERT_TRUE (reduced.isValid()) << c.minimumSide;
+        EXPECT_EQ (reduced.getWidth(), c.width) << c.minimumSide;
+        EXPECT_EQ (reduced.getHeight(), c.height) << c.minimumSide;
+        // Still the same picture: the colour at the middle of the first column matches.
+        const auto colour = reduced.getPixelAt (c.width / 2, c.height / 2);
+        EXPECT_NEAR (colour.getRed(), 100, 6) << c.minimumSide;
+        EXPECT_NEAR (colour.getGreen(), 120, 6) << c.minimumSide;
+    }
+
+    // Not a JPEG, or a JPEG cut off in its header: nothing.
+    PNGFileFormat png;
+    const auto pngBytes = written (png, picture);
+    EXPECT_FALSE (JPEGFileFormat::decodeReduced (pngBytes.data(), pngBytes.size(), 10).isValid());
+    EXPECT_FALSE (JPEGFileFormat::decodeReduced (nullptr, 0, 10).isValid());
+    EXPECT_FALSE (JPEGFileFormat::decodeReduced (bytes.data(), 40, 10).isValid());
+}

@@ -75,6 +75,32 @@ TEST (GrainTextureCache, DecodesEachTextureOnceAndForgetsFailures)
     EXPECT_NE (GrainTextureCache::get (BlackWhite::grainGroup, "Grain-05"), first);
 }
 
+TEST (GrainTextureCache, ReducedTexturesCoverTheSideAndAreKeptApartFromTheFullOnes)
+{
+    GrainTextureCache::clear();
+    const auto full = GrainTextureCache::get (BlackWhite::grainGroup, "Grain-05");
+    const auto reduced = GrainTextureCache::get (BlackWhite::grainGroup, "Grain-05", 300);
+    ASSERT_NE (full, nullptr);
+    ASSERT_NE (reduced, nullptr);
+    EXPECT_GE (std::min (reduced->getWidth(), reduced->getHeight()), 300);
+    EXPECT_LT (reduced->getWidth(), full->getWidth());
+    EXPECT_EQ (reduced->getWidth() * full->getHeight(), reduced->getHeight() * full->getWidth()) << "same aspect";
+
+    // Each is decoded once and handed out again; the full texture is untouched by the reduced one.
+    const int decodes = GrainTextureCache::getDecodeCount();
+    EXPECT_EQ (GrainTextureCache::get (BlackWhite::grainGroup, "Grain-05", 300), reduced);
+    EXPECT_EQ (GrainTextureCache::get (BlackWhite::grainGroup, "Grain-05"), full);
+    EXPECT_EQ (GrainTextureCache::getDecodeCount(), decodes);
+
+    // A fit from the reduced texture is a fit of that texture, not of the full one.
+    const auto fitted = GrainTextureCache::getFitted (BlackWhite::grainGroup, "Grain-05", 300, 300, 3, 300);
+    ASSERT_NE (fitted, nullptr);
+    SxImageAlphaByte expected (300, 300);
+    fitGrainTexture (expected, *reduced, 3);
+    EXPECT_EQ (std::memcmp (expected.getPixels(), fitted->getPixels(), 300 * 300), 0);
+    EXPECT_NE (GrainTextureCache::getFitted (BlackWhite::grainGroup, "Grain-05", 300, 300, 3), fitted);
+}
+
 TEST (GrainTextureCache, FreshEffectsShareOneTextureAndRenderAsBefore)
 {
     GrainTextureCache::clear();
