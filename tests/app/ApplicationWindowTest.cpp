@@ -329,7 +329,7 @@ TEST (Application, OpenGLIsSwitchedOffByTheEnvironment)
 
 TEST (Application, OpenGLIsDetachedWhileTheWindowIsResizedAndAttachedAfterwards)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MUROVEL_ADDRESS_SANITIZER)
     // The framework's X11 attachment never frees its visual list and the virtual display's
     // software GL driver keeps its context memory: LeakSanitizer would report both at exit.
     GTEST_SKIP() << "runs in the normal build";

@@ -11,7 +11,7 @@
 
 using namespace photofixtures;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MUROVEL_ADDRESS_SANITIZER)
 // OpenImageIO's PNG reader formats its error message into a string and then libpng longjmps
 // over that string's destructor when a file ends early: a few bytes per damaged PNG, inside
 // the library. Matching it needs the full stack of each allocation (the library has no frame
