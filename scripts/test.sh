@@ -40,6 +40,9 @@ run_ctest() {
     "${ctest[@]}"
     return
   fi
+  # Each test program lists its tests when ctest first reads it, writing the list into the build
+  # folder: done once here, so that the two streams do not both write it at once.
+  ctest --test-dir "$dir" -N >/dev/null
   local logs result=0
   logs=$(mktemp -d)
   with_virtual_display 90 "${ctest[@]}" -L '^app$' >"$logs/app" 2>&1 &
