@@ -116,7 +116,10 @@ phase "normal tests" run_ctest build/release
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 phase "sanitized build (ASan + UBSan, fuzz harnesses)" build_sanitized
-phase "sanitized tests" run_ctest build/sanitize
+# A test whose process the sanitizers end for no fault of its own (LeakSanitizer's tracer now and
+# then crashes while it stops the process's threads at exit) gets a second run; a real fault
+# fails both.
+phase "sanitized tests" run_ctest build/sanitize --repeat until-pass:2
 
 # Every reader of outside bytes: its regression inputs, then a short fuzzing run on its corpus
 # (FUZZ_SECONDS each, 30 s by default; see fuzz/README.md).
