@@ -10,7 +10,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
@@ -105,8 +107,27 @@ void inParallel (int count, int minPerBand, const std::function<void (int first,
 {
     if (count <= 0)
         return;
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer cannot see how oneTBB's library (built without it) hands tasks
+    // between threads, so its builds run the same bands on threads whose start and join it sees.
+    const int bandSize = std::max (1, minPerBand);
+    const int numBands = (count + bandSize - 1) / bandSize;
+    std::atomic<int> nextBand { 0 };
+    const auto claimBands = [&] {
+        for (int band; (band = nextBand.fetch_add (1)) < numBands;)
+            work (band * bandSize, std::min (count, (band + 1) * bandSize));
+    };
+    std::vector<std::thread> helpers;
+    const int numThreads = std::min (numBands, std::max (1, (int) std::thread::hardware_concurrency()));
+    for (int i = 1; i < numThreads; ++i)
+        helpers.emplace_back (claimBands);
+    claimBands();
+    for (auto& helper : helpers)
+        helper.join();
+#else
     tbb::parallel_for (tbb::blocked_range<int> (0, count, (size_t) std::max (1, minPerBand)),
                        [&work] (const tbb::blocked_range<int>& range) { work (range.begin(), range.end()); });
+#endif
 }
 } // namespace encoders
 
