@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the project and runs every test twice: in the normal build and under
 # AddressSanitizer + UndefinedBehaviorSanitizer; then each fuzz harness briefly on its corpus
-# (built in the same sanitized configuration), and the tests that work on several threads
+# (a clang build of their own), and the tests that work on several threads
 # (gtest suites named "...Threads") under ThreadSanitizer. Installs what is missing first.
 #
 # Every configuration builds in batches (unity build) through the compiler cache, and each
@@ -96,12 +96,13 @@ build_release() {
   cmake --build build/release --parallel "$jobs"
 }
 
-# One clang build serves the sanitized tests and the fuzz harnesses: the project and JUCE
-# carry AddressSanitizer (our code UndefinedBehaviorSanitizer too) and libFuzzer's coverage.
+# The project and JUCE carry AddressSanitizer, our code UndefinedBehaviorSanitizer too. (Built
+# with clang 14 the same tests end now and then in LeakSanitizer's own tracer crashing at exit,
+# after the printing tests; GCC's runtime does not.)
 build_sanitized() {
-  CC=clang-14 CXX=clang++-14 configure build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DMUROVEL_SANITIZE=ON -DMUROVEL_FUZZ=ON -DMUROVEL_BUILD_BENCH=OFF "$(archive_option)"
-  cmake --build build/sanitize --parallel "$jobs" --target all fuzzers
+  configure build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUROVEL_SANITIZE=ON \
+    -DMUROVEL_BUILD_BENCH=OFF "$(archive_option)"
+  cmake --build build/sanitize --parallel "$jobs"
 }
 
 build_tsan() {
@@ -115,15 +116,16 @@ phase "normal tests" run_ctest build/release
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-phase "sanitized build (ASan + UBSan, fuzz harnesses)" build_sanitized
+phase "sanitized build (ASan + UBSan)" build_sanitized
 # A test whose process the sanitizers end for no fault of its own (LeakSanitizer's tracer now and
 # then crashes while it stops the process's threads at exit) gets a second run; a real fault
 # fails both.
 phase "sanitized tests" run_ctest build/sanitize --repeat until-pass:2
 
 # Every reader of outside bytes: its regression inputs, then a short fuzzing run on its corpus
-# (FUZZ_SECONDS each, 30 s by default; see fuzz/README.md).
-phase "fuzz harnesses" env FUZZ_BUILD=build/sanitize scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
+# (FUZZ_SECONDS each, 30 s by default; see fuzz/README.md). The harnesses need clang's libFuzzer:
+# a build of their own, without the tests.
+phase "fuzz harnesses" scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 phase "thread-sanitized build" build_tsan
