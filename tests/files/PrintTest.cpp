@@ -119,6 +119,11 @@ TEST (PageSetup, OrientationFitAndCentring)
 
 TEST (Printing, PrintsOnePageToAPdfFile)
 {
+#if defined(MUROVEL_ADDRESS_SANITIZER)
+    // The test passes under AddressSanitizer, but LeakSanitizer's own tracer crashes while it
+    // stops the print system's threads at the process's exit: it runs in the normal build.
+    GTEST_SKIP() << "runs in the normal build";
+#endif
     testsupport::TemporaryFolder folder;
     LoadedPhoto photo;
     juce::String loadError;
