@@ -8,6 +8,7 @@
 #include "layers/Layer.h"
 #include "AppTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -455,7 +456,14 @@ TEST_F (StripFixture, OpeningAProjectOfAnotherEffectShowsItsPresetsPreviewedOnIt
     openAndSettle();
     auto* list = strip->getImageList();
     component->startTimer (GenericAppComponent::presetPreviewTimerId, 1);
-    ASSERT_TRUE (pumpUntil ([&] { return list->getRenderedFiles().size() == 20; }, 60000));
+    // Previews rendered for the Infrared presets of this photo stay cached beside these.
+    const auto shownAreRendered = [list] {
+        const auto rendered = list->getRenderedFiles();
+        const auto shown = list->getSortedPresetFiles();
+        return ! shown.isEmpty() && std::all_of (shown.begin(), shown.end(), [&] (const juce::File& f) { return rendered.contains (f); });
+    };
+    ASSERT_EQ (list->getSortedPresetFiles().size(), 20);
+    ASSERT_TRUE (pumpUntil (shownAreRendered, 60000));
     ASSERT_EQ (strip->getEffectTabs()->getSelectedIndex(), 0);
 
     std::map<juce::String, OwnedImage> previews;
@@ -470,7 +478,7 @@ TEST_F (StripFixture, OpeningAProjectOfAnotherEffectShowsItsPresetsPreviewedOnIt
     EXPECT_EQ (list->listName, "Infrared Photo");
 
     // The thumbnails are rendered again, from the project's photo.
-    ASSERT_TRUE (pumpUntil ([&] { return list->getRenderedFiles().size() == 20 && previews.size() >= 20; }, 60000));
+    ASSERT_TRUE (pumpUntil ([&] { return shownAreRendered() && previews.size() >= 20; }, 60000));
     for (const auto& file : list->getRenderedFiles())
         EXPECT_EQ (file.getParentDirectory().getFileName(), "Infrared Photo") << file.getFullPathName();
     const auto shown = list->getRenderedFiles()[0];
