@@ -48,12 +48,6 @@ template <typename Destination, typename Source = Destination>
 class PreparedOperation
 {
 public:
-    /** For operations that may read any pixel of the source: in place they read a copy. */
-    PreparedOperation (const Destination& destination, const Source& source)
-        : PreparedOperation (destination, source, InPlace::fromCopy)
-    {
-    }
-
     template <typename... Others>
     PreparedOperation (const Destination& destination, const Source& source, InPlace inPlace, const Others&... others)
         : shared (sharedArea (destination, source, others...)),

@@ -393,7 +393,7 @@ void applyGaussianSharpen (SxImageRgbaBytes& destination, const SxImageRgbaBytes
 {
     if (! std::isfinite (sigma))
         return;
-    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source);
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source, InPlace::fromCopy);
     if (prepared.isEmpty())
         return;
 
@@ -412,7 +412,7 @@ void applyGaussianSharpen (SxImageRgbaBytes& destination, const SxImageRgbaBytes
 
 void applyClarity (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double radius, double amount)
 {
-    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source);
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source, InPlace::fromCopy);
     if (prepared.isEmpty())
         return;
 
