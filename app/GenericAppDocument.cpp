@@ -203,7 +203,7 @@ void GenericAppDocument::setMaskOverlay (SxImageAlphaByte* mask, const PixelRegi
     {
         const auto region = clippedToImage (changed, maskColours->getWidth(), maskColours->getHeight());
         maskColours->fillRegion (&region, 0);
-        fillThroughMask (*maskColours, maskTint, *mask, &region);
+        fillThroughMask (*maskColours, *mask, maskTint, &region);
         maskColours->copyToJuceImage (maskView, &region, true);
         repaint();
         return;
@@ -213,7 +213,7 @@ void GenericAppDocument::setMaskOverlay (SxImageAlphaByte* mask, const PixelRegi
         maskColours.reset (new SxImageRgbaBytes (mask->getWidth(), mask->getHeight()));
 
     maskColours->fill (0);
-    fillThroughMask (*maskColours, maskTint, *mask, nullptr);
+    fillThroughMask (*maskColours, *mask, maskTint, nullptr);
     maskView = juce::Image();
     refreshView (*maskColours, maskView, nullptr);
     repaint();

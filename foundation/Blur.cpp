@@ -209,7 +209,7 @@ void blurInRowBands (int firstY, int lastY, int n, RowBlur&& blurRows)
                  minRows);
 }
 
-void copyAlphaPixels (const SxImageAlphaByte& source, SxImageAlphaByte& destination) noexcept
+void copyAlphaPixels (SxImageAlphaByte& destination, const SxImageAlphaByte& source) noexcept
 {
     if (&source == &destination || source.isEmpty() || destination.isEmpty())
         return;
@@ -244,18 +244,17 @@ void blendTowardsFixedPoint (SxImageAlphaByte& image, const SxImageAlphaByte& ot
 }
 } // namespace
 
-void boxBlur (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)
+void boxBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float radius)
 {
-    if (! (radius >= 1.0f))
-    {
-        if (&source != &destination)
-            destination.copyPixelsFrom (source);
-        return;
-    }
-
-    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source);
+    const bool blurs = radius >= 1.0f;
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source, blurs ? InPlace::fromCopy : InPlace::direct);
     if (prepared.isEmpty())
         return;
+    if (! blurs)
+    {
+        destination.copyPixelsFrom (source);
+        return;
+    }
 
     const int width = prepared.width(), height = prepared.height();
     const auto& input = prepared.input();
@@ -268,18 +267,18 @@ void boxBlur (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, flo
     });
 }
 
-void boxBlurAlpha (const SxImageAlphaByte& source, SxImageAlphaByte& destination,
+void boxBlurAlpha (SxImageAlphaByte& destination, const SxImageAlphaByte& source,
                    const PixelRegion* region, float radius)
 {
-    if (! (radius >= 1.0f))
-    {
-        copyAlphaPixels (source, destination);
-        return;
-    }
-
-    const PreparedOperation<SxImageAlphaByte> prepared (destination, source);
+    const bool blurs = radius >= 1.0f;
+    const PreparedOperation<SxImageAlphaByte> prepared (destination, source, blurs ? InPlace::fromCopy : InPlace::direct);
     if (prepared.isEmpty())
         return;
+    if (! blurs)
+    {
+        copyAlphaPixels (destination, source);
+        return;
+    }
 
     const int width = prepared.width(), height = prepared.height();
     int firstX = 0, lastX = width - 1, firstY = 0, lastY = height - 1;
@@ -307,30 +306,32 @@ void boxBlurAlpha (const SxImageAlphaByte& source, SxImageAlphaByte& destination
     });
 }
 
-void blurImage (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)
+namespace
 {
+/** The fractional-radius blur shared by both image kinds, over the overlap of destination and
+    source. Each step reads the source before anything it reads is written (the wide blur goes
+    into an image of its own first), so the whole runs in place without a copy of its own.
+*/
+template <typename Image, typename BoxBlur, typename Copy, typename Blend>
+void blurFractionally (Image& destination, const Image& source, float radius, BoxBlur&& box, Copy&& copy,
+                       Blend&& blend)
+{
+    const PreparedOperation<Image> prepared (destination, source, InPlace::direct);
+    if (prepared.isEmpty())
+        return;
     if (! (radius > 0.0f))
     {
-        if (&source != &destination)
-            destination.copyPixelsFrom (source);
+        copy (destination, source);
         return;
     }
 
     if (radius >= 3.0f)
     {
+        // Two passes of half the radius through an image of the area's size.
         const float half = radius * 0.5f;
-        if (source.getWidth() == destination.getWidth() && source.getHeight() == destination.getHeight())
-        {
-            // The first pass fills the whole intermediate image, so it stands in for the
-            // clone of the destination that the second pass would otherwise read.
-            SxImageRgbaBytes firstPass (source.getWidth(), source.getHeight());
-            boxBlur (source, firstPass, half);
-            boxBlur (firstPass, destination, half);
-            return;
-        }
-        boxBlur (source, destination, half);
-        const SxImageRgbaBytes firstPass (destination);
-        boxBlur (firstPass, destination, half);
+        Image firstPass (prepared.width(), prepared.height());
+        box (firstPass, source, half);
+        box (destination, firstPass, half);
         return;
     }
 
@@ -339,63 +340,38 @@ void blurImage (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, f
     const float whole = std::trunc (radius);
     if (weight == 1.0f)
     {
-        boxBlur (source, destination, whole);
+        box (destination, source, whole);
         return;
     }
 
-    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source);
-    const auto& input = prepared.input();
-    // boxBlur with a radius of at least 1 writes every pixel, so a fresh image serves as the
-    // clone that receives the wider blur.
-    SxImageRgbaBytes wider (input.getWidth(), input.getHeight());
+    // A box blur with a radius of at least 1 writes every pixel of its area, so a fresh image
+    // receives the wider blur.
+    Image wider (prepared.width(), prepared.height());
+    box (wider, source, ceiling);
     if (whole < 1.0f)
-        destination.copyPixelsFrom (input);
+        copy (destination, source);
     else
-        boxBlur (input, destination, whole);
-    boxBlur (input, wider, ceiling);
-    blendWith (destination, wider, nullptr, weight);
+        box (destination, source, whole);
+    blend (destination, wider, weight);
+}
+} // namespace
+
+void blurImage (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float radius)
+{
+    blurFractionally (
+        destination, source, radius,
+        [] (SxImageRgbaBytes& out, const SxImageRgbaBytes& in, float r) { boxBlur (out, in, r); },
+        [] (SxImageRgbaBytes& out, const SxImageRgbaBytes& in) { out.copyPixelsFrom (in); },
+        [] (SxImageRgbaBytes& out, const SxImageRgbaBytes& wide, float weight) { blendWith (out, wide, nullptr, weight); });
 }
 
-void blurAlphaImage (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius)
+void blurAlphaImage (SxImageAlphaByte& destination, const SxImageAlphaByte& source, float radius)
 {
-    if (! (radius > 0.0f))
-    {
-        copyAlphaPixels (source, destination);
-        return;
-    }
-
-    if (radius >= 3.0f)
-    {
-        const float half = radius * 0.5f;
-        if (source.getWidth() == destination.getWidth() && source.getHeight() == destination.getHeight())
-        {
-            SxImageAlphaByte firstPass (source.getWidth(), source.getHeight());
-            boxBlurAlpha (source, firstPass, nullptr, half);
-            boxBlurAlpha (firstPass, destination, nullptr, half);
-            return;
-        }
-        boxBlurAlpha (source, destination, nullptr, half);
-        const SxImageAlphaByte firstPass (destination);
-        boxBlurAlpha (firstPass, destination, nullptr, half);
-        return;
-    }
-
-    const float ceiling = std::ceil (radius);
-    const float weight = radius - ceiling + 1.0f;
-    const float whole = std::trunc (radius);
-    if (weight == 1.0f)
-    {
-        boxBlurAlpha (source, destination, nullptr, whole);
-        return;
-    }
-
-    const PreparedOperation<SxImageAlphaByte> prepared (destination, source);
-    const auto& input = prepared.input();
-    SxImageAlphaByte wider (input.getWidth(), input.getHeight());
-    if (whole < 1.0f)
-        copyAlphaPixels (input, destination);
-    else
-        boxBlurAlpha (input, destination, nullptr, whole);
-    boxBlurAlpha (input, wider, nullptr, ceiling);
-    blendTowardsFixedPoint (destination, wider, (int) (weight * 256.0f));
+    blurFractionally (
+        destination, source, radius,
+        [] (SxImageAlphaByte& out, const SxImageAlphaByte& in, float r) { boxBlurAlpha (out, in, nullptr, r); },
+        [] (SxImageAlphaByte& out, const SxImageAlphaByte& in) { copyAlphaPixels (out, in); },
+        [] (SxImageAlphaByte& out, const SxImageAlphaByte& wide, float weight) {
+            blendTowardsFixedPoint (out, wide, (int) (weight * 256.0f));
+        });
 }

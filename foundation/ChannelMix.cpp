@@ -1,9 +1,7 @@
 #include "foundation/ChannelMix.h"
 
-#include "foundation/RegionPixels.h"
+#include "foundation/PreparedOperation.h"
 #include "foundation/SxImageRgbaBytes.h"
-
-#include <algorithm>
 
 namespace
 {
@@ -38,25 +36,14 @@ void GreyMixRow::operator() (uint8_t* out, const uint8_t* in, int count) const n
 void mixChannelsToGray (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, const PixelRegion* region,
                         float weightRed, float weightGreen, float weightBlue, float amount) noexcept
 {
-    if (destination.isEmpty())
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source, InPlace::direct);
+    if (prepared.isEmpty())
         return;
 
-    const auto span = pixelsWithin (clippedToImage (region, destination.getWidth(), destination.getHeight()),
-                                    destination.getWidth(), destination.getHeight());
-    const float keep = 1.0f - amount;
-    const GreyMix mix { weightRed, weightGreen, weightBlue, keep, 1.0f - keep };
-
-    const int sourceWidth = source.isEmpty() ? 0 : source.getWidth();
-    const int sourceHeight = source.isEmpty() ? 0 : source.getHeight();
+    const GreyMixRow mix (weightRed, weightGreen, weightBlue, amount);
+    const auto span = prepared.within (clippedToImage (region, destination.getWidth(), destination.getHeight()));
     forEachRowOf (span, [&] (int y) {
-        uint8_t* out = destination.getRowPointer (y) + (size_t) span.left * 4;
-        const int insideEnd = y < sourceHeight ? std::max (span.left, std::min (span.right, sourceWidth)) : span.left;
-        const uint8_t* in = y < sourceHeight ? source.getRowPointer (y) + (size_t) span.left * 4 : nullptr;
-        const auto mixPixel = mix; // a local copy keeps the weights out of reach of the byte stores
-        int x = span.left;
-        for (; x < insideEnd; ++x, out += 4, in += 4)
-            mixPixel (out, in[argb::redByte], in[argb::greenByte], in[argb::blueByte], in[argb::alphaByte]);
-        for (const int end = span.right; x < end; ++x, out += 4)
-            mixPixel (out, 0, 0, 0, 0);
+        mix (destination.getRowPointer (y) + (size_t) span.left * 4, source.getRowPointer (y) + (size_t) span.left * 4,
+             span.width());
     });
 }

@@ -77,12 +77,8 @@ PixelRegion regionOrWhole (const PixelRegion* region, int width, int height) noe
 
 void compositeOver (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, const PixelRegion* region) noexcept
 {
-    const auto shared = sharedArea (destination, source);
-    if (shared.isEmpty())
-        return;
-
-    const auto span = pixelsWithin (regionOrWhole (region, destination.getWidth(), destination.getHeight()),
-                                    shared.right, shared.bottom);
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source, InPlace::direct);
+    const auto span = prepared.within (regionOrWhole (region, destination.getWidth(), destination.getHeight()));
     forEachRowOf (span, [&] (int y) {
         uint8_t* d = destination.getRowPointer (y) + (size_t) span.left * 4;
         const uint8_t* s = source.getRowPointer (y) + (size_t) span.left * 4;
@@ -94,12 +90,8 @@ void compositeOver (SxImageRgbaBytes& destination, const SxImageRgbaBytes& sourc
 void compositeThroughMask (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
                            const SxImageAlphaByte& mask, const PixelRegion* region) noexcept
 {
-    const auto shared = sharedArea (destination, source, mask);
-    if (shared.isEmpty())
-        return;
-
-    const auto span = pixelsWithin (regionOrWhole (region, destination.getWidth(), destination.getHeight()),
-                                    shared.right, shared.bottom);
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source, InPlace::direct, mask);
+    const auto span = prepared.within (regionOrWhole (region, destination.getWidth(), destination.getHeight()));
 
     forEachRowOf (span, [&] (int y) {
         uint8_t* d = destination.getRowPointer (y) + (size_t) span.left * 4;
@@ -123,15 +115,11 @@ void compositeThroughMask (SxImageRgbaBytes& destination, const SxImageRgbaBytes
     });
 }
 
-void fillThroughMask (SxImageRgbaBytes& destination, PackedArgb colour, const SxImageAlphaByte& mask,
+void fillThroughMask (SxImageRgbaBytes& destination, const SxImageAlphaByte& mask, PackedArgb colour,
                       const PixelRegion* region) noexcept
 {
-    const auto shared = sharedArea (destination, mask);
-    if (shared.isEmpty())
-        return;
-
-    const auto span = pixelsWithin (regionOrWhole (region, destination.getWidth(), destination.getHeight()),
-                                    shared.right, shared.bottom);
+    const PreparedOperation<SxImageRgbaBytes, SxImageAlphaByte> prepared (destination, mask, InPlace::direct);
+    const auto span = prepared.within (regionOrWhole (region, destination.getWidth(), destination.getHeight()));
     const float alphaScale = (float) argb::alpha (colour) / 255.0f;
     const int r = argb::red (colour), g = argb::green (colour), b = argb::blue (colour);
 
@@ -147,7 +135,8 @@ void fillThroughMask (SxImageRgbaBytes& destination, PackedArgb colour, const Sx
 
 void flattenOntoColor (SxImageRgbaBytes& image, PackedArgb background) noexcept
 {
-    if (image.isEmpty())
+    const PreparedOperation<SxImageRgbaBytes> prepared (image, image, InPlace::direct);
+    if (prepared.isEmpty())
         return;
 
     const int ba = argb::alpha (background);
@@ -157,10 +146,10 @@ void flattenOntoColor (SxImageRgbaBytes& image, PackedArgb background) noexcept
     backgroundBytes[argb::greenByte] = argb::green (background);
     backgroundBytes[argb::blueByte] = argb::blue (background);
 
-    forEachRowOf (PixelSpan { 0, 0, image.getWidth(), image.getHeight() }, [&] (int y) {
+    forEachRowOf (prepared.area(), [&] (int y) {
         uint8_t* p = image.getRowPointer (y);
         const int backgroundAlpha = ba;
-        for (int x = 0, end = image.getWidth(); x < end; ++x, p += 4)
+        for (int x = 0, end = prepared.width(); x < end; ++x, p += 4)
         {
             const int m = p[argb::alphaByte];
             if (m == 255)
@@ -182,8 +171,9 @@ void flattenOntoColor (SxImageRgbaBytes& image, PackedArgb background) noexcept
 
 void setOpaque (SxImageRgbaBytes& image) noexcept
 {
-    const int width = image.getWidth();
-    forEachRowOf (PixelSpan { 0, 0, width, image.getHeight() }, [&] (int y) {
+    const PreparedOperation<SxImageRgbaBytes> prepared (image, image, InPlace::direct);
+    const int width = prepared.width();
+    forEachRowOf (prepared.area(), [&] (int y) {
         uint8_t* p = image.getRowPointer (y);
         for (int x = 0; x < width; ++x, p += 4)
             p[argb::alphaByte] = 255;
@@ -192,30 +182,26 @@ void setOpaque (SxImageRgbaBytes& image) noexcept
 
 void takeAlphaFrom (SxImageRgbaBytes& image, const SxImageRgbaBytes& other) noexcept
 {
-    const auto shared = sharedArea (image, other);
-    if (shared.isEmpty())
+    const PreparedOperation<SxImageRgbaBytes> prepared (image, other, InPlace::direct);
+    if (prepared.isEmpty())
         return;
 
     uint8_t alphaOf[256];
     for (int a = 0; a < 256; ++a)
         alphaOf[a] = (uint8_t) (int) (255.0f * ((float) a / 255.0f));
 
-    forEachRowOf (shared, [&] (int y) {
+    forEachRowOf (prepared.area(), [&] (int y) {
         uint8_t* p = image.getRowPointer (y);
         const uint8_t* o = other.getRowPointer (y);
-        for (int x = 0, end = shared.right; x < end; ++x, p += 4, o += 4)
+        for (int x = 0, end = prepared.width(); x < end; ++x, p += 4, o += 4)
             p[argb::alphaByte] = alphaOf[o[argb::alphaByte]];
     });
 }
 
 void multiplyAlpha (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, const PixelRegion* region) noexcept
 {
-    const auto shared = sharedArea (image, other);
-    if (shared.isEmpty())
-        return;
-
-    const auto clipped = clippedToImage (region, image.getWidth(), image.getHeight());
-    const auto span = pixelsWithin (clipped, shared.right, shared.bottom);
+    const PreparedOperation<SxImageRgbaBytes> prepared (image, other, InPlace::direct);
+    const auto span = prepared.within (clippedToImage (region, image.getWidth(), image.getHeight()));
     forEachRowOf (span, [&] (int y) {
         uint8_t* p = image.getRowPointer (y) + (size_t) span.left * 4;
         const uint8_t* o = other.getRowPointer (y) + (size_t) span.left * 4;
@@ -226,12 +212,8 @@ void multiplyAlpha (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, cons
 
 void blendWith (SxImageRgbaBytes& image, const SxImageRgbaBytes& other, const PixelRegion* region, float amount) noexcept
 {
-    const auto shared = sharedArea (image, other);
-    if (shared.isEmpty())
-        return;
-
-    const auto clipped = clippedToImage (region, other.getWidth(), other.getHeight());
-    const auto span = pixelsWithin (clipped, shared.right, shared.bottom);
+    const PreparedOperation<SxImageRgbaBytes> prepared (image, other, InPlace::direct);
+    const auto span = prepared.within (clippedToImage (region, other.getWidth(), other.getHeight()));
     forEachRowOf (span, [&] (int y) {
         compositingRow::blend (image.getRowPointer (y) + (size_t) span.left * 4,
                                other.getRowPointer (y) + (size_t) span.left * 4, span.width(), amount);
@@ -269,10 +251,10 @@ void applyScreenBlend (SxImageRgbaBytes& destination, const SxImageRgbaBytes& so
 {
     // Outside the overlay its pixels are transparent black, whose weight 0 keeps the
     // destination exactly, so only the pixels all three images share are visited.
-    const auto span = sharedArea (destination, source, overlay);
-    forEachRowOf (span, [&] (int y) {
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source, InPlace::direct, overlay);
+    forEachRowOf (prepared.area(), [&] (int y) {
         compositingRow::screen (destination.getRowPointer (y), source.getRowPointer (y), overlay.getRowPointer (y),
-                                span.right);
+                                prepared.width());
     });
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/AlphaRegionCopy.h"
 #include "foundation/PackedArgb.h"
 #include "foundation/ParallelBands.h"
+#include "foundation/PreparedOperation.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/ValueNoise.h"
@@ -109,25 +110,19 @@ void generateGrainNoise (SxImageAlphaByte& image, int seed, float grainSize, flo
 void applyGrain (SxImageRgbaBytes& picture, const SxImageAlphaByte* grain, int seed, const PixelRegion* region,
                  float grainSize, float grainScale, float strength)
 {
-    if (picture.isEmpty())
-        return;
-
+    // The procedural grain is made only when the picture has pixels to lay it on.
     std::unique_ptr<SxImageAlphaByte> generated;
-    if (grain == nullptr)
+    if (grain == nullptr && ! picture.isEmpty())
     {
         generated = std::make_unique<SxImageAlphaByte> (picture.getWidth(), picture.getHeight());
         generateGrainNoise (*generated, seed, grainSize, grainScale);
-        grain = generated.get();
     }
-    if (grain->isEmpty())
-        return;
+    const SxImageAlphaByte noGrain;
+    const SxImageAlphaByte& laid = grain != nullptr ? *grain : (generated != nullptr ? *generated : noGrain);
 
-    const auto area = clippedToImage (region, picture.getWidth(), picture.getHeight());
-    const int left = (int) area.left;
-    const int top = (int) area.top;
-    const int right = std::min ((int) std::floor (area.right), grain->getWidth() - 1);
-    const int bottom = std::min ((int) std::floor (area.bottom), grain->getHeight() - 1);
-    if (right < left || bottom < top)
+    const PreparedOperation<SxImageRgbaBytes, SxImageAlphaByte> prepared (picture, laid, InPlace::direct);
+    const auto span = prepared.within (clippedToImage (region, picture.getWidth(), picture.getHeight()));
+    if (span.isEmpty())
         return;
 
     // Every (grain, channel) pair maps to one result, the same single-precision sum each time.
@@ -139,18 +134,15 @@ void applyGrain (SxImageRgbaBytes& picture, const SxImageAlphaByte* grain, int s
             shifted[(size_t) (g * 256 + v)] = (uint8_t) std::min (255.0f, std::max (0.0f, (float) v + offset));
     }
 
-    forEachBand (bottom - top + 1, [&] (int begin, int end) {
-        for (int y = top + begin; y < top + end; ++y)
+    forEachRowOf (span, [&] (int y) {
+        uint8_t* pixel = picture.getRowPointer (y) + 4 * (size_t) span.left;
+        const uint8_t* g = laid.getRowPointer (y) + span.left;
+        for (int x = span.left; x < span.right; ++x, pixel += 4, ++g)
         {
-            uint8_t* pixel = picture.getRowPointer (y) + 4 * (size_t) left;
-            const uint8_t* g = grain->getRowPointer (y) + left;
-            for (int x = left; x <= right; ++x, pixel += 4, ++g)
-            {
-                const uint8_t* row = shifted.data() + 256 * (size_t) *g;
-                pixel[argb::redByte] = row[pixel[argb::redByte]];
-                pixel[argb::greenByte] = row[pixel[argb::greenByte]];
-                pixel[argb::blueByte] = row[pixel[argb::blueByte]];
-            }
+            const uint8_t* row = shifted.data() + 256 * (size_t) *g;
+            pixel[argb::redByte] = row[pixel[argb::redByte]];
+            pixel[argb::greenByte] = row[pixel[argb::greenByte]];
+            pixel[argb::blueByte] = row[pixel[argb::blueByte]];
         }
     });
 }

@@ -10,8 +10,8 @@ class SxImageRgbaBytes;
 
     The grain is read at the picture's coordinates. Without a grain, a procedural one of the
     picture's size is made from seed, grain size and grain scale. Only pixels inside the
-    region (nullptr: the whole picture), clipped to the picture, and inside the grain change:
-    a grain smaller than the picture leaves the rest alone.
+    region (nullptr: the whole picture), clipped to the picture, and inside the overlap of
+    picture and grain change (see PreparedOperation.h).
 */
 void applyGrain (SxImageRgbaBytes& picture, const SxImageAlphaByte* grain, int seed, const PixelRegion* region,
                  float grainSize, float grainScale, float strength);

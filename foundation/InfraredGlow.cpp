@@ -2,6 +2,7 @@
 
 #include "foundation/PackedArgb.h"
 #include "foundation/ParallelBands.h"
+#include "foundation/PreparedOperation.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,20 +19,16 @@ uint8_t clampedByte (double v) noexcept
 void makeChannelMask (SxImageAlphaByte& mask, const SxImageRgbaBytes& image, float weightRed, float weightGreen,
                       float weightBlue)
 {
-    const int width = std::min (mask.getWidth(), image.getWidth());
-    const int height = std::min (mask.getHeight(), image.getHeight());
-    forEachBand (height, [&] (int begin, int end)
-    {
-        for (int y = begin; y < end; ++y)
+    const PreparedOperation<SxImageAlphaByte, SxImageRgbaBytes> prepared (mask, image, InPlace::direct);
+    const int width = prepared.width();
+    forEachRowOf (prepared.area(), [&] (int y) {
+        const uint8_t* in = image.getRowPointer (y);
+        uint8_t* out = mask.getRowPointer (y);
+        for (int x = 0; x < width; ++x, in += 4)
         {
-            const uint8_t* in = image.getRowPointer (y);
-            uint8_t* out = mask.getRowPointer (y);
-            for (int x = 0; x < width; ++x, in += 4)
-            {
-                const float m = (float) in[argb::redByte] * weightRed + (float) in[argb::greenByte] * weightGreen
-                                + (float) in[argb::blueByte] * weightBlue;
-                out[x] = clampedByte ((double) m);
-            }
+            const float m = (float) in[argb::redByte] * weightRed + (float) in[argb::greenByte] * weightGreen
+                            + (float) in[argb::blueByte] * weightBlue;
+            out[x] = clampedByte ((double) m);
         }
     });
 }
@@ -70,15 +67,13 @@ void InfraredGlowRow::operator() (uint8_t* out, const uint8_t* in, const uint8_t
 void applyInfraredGlow (SxImageRgbaBytes& image, const SxImageAlphaByte& mask, float weightRed, float weightGreen,
                         float weightBlue)
 {
-    const int width = std::min (mask.getWidth(), image.getWidth());
-    const int height = std::min (mask.getHeight(), image.getHeight());
-    if (width <= 0 || height <= 0)
+    const PreparedOperation<SxImageRgbaBytes, SxImageAlphaByte> prepared (image, mask, InPlace::direct);
+    if (prepared.isEmpty())
         return;
 
     const InfraredGlowRow glow (weightRed, weightGreen, weightBlue);
-    forEachBand (height, [&] (int begin, int end)
-    {
-        for (int y = begin; y < end; ++y)
-            glow (image.getRowPointer (y), image.getRowPointer (y), mask.getRowPointer (y), width);
+    const int width = prepared.width();
+    forEachRowOf (prepared.area(), [&] (int y) {
+        glow (image.getRowPointer (y), image.getRowPointer (y), mask.getRowPointer (y), width);
     });
 }

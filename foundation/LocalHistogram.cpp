@@ -6,6 +6,7 @@
 #include "foundation/ParallelBands.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/PixelMemory.h"
+#include "foundation/PreparedOperation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -442,11 +443,14 @@ void addSeriesTerms (int16_t* field, const uint8_t* luminance, int width, int he
 void equaliseLocalHistogram (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float window,
                              float factor, float terms, float smoothing, float addback)
 {
-    const int width = destination.getWidth();
-    const int height = destination.getHeight();
-    if (destination.isEmpty() || source.isEmpty() || source.getWidth() != width || source.getHeight() != height)
+    // The luminance is taken from the whole overlap before anything is written, and the field
+    // is applied pixel by pixel, so the filter runs in place as it is.
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source, InPlace::direct);
+    if (prepared.isEmpty())
         return;
 
+    const int width = prepared.width();
+    const int height = prepared.height();
     const auto settings = LocalEqualisationSettings::derive (width, height, window, factor, terms, smoothing, addback);
     const auto coefficients = computeEqualisationCoefficients (settings);
 

@@ -14,8 +14,9 @@ class SxImageRgbaBytes;
     exponent of the cumulation function: 0 plain equalisation, 1 none), terms x 15 the number
     of series terms, smoothing x 100 the width in grey levels of the Gaussian that smooths the
     histogram, addback how much of the pixel's own difference from mid-grey is dropped.
-    Destination and source must have the same size (otherwise nothing is written) and may be
-    one image. Alpha is untouched. Re-entrant: it keeps no state between calls.
+    It works on the overlap of destination and source (see PreparedOperation.h), whose size
+    sets the window; they may be one image. Alpha is untouched. Re-entrant: it keeps no state
+    between calls.
 */
 void equaliseLocalHistogram (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float window,
                              float factor, float terms, float smoothing, float addback);

@@ -1,7 +1,7 @@
 #include "foundation/LuminanceField.h"
 
 #include "foundation/PackedArgb.h"
-#include "foundation/ParallelBands.h"
+#include "foundation/PreparedOperation.h"
 #include "foundation/SxImageRgbaBytes.h"
 
 #include <algorithm>
@@ -148,20 +148,16 @@ void replaceLuminance (uint8_t* out, const uint8_t* in, int v) noexcept
 
 void applyLuminanceField (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, const int16_t* field)
 {
-    const int width = destination.getWidth();
-    const int height = destination.getHeight();
-    if (destination.isEmpty() || source.isEmpty() || source.getWidth() != width || source.getHeight() != height
-        || field == nullptr)
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source, InPlace::direct);
+    if (prepared.isEmpty() || field == nullptr)
         return;
 
-    forEachBand (height, [&] (int begin, int end) {
-        for (int y = begin; y < end; ++y)
-        {
-            uint8_t* out = destination.getRowPointer (y);
-            const uint8_t* in = source.getRowPointer (y);
-            const int16_t* values = field + (size_t) y * (size_t) width;
-            for (int x = 0; x < width; ++x)
-                replaceLuminance (out + 4 * x, in + 4 * x, values[x]);
-        }
+    const int width = prepared.width();
+    forEachRowOf (prepared.area(), [&] (int y) {
+        uint8_t* out = destination.getRowPointer (y);
+        const uint8_t* in = source.getRowPointer (y);
+        const int16_t* values = field + (size_t) y * (size_t) width;
+        for (int x = 0; x < width; ++x)
+            replaceLuminance (out + 4 * x, in + 4 * x, values[x]);
     });
 }

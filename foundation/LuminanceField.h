@@ -17,8 +17,9 @@ inline int luminanceOf (int red, int green, int blue) noexcept
     toward white where the brighter colour would leave the gamut and toward grey for dark
     sources. Alpha is untouched.
 
-    The field holds width x height values in row order, 128 x (grey - 127.5) each. Destination
-    and source must have the same size (otherwise nothing is written) and may be one image:
-    every source pixel is read before the destination pixel at its place is written.
+    It works on the overlap of destination and source (see PreparedOperation.h); the field
+    holds one value for each pixel of the overlap, row after row of the overlap's width,
+    128 x (grey - 127.5) each. Destination and source may be one image: every source pixel
+    is read before the destination pixel at its place is written.
 */
 void applyLuminanceField (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, const int16_t* field);

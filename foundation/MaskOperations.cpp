@@ -1,26 +1,18 @@
 #include "foundation/MaskOperations.h"
 
-#include "foundation/RegionPixels.h"
-
-#include <algorithm>
+#include "foundation/PreparedOperation.h"
 
 void uniteMasks (SxImageAlphaByte& lit, const SxImageAlphaByte& other)
 {
-    const int width = std::min (lit.getWidth(), other.getWidth());
-    const int height = std::min (lit.getHeight(), other.getHeight());
-    if (lit.isEmpty() || other.isEmpty())
-        return;
-
-    forEachRowOf (PixelSpan { 0, 0, width, height },
+    const PreparedOperation<SxImageAlphaByte> prepared (lit, other, InPlace::direct);
+    const int width = prepared.width();
+    forEachRowOf (prepared.area(),
                   [&] (int y) { maskRow::unite (lit.getRowPointer (y), other.getRowPointer (y), width); });
 }
 
 void invertMask (SxImageAlphaByte& mask)
 {
-    if (mask.isEmpty())
-        return;
-
-    const int width = mask.getWidth();
-    forEachRowOf (PixelSpan { 0, 0, width, mask.getHeight() },
-                  [&] (int y) { maskRow::invert (mask.getRowPointer (y), width); });
+    const PreparedOperation<SxImageAlphaByte> prepared (mask, mask, InPlace::direct);
+    const int width = prepared.width();
+    forEachRowOf (prepared.area(), [&] (int y) { maskRow::invert (mask.getRowPointer (y), width); });
 }

@@ -24,7 +24,7 @@ inline void invert (uint8_t* mask, int count) noexcept
 }
 } // namespace maskRow
 
-/** Unites other into lit (maskRow::unite) over the area both masks have. */
+/** Unites other into lit (maskRow::unite) over the overlap of the two masks. */
 void uniteMasks (SxImageAlphaByte& lit, const SxImageAlphaByte& other);
 
 /** Every byte m becomes 255 - m. */

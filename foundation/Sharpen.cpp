@@ -393,7 +393,7 @@ void applyGaussianSharpen (SxImageRgbaBytes& destination, const SxImageRgbaBytes
 {
     if (! std::isfinite (sigma))
         return;
-    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source);
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source, InPlace::fromCopy);
     if (prepared.isEmpty())
         return;
 
@@ -412,14 +412,14 @@ void applyGaussianSharpen (SxImageRgbaBytes& destination, const SxImageRgbaBytes
 
 void applyClarity (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double radius, double amount)
 {
-    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source);
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source, InPlace::fromCopy);
     if (prepared.isEmpty())
         return;
 
     const int width = prepared.width(), height = prepared.height();
     const auto& original = prepared.input();
 
-    boxBlur (original, destination, (float) (1.75 * radius));
+    boxBlur (destination, original, (float) (1.75 * radius));
 
     const UnsharpTable unsharp (amount);
     forEachBand (height, [&] (int begin, int end) {

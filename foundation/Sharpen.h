@@ -6,9 +6,8 @@
 #include <vector>
 
 /** Unsharp masks on colour images: destination := source + amount x (source - blur of source),
-    each of the four bytes (alpha included) on its own, clamped to 0 .. 255. Destination first,
-    source second; they may be the same image. Both have the same size (with different sizes
-    only the area they share is written).
+    each of the four bytes (alpha included) on its own, clamped to 0 .. 255, over the overlap
+    of destination and source (see PreparedOperation.h); they may be the same image.
 */
 
 /** Subtracts a separable Gaussian blur: a sampled kernel below sigma 10, three box passes

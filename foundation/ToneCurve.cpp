@@ -1,6 +1,6 @@
 #include "foundation/ToneCurve.h"
 
-#include "foundation/RegionPixels.h"
+#include "foundation/PreparedOperation.h"
 #include "foundation/SxImageRgbaBytes.h"
 
 #include <algorithm>
@@ -90,14 +90,12 @@ void BrightnessContrastRow::operator() (uint8_t* out, const uint8_t* in, int cou
 void adjustBrightnessContrast (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
                                const PixelRegion* region, float brightness, float contrast) noexcept
 {
-    if (destination.isEmpty() || source.isEmpty())
+    const PreparedOperation<SxImageRgbaBytes> prepared (destination, source, InPlace::direct);
+    if (prepared.isEmpty())
         return;
 
     const BrightnessContrastRow levels (brightness, contrast);
-
-    const auto span = pixelsWithin (clippedToImage (region, source.getWidth(), source.getHeight()),
-                                    std::min (source.getWidth(), destination.getWidth()),
-                                    std::min (source.getHeight(), destination.getHeight()));
+    const auto span = prepared.within (clippedToImage (region, source.getWidth(), source.getHeight()));
     forEachRowOf (span, [&] (int y) {
         levels (destination.getRowPointer (y) + (size_t) span.left * 4, source.getRowPointer (y) + (size_t) span.left * 4,
                 span.width());

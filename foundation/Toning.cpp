@@ -1,6 +1,6 @@
 #include "foundation/Toning.h"
 
-#include "foundation/ParallelBands.h"
+#include "foundation/PreparedOperation.h"
 
 #include <array>
 #include <memory>
@@ -76,22 +76,11 @@ void ToningRow::operator() (uint8_t* pixel, int count) const noexcept
 
 void applyToning (SxImageRgbaBytes& image, PackedArgb toneColour, const PixelRegion* region, float strength)
 {
-    if (image.isEmpty())
-        return;
-
-    const PixelRegion area = clippedToImage (region, image.getWidth(), image.getHeight());
-    // The clipped edges are not negative, so truncation is the last row or column whose
-    // number is at most the fractional far edge.
-    const int firstX = (int) area.left;
-    const int firstY = (int) area.top;
-    const int lastX = (int) area.right;
-    const int lastY = (int) area.bottom;
-    if (lastX < firstX || lastY < firstY)
+    const PreparedOperation<SxImageRgbaBytes> prepared (image, image, InPlace::direct);
+    const auto span = prepared.within (clippedToImage (region, image.getWidth(), image.getHeight()));
+    if (span.isEmpty())
         return;
 
     const ToningRow tone (toneColour, strength);
-    forEachBand (lastY - firstY + 1, [&] (int begin, int end) {
-        for (int y = firstY + begin; y < firstY + end; ++y)
-            tone (image.getRowPointer (y) + (size_t) firstX * 4, lastX - firstX + 1);
-    });
+    forEachRowOf (span, [&] (int y) { tone (image.getRowPointer (y) + (size_t) span.left * 4, span.width()); });
 }

@@ -348,12 +348,3 @@ TEST (EqualiseLocalHistogram, InPlaceEqualsSeparateImagesAndAlphaIsKept)
         }
     EXPECT_GT (changed, 64 * 48 / 2);
 }
-
-TEST (EqualiseLocalHistogram, DifferentSizesWriteNothing)
-{
-    const auto source = makePicture (20, 20, 1, true);
-    SxImageRgbaBytes destination (20, 19);
-    destination.fill (argb::pack (1, 2, 3, 4));
-    equaliseLocalHistogram (destination, source, previewWindow, 0.6f, 1.0f, 0.15f, 0.0f);
-    EXPECT_EQ (destination.getPixel (5, 5), argb::pack (1, 2, 3, 4));
-}

@@ -95,12 +95,3 @@ TEST (ApplyLuminanceField, SameImageGivesTheResultOfTwoImagesAndKeepsAlpha)
             ASSERT_EQ (argb::alpha (b), 0);
         }
 }
-
-TEST (ApplyLuminanceField, DifferentSizesWriteNothing)
-{
-    SxImageRgbaBytes source (4, 4), destination (4, 3);
-    destination.fill (argb::pack (1, 2, 3, 4));
-    std::vector<int16_t> field (16, 0);
-    applyLuminanceField (destination, source, field.data());
-    EXPECT_EQ (destination.getPixel (3, 2), argb::pack (1, 2, 3, 4));
-}

@@ -86,12 +86,12 @@ TEST (MixChannelsToGray, MovesTowardTheClampedWeightedGrey)
     }
 }
 
-TEST (MixChannelsToGray, ChangesOnlyTheClippedRegionAndReadsMissingSourcePixelsAsBlack)
+TEST (MixChannelsToGray, ChangesOnlyTheClippedRegionWhereTheSourceHasPixels)
 {
     const auto source = filled (3, 1, p (255, 100, 150, 200));
     auto destination = filled (3, 2, p (7, 7, 7, 7));
     const PixelRegion right { 1, -3, 30, 30 };
     mixChannelsToGray (destination, source, &right, 0.2f, 0.2f, 0.6f, 1.0f);
     EXPECT_EQ (pixelsOf (destination), (std::vector<PackedArgb> { p (7, 7, 7, 7), p (255, 170, 170, 170), p (255, 170, 170, 170),
-                                                                  p (7, 7, 7, 7), 0u, 0u }));
+                                                                  p (7, 7, 7, 7), p (7, 7, 7, 7), p (7, 7, 7, 7) }));
 }
