@@ -203,7 +203,7 @@ void GenericAppDocument::setMaskOverlay (SxImageAlphaByte* mask, const PixelRegi
     {
         const auto region = clippedToImage (changed, maskColours->getWidth(), maskColours->getHeight());
         maskColours->fillRegion (&region, 0);
-        fillThroughMask (*maskColours, *mask, maskTint, &region);
+        fillThroughMask (*maskColours, maskTint, *mask, &region);
         maskColours->copyToJuceImage (maskView, &region, true);
         repaint();
         return;
@@ -213,7 +213,7 @@ void GenericAppDocument::setMaskOverlay (SxImageAlphaByte* mask, const PixelRegi
         maskColours.reset (new SxImageRgbaBytes (mask->getWidth(), mask->getHeight()));
 
     maskColours->fill (0);
-    fillThroughMask (*maskColours, *mask, maskTint, nullptr);
+    fillThroughMask (*maskColours, maskTint, *mask, nullptr);
     maskView = juce::Image();
     refreshView (*maskColours, maskView, nullptr);
     repaint();

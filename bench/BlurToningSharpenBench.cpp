@@ -63,25 +63,25 @@ void withSizes (benchmark::internal::Benchmark* b, std::initializer_list<int> te
 
 void BM_BoxBlur (benchmark::State& state)
 {
-    runOnColour (state, [] (auto& s, auto& d, double r) { boxBlur (d, s, (float) r); });
+    runOnColour (state, [] (auto& s, auto& d, double r) { boxBlur (s, d, (float) r); });
 }
 BENCHMARK (BM_BoxBlur)->Apply ([] (auto* b) { withSizes (b, { 40, 400, 1400 }); });
 
 void BM_BoxBlurAlpha (benchmark::State& state)
 {
-    runOnSingleChannel (state, [] (auto& s, auto& d, double r) { boxBlurAlpha (d, s, nullptr, (float) r); });
+    runOnSingleChannel (state, [] (auto& s, auto& d, double r) { boxBlurAlpha (s, d, nullptr, (float) r); });
 }
 BENCHMARK (BM_BoxBlurAlpha)->Apply ([] (auto* b) { withSizes (b, { 40, 400 }); });
 
 void BM_BlurImage (benchmark::State& state)
 {
-    runOnColour (state, [] (auto& s, auto& d, double r) { blurImage (d, s, (float) r); });
+    runOnColour (state, [] (auto& s, auto& d, double r) { blurImage (s, d, (float) r); });
 }
 BENCHMARK (BM_BlurImage)->Apply ([] (auto* b) { withSizes (b, { 25, 40, 830 }); });
 
 void BM_BlurAlphaImage (benchmark::State& state)
 {
-    runOnSingleChannel (state, [] (auto& s, auto& d, double r) { blurAlphaImage (d, s, (float) r); });
+    runOnSingleChannel (state, [] (auto& s, auto& d, double r) { blurAlphaImage (s, d, (float) r); });
 }
 BENCHMARK (BM_BlurAlphaImage)->Apply ([] (auto* b) { withSizes (b, { 55, 250 }); });
 

@@ -96,7 +96,7 @@ static void BM_CompositeThroughMask (benchmark::State& state)
 }
 static void BM_FillThroughMask (benchmark::State& state)
 {
-    twoPhotos (state, [] (auto& image, auto&, auto& weights) { fillThroughMask (image, weights, 0xc0000000u); });
+    twoPhotos (state, [] (auto& image, auto&, auto& weights) { fillThroughMask (image, 0xc0000000u, weights); });
 }
 static void BM_FlattenOntoColor (benchmark::State& state)
 {

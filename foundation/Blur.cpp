@@ -244,7 +244,7 @@ void blendTowardsFixedPoint (SxImageAlphaByte& image, const SxImageAlphaByte& ot
 }
 } // namespace
 
-void boxBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float radius)
+void boxBlur (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)
 {
     const bool blurs = radius >= 1.0f;
     const PreparedOperation<SxImageRgbaBytes> prepared (destination, source, blurs ? InPlace::fromCopy : InPlace::direct);
@@ -267,7 +267,7 @@ void boxBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, flo
     });
 }
 
-void boxBlurAlpha (SxImageAlphaByte& destination, const SxImageAlphaByte& source,
+void boxBlurAlpha (const SxImageAlphaByte& source, SxImageAlphaByte& destination,
                    const PixelRegion* region, float radius)
 {
     const bool blurs = radius >= 1.0f;
@@ -356,20 +356,20 @@ void blurFractionally (Image& destination, const Image& source, float radius, Bo
 }
 } // namespace
 
-void blurImage (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float radius)
+void blurImage (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)
 {
     blurFractionally (
         destination, source, radius,
-        [] (SxImageRgbaBytes& out, const SxImageRgbaBytes& in, float r) { boxBlur (out, in, r); },
+        [] (SxImageRgbaBytes& out, const SxImageRgbaBytes& in, float r) { boxBlur (in, out, r); },
         [] (SxImageRgbaBytes& out, const SxImageRgbaBytes& in) { out.copyPixelsFrom (in); },
         [] (SxImageRgbaBytes& out, const SxImageRgbaBytes& wide, float weight) { blendWith (out, wide, nullptr, weight); });
 }
 
-void blurAlphaImage (SxImageAlphaByte& destination, const SxImageAlphaByte& source, float radius)
+void blurAlphaImage (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius)
 {
     blurFractionally (
         destination, source, radius,
-        [] (SxImageAlphaByte& out, const SxImageAlphaByte& in, float r) { boxBlurAlpha (out, in, nullptr, r); },
+        [] (SxImageAlphaByte& out, const SxImageAlphaByte& in, float r) { boxBlurAlpha (in, out, nullptr, r); },
         [] (SxImageAlphaByte& out, const SxImageAlphaByte& in) { copyAlphaPixels (out, in); },
         [] (SxImageAlphaByte& out, const SxImageAlphaByte& wide, float weight) {
             blendTowardsFixedPoint (out, wide, (int) (weight * 256.0f));

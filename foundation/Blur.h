@@ -14,18 +14,18 @@
 */
 
 /** Box blur of all four channels; a radius below 1 copies the source. */
-void boxBlur (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float radius);
+void boxBlur (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius);
 
 /** Box blur of a single-channel image, written only inside the region (nullptr: the whole
     area). The windows read the whole area, also outside the region.
 */
-void boxBlurAlpha (SxImageAlphaByte& destination, const SxImageAlphaByte& source,
+void boxBlurAlpha (const SxImageAlphaByte& source, SxImageAlphaByte& destination,
                    const PixelRegion* region, float radius);
 
 /** Blur with a fractional radius: below 3 a blend of the two neighbouring integral box blurs,
     from 3 on two box passes of half the radius.
 */
-void blurImage (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float radius);
+void blurImage (const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius);
 
 /** blurImage for single-channel images, blending in 8-bit fixed point. */
-void blurAlphaImage (SxImageAlphaByte& destination, const SxImageAlphaByte& source, float radius);
+void blurAlphaImage (const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius);

@@ -115,7 +115,7 @@ void compositeThroughMask (SxImageRgbaBytes& destination, const SxImageRgbaBytes
     });
 }
 
-void fillThroughMask (SxImageRgbaBytes& destination, const SxImageAlphaByte& mask, PackedArgb colour,
+void fillThroughMask (SxImageRgbaBytes& destination, PackedArgb colour, const SxImageAlphaByte& mask,
                       const PixelRegion* region) noexcept
 {
     const PreparedOperation<SxImageRgbaBytes, SxImageAlphaByte> prepared (destination, mask, InPlace::direct);

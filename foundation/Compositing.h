@@ -28,7 +28,7 @@ void compositeThroughMask (SxImageRgbaBytes& destination, const SxImageRgbaBytes
 /** Lays a solid colour over the destination with the alpha mask x colour alpha / 255, as
     compositeOver would.
 */
-void fillThroughMask (SxImageRgbaBytes& destination, const SxImageAlphaByte& mask, PackedArgb colour,
+void fillThroughMask (SxImageRgbaBytes& destination, PackedArgb colour, const SxImageAlphaByte& mask,
                       const PixelRegion* region = nullptr) noexcept;
 
 /** The per-row steps of blendWith and applyScreenBlend, for bands that run several steps in

@@ -11,7 +11,9 @@
 
     - Arguments: the destination first, then the images it reads (source, masks, overlays),
       then its settings (an optional region among them). The destination may also be the
-      source.
+      source. The blurs keep the order their callers have always used: boxBlur,
+      boxBlurAlpha, blurImage and blurAlphaImage take (source, destination, ...); and
+      fillThroughMask takes its colour before its mask.
     - It opens with a PreparedOperation, which settles the pixels to work on; the rest of the
       operation is its arithmetic.
     - Pictures of different sizes: the operation works on their overlap, the pixels that every

@@ -419,7 +419,7 @@ void applyClarity (SxImageRgbaBytes& destination, const SxImageRgbaBytes& source
     const int width = prepared.width(), height = prepared.height();
     const auto& original = prepared.input();
 
-    boxBlur (destination, original, (float) (1.75 * radius));
+    boxBlur (original, destination, (float) (1.75 * radius));
 
     const UnsharpTable unsharp (amount);
     forEachBand (height, [&] (int begin, int end) {

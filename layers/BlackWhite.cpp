@@ -556,7 +556,7 @@ void BlackWhite::applySoftenOrSharpen (const RenderParameters& renderParameters)
     if (s < 0.0f)
     {
         auto& blurred = workingCopyOf (renderParameters, out);
-        blurImage (blurred, out, 18.0f * a);
+        blurImage (out, blurred, 18.0f * a);
         blendWith (out, blurred, nullptr, -0.5f * s);
     }
     else if (s > 0.0f)
@@ -581,7 +581,7 @@ void BlackWhite::applySpotlightMask (RenderParameters&)
         singleSpotlightMask = maskCopyOf (spotlights.front());
         auto& mask = clearedMask (0, out);
         renderEllipseMask (singleSpotlightMask, mask, false, false);
-        fillThroughMask (out, mask, black, nullptr);
+        fillThroughMask (out, black, mask, nullptr);
         return;
     }
 
@@ -596,7 +596,7 @@ void BlackWhite::applySpotlightMask (RenderParameters&)
     }
 
     invertMask (lit);
-    fillThroughMask (out, lit, black, nullptr);
+    fillThroughMask (out, black, lit, nullptr);
 }
 
 int BlackWhite::reducedGrainSide() const noexcept

@@ -18,7 +18,7 @@ namespace
 std::vector<uint8_t> renderChain (const SxImageRgbaBytes& source)
 {
     SxImageRgbaBytes blurred (source.getWidth(), source.getHeight());
-    blurImage (blurred, source, 4.0f);
+    blurImage (source, blurred, 4.0f);
     auto sharpened = blurred;
     applyGaussianSharpen (sharpened, blurred, 3.0, 0.8);
     equaliseLocalHistogram (sharpened, sharpened, 0.4375f, 0.65f, 4.0f, 0.15f, 0.0f);

@@ -86,17 +86,17 @@ SxImageRgbaBytes referenceBlend (const SxImageRgbaBytes& narrow, const SxImageRg
     return result;
 }
 
-SxImageRgbaBytes blurred (const SxImageRgbaBytes& source, float radius, void (*blur) (SxImageRgbaBytes&, const SxImageRgbaBytes&, float))
+SxImageRgbaBytes blurred (const SxImageRgbaBytes& source, float radius, void (*blur) (const SxImageRgbaBytes&, SxImageRgbaBytes&, float))
 {
     SxImageRgbaBytes destination (source.getWidth(), source.getHeight());
-    blur (destination, source, radius);
+    blur (source, destination, radius);
     return destination;
 }
 
 SxImageAlphaByte blurredAlpha (const SxImageAlphaByte& source, float radius)
 {
     SxImageAlphaByte destination (source.getWidth(), source.getHeight());
-    blurAlphaImage (destination, source, radius);
+    blurAlphaImage (source, destination, radius);
     return destination;
 }
 } // namespace
@@ -143,7 +143,7 @@ TEST (BoxBlur, RadiusBelowOneCopiesAndSmallImagesSurvive)
     SxImageRgbaBytes empty;
     auto untouched = randomRgba (3, 3, 5);
     const auto before = bytesOf (untouched);
-    boxBlur (untouched, empty, 2.0f);
+    boxBlur (empty, untouched, 2.0f);
     EXPECT_EQ (bytesOf (untouched), before);
 }
 
@@ -170,7 +170,7 @@ TEST (BoxBlur, LargerDestinationBlursOnlyTheCommonArea)
     const auto source = randomRgba (10, 6, 12);
     auto destination = randomRgba (14, 9, 13);
     const auto before = destination.getPixel (12, 8);
-    boxBlur (destination, source, 2.0f);
+    boxBlur (source, destination, 2.0f);
 
     const auto expected = referenceBoxBlur (source, 2.0f);
     for (int y = 0; y < 6; ++y)
@@ -194,7 +194,7 @@ TEST (BoxBlurAlpha, MatchesTheSingleSweepRunningSumsInsideTheRegionOnly)
         const auto source = randomAlpha (c.width, c.height, 21, c.radius > 127 ? 200 : 0, 255);
         SxImageAlphaByte destination = randomAlpha (c.width, c.height, 22);
         SxImageAlphaByte expected (destination);
-        boxBlurAlpha (destination, source, c.useRegion ? &c.region : nullptr, c.radius);
+        boxBlurAlpha (source, destination, c.useRegion ? &c.region : nullptr, c.radius);
 
         int firstX = 0, lastX = c.width - 1, firstY = 0, lastY = c.height - 1;
         if (c.useRegion)
@@ -216,15 +216,15 @@ TEST (BoxBlurAlpha, InvertedRegionWritesNothingAndSmallRadiusCopies)
     auto destination = randomAlpha (12, 10, 32);
     const auto before = bytesOf (destination);
     const PixelRegion inverted { 8, 2, 3, 6 };
-    boxBlurAlpha (destination, source, &inverted, 2.0f);
+    boxBlurAlpha (source, destination, &inverted, 2.0f);
     EXPECT_EQ (bytesOf (destination), before);
 
-    boxBlurAlpha (destination, source, nullptr, 0.9f);
+    boxBlurAlpha (source, destination, nullptr, 0.9f);
     EXPECT_EQ (bytesOf (destination), bytesOf (source));
 
     // A smaller destination receives the pixels at the coordinates both images have.
     SxImageAlphaByte smaller (5, 4);
-    boxBlurAlpha (smaller, source, nullptr, 0.5f);
+    boxBlurAlpha (source, smaller, nullptr, 0.5f);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 5; ++x)
             EXPECT_EQ (smaller.getPixel (x, y), source.getPixel (x, y));
@@ -286,14 +286,14 @@ TEST (BlurImage, SameImageAndLargerDestination)
     // A larger destination is blurred over the source's area only.
     auto destination = randomRgba (25, 22, 46);
     const auto corner = destination.getPixel (24, 21);
-    blurImage (destination, source, 2.5f);
+    blurImage (source, destination, 2.5f);
     EXPECT_EQ (destination.getPixel (24, 21), corner);
     const auto expected = blurred (source, 2.5f, blurImage);
     EXPECT_EQ (destination.getPixel (20, 18), expected.getPixel (20, 18));
 
     // A smaller destination: both blurs see only the common area.
     SxImageRgbaBytes smaller (7, 5);
-    blurImage (smaller, source, 2.5f);
+    blurImage (source, smaller, 2.5f);
     SxImageRgbaBytes common (7, 5);
     common.copyPixelsFrom (source);
     EXPECT_EQ (bytesOf (smaller),
@@ -345,7 +345,7 @@ TEST (BlurAlphaImage, LargerDestinationIsBlendedOnlyWhereTheSourceReaches)
     const auto source = randomAlpha (9, 8, 61);
     auto destination = randomAlpha (15, 12, 62);
     const auto outside = destination.getPixel (13, 10);
-    blurAlphaImage (destination, source, 1.5f);
+    blurAlphaImage (source, destination, 1.5f);
     EXPECT_EQ (destination.getPixel (13, 10), outside);
     EXPECT_EQ (destination.getPixel (4, 4), blurredAlpha (source, 1.5f).getPixel (4, 4));
 }

@@ -106,13 +106,13 @@ TEST (FillThroughMask, CompositesTheColourWithMaskTimesItsAlpha)
     for (const auto& c : cases)
     {
         auto destination = imageOf (1, 1, { c.destination });
-        fillThroughMask (destination, maskOf (1, 1, (uint8_t) c.mask), c.colour);
+        fillThroughMask (destination, c.colour, maskOf (1, 1, (uint8_t) c.mask));
         EXPECT_EQ (destination.getPixel (0, 0), c.expected) << "mask " << c.mask;
     }
 
     auto destination = filled (2, 2, p (255, 9, 9, 9));
     const PixelRegion beyond { 1, 1, 99, 99 };
-    fillThroughMask (destination, maskOf (5, 5, 255), p (255, 0, 0, 0), &beyond);
+    fillThroughMask (destination, p (255, 0, 0, 0), maskOf (5, 5, 255), &beyond);
     EXPECT_EQ (pixelsOf (destination), (std::vector<PackedArgb> { p (255, 9, 9, 9), p (255, 9, 9, 9), p (255, 9, 9, 9), p (255, 0, 0, 0) }));
 }
 

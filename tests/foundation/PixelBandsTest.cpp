@@ -47,7 +47,7 @@ TEST (PixelOperationBands, SplittingRowsGivesTheSerialResult)
     const struct { const char* name; std::function<void (SxImageRgbaBytes&)> run; } operations[] = {
         { "compositeOver", [&] (SxImageRgbaBytes& image) { compositeOver (image, other, &region); } },
         { "compositeThroughMask", [&] (SxImageRgbaBytes& image) { compositeThroughMask (image, other, mask, &region); } },
-        { "fillThroughMask", [&] (SxImageRgbaBytes& image) { fillThroughMask (image, mask, 0x80102030u, &region); } },
+        { "fillThroughMask", [&] (SxImageRgbaBytes& image) { fillThroughMask (image, 0x80102030u, mask, &region); } },
         { "flattenOntoColor", [&] (SxImageRgbaBytes& image) { flattenOntoColor (image, 0xffffffffu); } },
         { "multiplyAlpha", [&] (SxImageRgbaBytes& image) { multiplyAlpha (image, other, &region); } },
         { "takeAlphaFrom", [&] (SxImageRgbaBytes& image) { takeAlphaFrom (image, other); } },

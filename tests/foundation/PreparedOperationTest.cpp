@@ -96,11 +96,11 @@ TEST (PixelOperationSizes, EveryOperationWorksOnTheOverlapAndLeavesTheRestAlone)
 {
     using Operation = std::function<void (Pictures&)>;
     const struct { const char* name; Operation run; } operations[] = {
-        { "boxBlur", [] (Pictures& p) { boxBlur (p.colour, p.source, 3.0f); } },
-        { "boxBlurAlpha", [] (Pictures& p) { boxBlurAlpha (p.mask, p.sourceMask, nullptr, 2.0f); } },
-        { "blurImage fractional", [] (Pictures& p) { blurImage (p.colour, p.source, 2.5f); } },
-        { "blurImage two passes", [] (Pictures& p) { blurImage (p.colour, p.source, 7.0f); } },
-        { "blurAlphaImage", [] (Pictures& p) { blurAlphaImage (p.mask, p.sourceMask, 5.5f); } },
+        { "boxBlur", [] (Pictures& p) { boxBlur (p.source, p.colour, 3.0f); } },
+        { "boxBlurAlpha", [] (Pictures& p) { boxBlurAlpha (p.sourceMask, p.mask, nullptr, 2.0f); } },
+        { "blurImage fractional", [] (Pictures& p) { blurImage (p.source, p.colour, 2.5f); } },
+        { "blurImage two passes", [] (Pictures& p) { blurImage (p.source, p.colour, 7.0f); } },
+        { "blurAlphaImage", [] (Pictures& p) { blurAlphaImage (p.sourceMask, p.mask, 5.5f); } },
         { "applyGaussianSharpen", [] (Pictures& p) { applyGaussianSharpen (p.colour, p.source, 1.5, 0.8); } },
         { "applyClarity", [] (Pictures& p) { applyClarity (p.colour, p.source, 2.0, 0.6); } },
         { "adjustBrightnessContrast", [] (Pictures& p) { adjustBrightnessContrast (p.colour, p.source, nullptr, 0.2f, 0.3f); } },
@@ -113,7 +113,7 @@ TEST (PixelOperationSizes, EveryOperationWorksOnTheOverlapAndLeavesTheRestAlone)
         { "applyGrain", [] (Pictures& p) { applyGrain (p.colour, &p.sourceMask, 0, nullptr, 1.0f, 1.0f, 0.7f); } },
         { "compositeOver", [] (Pictures& p) { compositeOver (p.colour, p.source); } },
         { "compositeThroughMask", [] (Pictures& p) { compositeThroughMask (p.colour, p.source, p.sourceMask); } },
-        { "fillThroughMask", [] (Pictures& p) { fillThroughMask (p.colour, p.sourceMask, 0xc0102030u); } },
+        { "fillThroughMask", [] (Pictures& p) { fillThroughMask (p.colour, 0xc0102030u, p.sourceMask); } },
         { "takeAlphaFrom", [] (Pictures& p) { takeAlphaFrom (p.colour, p.source); } },
         { "multiplyAlpha", [] (Pictures& p) { multiplyAlpha (p.colour, p.source); } },
         { "blendWith", [] (Pictures& p) { blendWith (p.colour, p.source, nullptr, 0.4f); } },
