@@ -62,10 +62,9 @@ bool GenericAppComponent::loadImageFile (const juce::File& file, bool fitAfterLo
     // Decode before anything is let go: a photo that cannot be opened leaves the current one,
     // its swap file and the stack as they are.
     LoadedPhoto photo;
-    juce::String error;
-    if (! photoLoader::load (file, photo, error))
+    if (const auto loaded = photoLoader::load (file, photo); loaded.failed())
     {
-        reportPhotoError ("Photo Not Opened", file.getFileName().quoted() + " could not be opened. " + error);
+        reportPhotoError ("Photo Not Opened", file.getFileName().quoted() + " could not be opened. " + loaded.getMessage());
         return false;
     }
     lastPhotoError = {};
@@ -427,9 +426,8 @@ void GenericAppComponent::print()
     {
         if (self != nullptr && result == 1 && *picture != nullptr)
         {
-            juce::String error;
-            if (! photoPrinter::print (**picture, request, error))
-                self->reportPhotoError ("Photo Not Printed", error);
+            if (const auto printed = photoPrinter::print (**picture, request); printed.failed())
+                self->reportPhotoError ("Photo Not Printed", printed.getMessage());
         }
         picture->reset();
     });
