@@ -376,14 +376,14 @@ void GenericAppComponent::writeSavedPhoto (const ImageSavePanelModel& model, con
     // The writer reads the rendered rows in place; it holds the picture until it is done.
     juce::Component::SafePointer<GenericAppComponent> self (this);
     getPhotoWrites().write (picture.createCGImage (false), file, std::move (settings),
-                            [self] (bool saved, const juce::String& error, const juce::File& written, platform::WriteFailure failure)
+                            [self] (const FileResult& saved)
     {
         if (saved)
             return;
-        juce::MessageManager::callAsync ([self, error, written, failure]
+        juce::MessageManager::callAsync ([self, message = saved.getMessage()]
         {
             if (self != nullptr)
-                self->reportPhotoError ("Photo Not Saved", platform::describeWriteFailure (written, failure, error, "saved"));
+                self->reportPhotoError ("Photo Not Saved", message);
         });
     });
 }

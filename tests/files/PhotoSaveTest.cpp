@@ -559,11 +559,11 @@ TEST (PhotoWriteThreads, SavesOverlapAndQuitWaitsForThem)
             const auto name = "w" + juce::String (i) + (i % 2 == 0 ? ".png" : ".tiff");
             queue.write (std::make_unique<platform::StraightArgbImage> (picture->getPixels(), 900, 700),
                          folder.get().getChildFile (name), settings,
-                         [&] (bool ok, const juce::String&, const juce::File&, platform::WriteFailure) { ++(ok ? saved : failed); });
+                         [&] (const FileResult& written) { ++(written ? saved : failed); });
         }
         queue.write (std::make_unique<platform::StraightArgbImage> (picture->getPixels(), 900, 700),
                      folder.get().getChildFile ("missing/w.png"), {},
-                     [&] (bool ok, const juce::String&, const juce::File&, platform::WriteFailure) { ++(ok ? saved : failed); });
+                     [&] (const FileResult& written) { ++(written ? saved : failed); });
         queue.waitForAll();
         EXPECT_EQ (queue.getNumPending(), 0);
     }
