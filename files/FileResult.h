@@ -4,9 +4,9 @@
 
 #include <utility>
 
-/** The outcome of an operation on a file: success, or failure with the sentence an alert shows.
-    A failure always carries a message, so a caller can never report one as a silent success.
-    Tested like a bool: `if (! photoLoader::load (file, photo))`.
+/** The outcome of an operation on a file: success, or failure with the sentence an alert shows
+    (never empty, so whoever reports it has something to say). Tested like a bool:
+    `if (! photoLoader::load (file, photo))`; discarding it is a compiler warning.
 */
 class [[nodiscard]] FileResult
 {

@@ -60,7 +60,9 @@ TEST (FileWrites, AFailedWriteKeepsTheOldFileAndSaysWhy)
 
         // A full disk. The host's files are written anew where the host's own file was removed.
         if (writer.atomic)
+        {
             ASSERT_TRUE (testsupport::succeeded (writer.write (target)));
+        }
         const auto before = testsupport::bytesOf (target);
         disk.fill();
         const auto full = writer.write (target);
