@@ -49,7 +49,7 @@ FileResult read (juce::InputStream& stream, Contents& contents)
     if (form == presetContainer::Form::other)
     {
         if (! readLegacy (stream, contents))
-            return FileResult::fail ("It is not a project.");
+            return FileResult::fail ("It is in no project form this program knows.");
     }
     else
     {
@@ -59,7 +59,7 @@ FileResult read (juce::InputStream& stream, Contents& contents)
         contents.dpiHeight = readDpi (contents.settings, heightDpiKey);
     }
     if (contents.source == nullptr || contents.source->isEmpty())
-        return FileResult::fail ("It holds no photo that can be opened.");
+        return FileResult::fail ("Its photo is missing or damaged.");
     return FileResult::ok();
 }
 
