@@ -93,7 +93,7 @@ void GenericAppComponent::readHostHeader()
 
     hostExchange::HostExchangeFile flag (flagPath, "r+b");
     hostExchange::HostImageFile header;
-    if (! flag.isOpen() || ! hostExchange::readHostImageFile (imgPath, true, header))
+    if (! flag.isOpen() || hostExchange::readHostImageFile (imgPath, true, header).failed())
     {
         exitProcess (hostExchange::unopenableExitCode);
         return;
@@ -148,7 +148,7 @@ bool GenericAppComponent::readHostImageFile (const juce::String& path, bool head
 
     // The whole file is read and checked before the picture being edited is let go.
     hostExchange::HostImageFile contents;
-    if (! hostExchange::readHostImageFile (path, headerOnly, contents))
+    if (hostExchange::readHostImageFile (path, headerOnly, contents).failed())
         return false;
     hostCategoryName = contents.categoryName;
     actionDataLength = contents.actionDataLength;
@@ -281,8 +281,16 @@ void GenericAppComponent::writeBackToHost()
     juce::String applicationName = getProductName();
     if (auto* app = GenericApplication::getInstance())
         applicationName = app->getApplicationName();
-    hostExchange::writeHostImageFile (imgPath, applicationName, getActionDataXml(), packedResult);
-    hostExchange::writeDoneFlag (dataPath);
+    // The host takes the "done" flag as the sign that its picture is back: it is written only
+    // after the picture, and a run whose picture did not go back stays open to say so.
+    auto written = hostExchange::writeHostImageFile (imgPath, applicationName, getActionDataXml(), packedResult);
+    if (written.wasOk())
+        written = hostExchange::writeDoneFlag (dataPath);
+    if (written.failed())
+    {
+        reportPhotoError ("Photo Not Saved", written.getMessage());
+        return;
+    }
     endHostRun();
 }
 

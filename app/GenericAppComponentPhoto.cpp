@@ -62,10 +62,9 @@ bool GenericAppComponent::loadImageFile (const juce::File& file, bool fitAfterLo
     // Decode before anything is let go: a photo that cannot be opened leaves the current one,
     // its swap file and the stack as they are.
     LoadedPhoto photo;
-    juce::String error;
-    if (! photoLoader::load (file, photo, error))
+    if (const auto loaded = photoLoader::load (file, photo); loaded.failed())
     {
-        reportPhotoError ("Photo Not Opened", file.getFileName().quoted() + " could not be opened. " + error);
+        reportPhotoError ("Photo Not Opened", file.getFileName().quoted() + " could not be opened. " + loaded.getMessage());
         return false;
     }
     lastPhotoError = {};
@@ -377,14 +376,14 @@ void GenericAppComponent::writeSavedPhoto (const ImageSavePanelModel& model, con
     // The writer reads the rendered rows in place; it holds the picture until it is done.
     juce::Component::SafePointer<GenericAppComponent> self (this);
     getPhotoWrites().write (picture.createCGImage (false), file, std::move (settings),
-                            [self] (bool saved, const juce::String& error, const juce::File& written, platform::WriteFailure failure)
+                            [self] (const FileResult& saved)
     {
         if (saved)
             return;
-        juce::MessageManager::callAsync ([self, error, written, failure]
+        juce::MessageManager::callAsync ([self, message = saved.getMessage()]
         {
             if (self != nullptr)
-                self->reportPhotoError ("Photo Not Saved", platform::describeWriteFailure (written, failure, error, "saved"));
+                self->reportPhotoError ("Photo Not Saved", message);
         });
     });
 }
@@ -427,9 +426,8 @@ void GenericAppComponent::print()
     {
         if (self != nullptr && result == 1 && *picture != nullptr)
         {
-            juce::String error;
-            if (! photoPrinter::print (**picture, request, error))
-                self->reportPhotoError ("Photo Not Printed", error);
+            if (const auto printed = photoPrinter::print (**picture, request); printed.failed())
+                self->reportPhotoError ("Photo Not Printed", printed.getMessage());
         }
         picture->reset();
     });

@@ -111,7 +111,7 @@ void GenericAppComponent::applyToPhotos()
         if (result.failed())
         {
             reportPhotoError ("Settings Not Kept",
-                              "The picture was applied, but its settings could not be kept. " + result.getErrorMessage());
+                              "The picture was applied, but its settings could not be kept. " + result.getMessage());
             return;
         }
     }

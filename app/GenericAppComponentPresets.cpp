@@ -97,28 +97,24 @@ void GenericAppComponent::savePreset (const juce::String& name, bool layerPreset
     const auto folder = getCurrentPresetFolder();
     SxPropertySet settings;
     const LayerStateOptions options;
-    juce::File target;
     if (layerPreset)
-    {
         layerManager->saveSelectedLayers (settings);
-        folder.getChildFile (name + ".pre").deleteFile();
-        target = folder.getChildFile (name + ".prel");
-    }
-    else
-    {
-        if (isLayersMode())
-            layerManager->saveLayers (settings, options);
-        else if (auto* effect = layerManager->getFirstEffectLayer())
-            effect->saveState (settings, options);
-        folder.getChildFile (name + ".prel").deleteFile();
-        target = folder.getChildFile (name + ".pre");
-    }
+    else if (isLayersMode())
+        layerManager->saveLayers (settings, options);
+    else if (auto* effect = layerManager->getFirstEffectLayer())
+        effect->saveState (settings, options);
+    const auto target = folder.getChildFile (name + (layerPreset ? ".prel" : ".pre"));
+    const auto sibling = folder.getChildFile (name + (layerPreset ? ".pre" : ".prel"));
 
     const SxImageRgbaBytes* preview = workingImage != nullptr ? layerManager->renderStack (nullptr, false) : nullptr;
 
-    // A built-in thumbnail of the same name would hide the container's own.
-    folder.getChildFile (name + ".jpg").deleteFile();
-    presetContainer::write (target, settings, preview);
+    // The preset of the other kind and a built-in thumbnail of the same name (which would hide
+    // the container's own) go only once the new file is in place: a failed write loses nothing.
+    if (presetContainer::write (target, settings, preview).wasOk())
+    {
+        sibling.deleteFile();
+        folder.getChildFile (name + ".jpg").deleteFile();
+    }
 
     startTimer (presetStripRebuildTimerId, 400);
     forgetRenderedPreview (target);

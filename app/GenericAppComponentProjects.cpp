@@ -36,9 +36,9 @@ void GenericAppComponent::openProject (const juce::File& file)
     // Read everything before the current photo is let go: a file that is not a project
     // leaves the photo, its stack and its swap file as they are.
     projectFile::Contents contents;
-    if (! projectFile::read (file, contents))
+    if (const auto read = projectFile::read (file, contents); read.failed())
     {
-        reportPhotoError ("Project Not Opened", file.getFileName().quoted() + " is not a project that can be opened.");
+        reportPhotoError ("Project Not Opened", read.getMessage());
         return;
     }
     lastPhotoError = {};
@@ -117,7 +117,7 @@ bool GenericAppComponent::saveProject (const juce::File& file)
     SxPropertySet set;
     layerManager->saveLayers (set, LayerStateOptions {});
     writeColorHistory (set);
-    return projectFile::write (file, set, *sourceImage, dpiWidth, dpiHeight, renderResult);
+    return projectFile::write (file, set, *sourceImage, dpiWidth, dpiHeight, renderResult).wasOk();
 }
 
 void GenericAppComponent::readDocumentProperties (const SxPropertySet& set)
@@ -130,7 +130,7 @@ void GenericAppComponent::readDocumentProperties (const SxPropertySet& set)
 
 bool GenericAppComponent::writeDocumentProperties (SxPropertySet& set)
 {
-    return sourceImage != nullptr && projectFile::writeDocumentProperties (set, *sourceImage, dpiWidth, dpiHeight);
+    return sourceImage != nullptr && projectFile::writeDocumentProperties (set, *sourceImage, dpiWidth, dpiHeight).wasOk();
 }
 
 void GenericAppComponent::makeWorkingHostMask()

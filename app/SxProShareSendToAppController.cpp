@@ -175,10 +175,10 @@ bool SxProShareSendToAppController::saveAndOpenInApplication (const juce::String
     }
 
     const auto pictures = picturesFolder != juce::File() ? picturesFolder : platform::picturesFolder();
-    const auto folder = sendToPictureFile::folder (pictures, mainComponent->getCompanyName());
-    if (folder == juce::File())
+    juce::File folder;
+    if (const auto made = sendToPictureFile::folder (pictures, mainComponent->getCompanyName(), folder); made.failed())
     {
-        showFailure ("The folder for the picture could not be made in " + pictures.getFullPathName().quoted() + ".");
+        showFailure (made.getMessage());
         return false;
     }
     const auto file = sendToPictureFile::firstFree (folder, name);

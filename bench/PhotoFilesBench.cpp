@@ -20,8 +20,7 @@ OwnedImage& fullSizePicture()
     static OwnedImage picture = []
     {
         LoadedPhoto photo;
-        juce::String error;
-        photoLoader::load (photoFile, photo, error);
+        (void) photoLoader::load (photoFile, photo);
         return std::move (photo.image);
     }();
     return picture;
@@ -32,9 +31,8 @@ void OpenPhotoJpeg (benchmark::State& state)
     for (auto _ : state)
     {
         LoadedPhoto photo;
-        juce::String error;
-        if (! photoLoader::load (photoFile, photo, error))
-            state.SkipWithError (error.toRawUTF8());
+        if (const auto opened = photoLoader::load (photoFile, photo); opened.failed())
+            state.SkipWithError (opened.getMessage().toRawUTF8());
         benchmark::DoNotOptimize (photo.image.get());
     }
 }

@@ -126,10 +126,9 @@ static void BM_OpenBenchPhoto (benchmark::State& state)
     for (auto _ : state)
     {
         LoadedPhoto loaded;
-        juce::String error;
-        if (! photoLoader::load (photo, loaded, error))
+        if (const auto opened = photoLoader::load (photo, loaded); opened.failed())
         {
-            state.SkipWithError (error.toRawUTF8());
+            state.SkipWithError (opened.getMessage().toRawUTF8());
             break;
         }
         benchmark::DoNotOptimize (loaded.image);

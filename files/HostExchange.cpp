@@ -38,11 +38,11 @@ HostExchangeFile::~HostExchangeFile()
     close();
 }
 
-void HostExchangeFile::close()
+bool HostExchangeFile::close()
 {
-    if (file != nullptr)
-        std::fclose (file);
+    const bool closed = file != nullptr && std::fclose (file) == 0;
     file = nullptr;
+    return closed;
 }
 
 bool HostExchangeFile::readBytes (void* destination, size_t numBytes)
@@ -204,10 +204,14 @@ bool readHostImageFile (HostExchangeFile& file, bool headerOnly, HostImageFile& 
     return readBlock (file, contents.mask, record.hasMask != 0 ? maskBytes : 0);
 }
 
-bool readHostImageFile (const juce::String& path, bool headerOnly, HostImageFile& contents)
+FileResult readHostImageFile (const juce::String& path, bool headerOnly, HostImageFile& contents)
 {
     HostExchangeFile file (path, "r+b");
-    return readHostImageFile (file, headerOnly, contents);
+    if (! file.isOpen())
+        return FileResult::fail ("The host's picture file " + path.quoted() + " cannot be opened.");
+    if (! readHostImageFile (file, headerOnly, contents))
+        return FileResult::fail ("The host's picture file " + path.quoted() + " is damaged.");
+    return FileResult::ok();
 }
 
 // Pixel layouts ------------------------------------------------------------------------------
@@ -354,21 +358,31 @@ juce::MemoryBlock packHostPixels (const HostPictureRecord& r, const SxImageRgbaB
     return packed;
 }
 
-bool writeHostImageFile (const juce::String& path, const juce::String& applicationName,
-                         const juce::String& actionDataXml, const juce::MemoryBlock& packedPixels)
+namespace
+{
+FileResult notWritten (const juce::String& path)
+{
+    return FileResult::fail ("The picture could not be handed back: " + path.quoted() + " could not be written.");
+}
+} // namespace
+
+FileResult writeHostImageFile (const juce::String& path, const juce::String& applicationName,
+                               const juce::String& actionDataXml, const juce::MemoryBlock& packedPixels)
 {
     if (packedPixels.getSize() > (size_t) std::numeric_limits<int>::max())
-        return false;
+        return FileResult::fail ("The picture is too large to hand back.");
     HostExchangeFile file (path, "w+b");
-    return file.isOpen() && file.writeString (applicationName) && file.writeString (actionDataXml)
-           && file.writeBlock (packedPixels.getData(), (int) packedPixels.getSize());
+    const bool written = file.isOpen() && file.writeString (applicationName) && file.writeString (actionDataXml)
+                         && file.writeBlock (packedPixels.getData(), (int) packedPixels.getSize());
+    // Buffered bytes reach the disk only when the file is closed; a full disk shows there.
+    return written && file.close() ? FileResult::ok() : notWritten (path);
 }
 
-bool writeDoneFlag (const juce::String& path)
+FileResult writeDoneFlag (const juce::String& path)
 {
     juce::File (path).deleteFile();
     HostExchangeFile file (path, "w+b");
-    return file.isOpen() && file.writeInt (doneFlag);
+    return file.isOpen() && file.writeInt (doneFlag) && file.close() ? FileResult::ok() : notWritten (path);
 }
 
 void resizeAlphaImageInPlace (OwnedAlphaImage& image, int width, int height, int mode)

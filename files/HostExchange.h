@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileResult.h"
 #include "layers/OwnedImage.h"
 #include "foundation/SxImageAlphaByte.h"
 
@@ -60,21 +61,23 @@ public:
     ~HostExchangeFile();
 
     bool isOpen() const noexcept { return file != nullptr; }
-    void close();
 
-    bool readInt (int& value);
-    bool writeInt (int value);
+    /** False when no file was open or its buffered bytes could not be written. */
+    bool close();
+
+    [[nodiscard]] bool readInt (int& value);
+    [[nodiscard]] bool writeInt (int value);
 
     /** int32 n then n bytes; the text is the bytes up to the first zero (all n when none). False
         for a negative n or one beyond the end of the file, or bytes that are not UTF-8. */
-    bool readString (juce::String& text);
-    bool writeString (const juce::String& text);
+    [[nodiscard]] bool readString (juce::String& text);
+    [[nodiscard]] bool writeString (const juce::String& text);
 
-    bool readBytes (void* destination, size_t numBytes);
-    bool skip (juce::int64 numBytes);
+    [[nodiscard]] bool readBytes (void* destination, size_t numBytes);
+    [[nodiscard]] bool skip (juce::int64 numBytes);
 
     /** int32 n, then n bytes (nothing more when n is 0). */
-    bool writeBlock (const void* data, int numBytes);
+    [[nodiscard]] bool writeBlock (const void* data, int numBytes);
 
     /** Bytes between the position and the end of the file. */
     juce::int64 getRemaining();
@@ -90,7 +93,7 @@ private:
 juce::String normaliseExchangePath (const juce::String& base, const juce::String& name);
 
 /** Reads the record; false when the file ends first. */
-bool readHostPictureHeader (HostExchangeFile& file, HostPictureRecord& record);
+[[nodiscard]] bool readHostPictureHeader (HostExchangeFile& file, HostPictureRecord& record);
 
 /** Whether a record describes a picture this program can take: a layout from the table, a
     positive size within the decoders' pixel limit, and rows long enough for their pixels. */
@@ -110,8 +113,10 @@ struct HostImageFile
 /** Category name and action-data length; with headerOnly nothing more. False when a field is
     missing, negative or longer than the file, or (in full) when the record is unusable or a
     block is shorter than the rows it must hold. */
-bool readHostImageFile (HostExchangeFile& file, bool headerOnly, HostImageFile& contents);
-bool readHostImageFile (const juce::String& path, bool headerOnly, HostImageFile& contents);
+[[nodiscard]] bool readHostImageFile (HostExchangeFile& file, bool headerOnly, HostImageFile& contents);
+
+/** The same for the file at the path; a failure when it cannot be opened or fails a check. */
+FileResult readHostImageFile (const juce::String& path, bool headerOnly, HostImageFile& contents);
 
 /** The picture and the host mask (255 = keep the source) the file's pixels and mask give. */
 struct HostPicture
@@ -131,11 +136,11 @@ juce::MemoryBlock packHostPixels (const HostPictureRecord& record, const SxImage
                                   const SxImageAlphaByte* mask);
 
 /** Writes the Img file anew: application name, action-data text, packed pixels. */
-bool writeHostImageFile (const juce::String& path, const juce::String& applicationName,
-                         const juce::String& actionDataXml, const juce::MemoryBlock& packedPixels);
+FileResult writeHostImageFile (const juce::String& path, const juce::String& applicationName,
+                               const juce::String& actionDataXml, const juce::MemoryBlock& packedPixels);
 
 /** Deletes and recreates the Data file holding the int32 32. */
-bool writeDoneFlag (const juce::String& path);
+FileResult writeDoneFlag (const juce::String& path);
 
 /** Converts the picture between the ICC profile and sRGB (toSrgb: from the profile) with a
     perceptual transform; false (picture unchanged) when the profile is empty or unusable. */

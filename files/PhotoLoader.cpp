@@ -12,7 +12,7 @@ namespace photoLoader
 {
 namespace
 {
-OwnedImage allocateImage (int width, int height, juce::String& error)
+OwnedImage allocateImage (int width, int height)
 {
     try
     {
@@ -20,53 +20,43 @@ OwnedImage allocateImage (int width, int height, juce::String& error)
     }
     catch (const std::bad_alloc&)
     {
-        error = "There is not enough memory to open the photo.";
         return nullptr;
     }
 }
+
+FileResult outOfMemory()
+{
+    return FileResult::fail ("There is not enough memory to open the photo.");
+}
 } // namespace
 
-bool load (const juce::File& file, LoadedPhoto& photo, juce::String& error)
+FileResult load (const juce::File& file, LoadedPhoto& photo)
 {
     photo = LoadedPhoto();
-    error = {};
 
     if (! file.existsAsFile())
-    {
-        error = "The file " + file.getFileName().quoted() + " does not exist.";
-        return false;
-    }
+        return FileResult::fail ("The file " + file.getFileName().quoted() + " does not exist.");
 
     platform::ImageFileReader reader;
     if (! reader.open (file))
-    {
-        error = reader.getError();
-        return false;
-    }
+        return FileResult::fail (reader.getError());
 
     const int width = reader.getWidth(), height = reader.getHeight();
     if (! imageFormats::isDecodableSize (width, height))
-    {
-        error = juce::String::formatted ("The photo is %d x %d pixels; this program opens photos of up to %d million pixels.",
-                                         width, height, (int) (imageFormats::maxPixels / 1000000));
-        return false;
-    }
+        return FileResult::fail (juce::String::formatted (
+            "The photo is %d x %d pixels; this program opens photos of up to %d million pixels.",
+            width, height, (int) (imageFormats::maxPixels / 1000000)));
     if (width > SxImageRgbaBytes::maxStoredDimension || height > SxImageRgbaBytes::maxStoredDimension)
-    {
-        error = juce::String::formatted ("The photo is %d x %d pixels; this program opens photos of up to %d pixels on a side.",
-                                         width, height, SxImageRgbaBytes::maxStoredDimension);
-        return false;
-    }
+        return FileResult::fail (juce::String::formatted (
+            "The photo is %d x %d pixels; this program opens photos of up to %d pixels on a side.",
+            width, height, SxImageRgbaBytes::maxStoredDimension));
 
-    OwnedImage image = allocateImage (width, height, error);
+    OwnedImage image = allocateImage (width, height);
     if (image == nullptr)
-        return false;
+        return outOfMemory();
 
     if (! reader.decodeArgb (image->getPixels()))
-    {
-        error = reader.getError();
-        return false;
-    }
+        return FileResult::fail (reader.getError());
 
     // LibRaw turns a camera raw picture itself; every other decoder gives the stored pixels.
     auto metadata = platform::readPhotoMetadata (file);
@@ -74,9 +64,9 @@ bool load (const juce::File& file, LoadedPhoto& photo, juce::String& error)
     if (orientation != 1)
     {
         const bool swapped = exifOrientation::swapsSides (orientation);
-        OwnedImage shown = allocateImage (swapped ? height : width, swapped ? width : height, error);
+        OwnedImage shown = allocateImage (swapped ? height : width, swapped ? width : height);
         if (shown == nullptr)
-            return false;
+            return outOfMemory();
         exifOrientation::applyToPixels (image->getPixels(), width, height, orientation, shown->getPixels());
         image = std::move (shown);
     }
@@ -94,7 +84,7 @@ bool load (const juce::File& file, LoadedPhoto& photo, juce::String& error)
     photo.exif = std::move (metadata.dictionary);
     photo.dpiWidth = dpiWidth > 0.0f ? dpiWidth : 72.0f;
     photo.dpiHeight = dpiHeight > 0.0f ? dpiHeight : 72.0f;
-    return true;
+    return FileResult::ok();
 }
 
 juce::Point<int> fitSize (int width, int height, juce::Rectangle<float> frame)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileResult.h"
 #include "layers/OwnedImage.h"
 #include "platform/ExifDictionary.h"
 
@@ -20,9 +21,9 @@ namespace photoLoader
     lacks or gives as 0 or less), turned upright by its EXIF orientation. Pictures larger than the decoders' one pixel limit
     (imageFormats::maxPixels), or wider or taller than the
     swap file can hold, are refused before any pixel is decoded. On failure the photo is left
-    empty and error says why, in words for an alert.
+    empty and the result says why, in words for an alert.
 */
-bool load (const juce::File& file, LoadedPhoto& photo, juce::String& error);
+FileResult load (const juce::File& file, LoadedPhoto& photo);
 
 /** The size of a W x H picture fitted, aspect kept, into the frame whose far edges are
     inclusive: the longer side fills the frame (1301 for a 1300 frame), up or down. A picture

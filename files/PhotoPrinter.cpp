@@ -7,14 +7,10 @@
 
 namespace photoPrinter
 {
-bool print (SxImageRgbaBytes& picture, const PrintRequest& request, juce::String& error)
+FileResult print (SxImageRgbaBytes& picture, const PrintRequest& request)
 {
-    error = {};
     if (picture.isEmpty())
-    {
-        error = "There is no picture to print.";
-        return false;
-    }
+        return FileResult::fail ("There is no picture to print.");
 
     flattenOntoColor (picture, 0xFFFFFFFFu);
     const auto layout = layOutPictureOnPage (picture.getWidth(), picture.getHeight(), request.paper);
@@ -22,16 +18,14 @@ bool print (SxImageRgbaBytes& picture, const PrintRequest& request, juce::String
 
     const bool toFile = request.printer.isEmpty();
     if (toFile && ! request.pdfFile.getParentDirectory().isDirectory())
-    {
-        error = "The folder " + request.pdfFile.getParentDirectory().getFullPathName().quoted() + " does not exist.";
-        return false;
-    }
+        return FileResult::fail ("The folder " + request.pdfFile.getParentDirectory().getFullPathName().quoted() + " does not exist.");
 
     // The page is made beside a chosen file (and renamed over it when complete), else in the
     // temporary folder until the print server has it.
     const auto pdf = toFile ? request.pdfFile.getParentDirectory().getNonexistentChildFile (
                                   "." + request.pdfFile.getFileNameWithoutExtension() + "-printing", ".pdf", false)
                             : juce::File::createTempFile (".pdf");
+    juce::String error;
     bool ok = platform::writePicturePdf (*pixels, layout.pageWidth, layout.pageHeight, layout.pictureArea, pdf, error);
     if (ok && toFile)
     {
@@ -46,6 +40,6 @@ bool print (SxImageRgbaBytes& picture, const PrintRequest& request, juce::String
             error = "The printer " + request.printer.quoted() + " did not take the job: " + error;
     }
     pdf.deleteFile();
-    return ok;
+    return ok ? FileResult::ok() : FileResult::fail (error);
 }
 } // namespace photoPrinter

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileResult.h"
 #include "files/PageSetup.h"
 
 class SxImageRgbaBytes;
@@ -18,6 +19,6 @@ namespace photoPrinter
 {
 /** Prints the picture on one page laid out by layOutPictureOnPage: flattened onto white (in
     place: paper has no transparency), drawn into a one-page PDF and sent to the queue, or
-    kept as the PDF file. False with a message when nothing was printed. */
-bool print (SxImageRgbaBytes& picture, const PrintRequest& request, juce::String& error);
+    kept as the PDF file. A failure when nothing was printed. */
+FileResult print (SxImageRgbaBytes& picture, const PrintRequest& request);
 } // namespace photoPrinter

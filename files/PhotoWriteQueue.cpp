@@ -15,13 +15,12 @@ void PhotoWriteQueue::write (std::unique_ptr<platform::StraightArgbImage> image,
     worker->thread = std::thread ([this, worker, picture = std::shared_ptr<platform::StraightArgbImage> (std::move (image)),
                                    destination, settings = std::move (settings), completion = std::move (completion)]
     {
-        juce::String error;
+        juce::String error = "There is no picture to save.";
         auto failure = platform::WriteFailure::noPicture;
         const bool saved = picture != nullptr && platform::writeImageFile (*picture, destination, settings, error, &failure);
-        if (picture == nullptr)
-            error = "There is no picture to save.";
         if (completion)
-            completion (saved, error, destination, failure);
+            completion (saved ? FileResult::ok()
+                              : FileResult::fail (platform::describeWriteFailure (destination, failure, error, "saved")));
 
         std::lock_guard<std::mutex> done (lock);
         worker->finished = true;

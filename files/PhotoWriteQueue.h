@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileResult.h"
 #include "platform/ImageFileWriter.h"
 #include "platform/StraightArgbImage.h"
 
@@ -10,14 +11,14 @@
 #include <vector>
 
 /** Writes saved pictures off the message thread. Each save runs on a worker of its own, so
-    several may overlap; each hands its outcome to a callback on that worker. Whoever quits
+    several may overlap; each hands its outcome (a failure with the alert's sentence) to a
+    callback on that worker. Whoever quits
     waits for the writes still running, so no file is left half written.
 */
 class PhotoWriteQueue
 {
 public:
-    using Completion = std::function<void (bool saved, const juce::String& error, const juce::File& file,
-                                           platform::WriteFailure failure)>;
+    using Completion = std::function<void (const FileResult& saved)>;
 
     PhotoWriteQueue() = default;
     ~PhotoWriteQueue();

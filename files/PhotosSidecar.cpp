@@ -12,37 +12,41 @@ bool isSidecarPath (const juce::String& path)
     return path.endsWithIgnoreCase (".photosData");
 }
 
-bool read (juce::InputStream& stream, SxPropertySet& settings)
+FileResult read (juce::InputStream& stream, SxPropertySet& settings)
 {
     if (stream.readInt() != tag)
-        return false;
+        return FileResult::fail ("It does not hold an edit's settings.");
     settings.readFromStream (stream);
-    return true;
+    return FileResult::ok();
 }
 
-bool read (const juce::File& file, SxPropertySet& settings)
+FileResult read (const juce::File& file, SxPropertySet& settings)
 {
-    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
-        return false;
+    if (! file.existsAsFile())
+        return FileResult::fail (file.getFileName().quoted() + " does not exist.");
+    if (file.getSize() > maxFileBytes)
+        return FileResult::fail (file.getFileName().quoted() + " is too large to hold an edit's settings.");
     juce::FileInputStream stream (file);
-    return stream.openedOk() && read (stream, settings);
+    if (! stream.openedOk())
+        return FileResult::fail (file.getFileName().quoted() + " cannot be read.");
+    return read (stream, settings);
 }
 
-juce::Result write (const juce::File& file, const SxPropertySet& settings)
+FileResult write (const juce::File& file, const SxPropertySet& settings)
 {
     // lstat, not stat: a link is refused even when it points at a regular file.
     struct stat info {};
     if (lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && ! S_ISREG (info.st_mode))
-        return juce::Result::fail (file.getFileName().quoted() + " is not a regular file.");
+        return FileResult::fail (file.getFileName().quoted() + " is not a regular file.");
 
     if (! file.getParentDirectory().createDirectory())
-        return juce::Result::fail ("The folder of " + file.getFileName().quoted() + " could not be made.");
+        return FileResult::fail ("The folder of " + file.getFileName().quoted() + " could not be made.");
 
-    return AtomicFileWriter::write (file, [&settings] (juce::OutputStream& out) {
+    return FileResult::from (AtomicFileWriter::write (file, [&settings] (juce::OutputStream& out) {
         if (! out.writeInt (tag))
             return false;
         settings.writeToStream (out);
         return true;
-    });
+    }));
 }
 } // namespace photosSidecar

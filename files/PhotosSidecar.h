@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/FileResult.h"
+
 #include <juce_core/juce_core.h>
 
 class SxPropertySet;
@@ -23,16 +25,16 @@ constexpr juce::int64 maxFileBytes = 16 * 1024 * 1024;
 /** Whether the path's name ends in ".photosData" (ignoring case). */
 bool isSidecarPath (const juce::String& path);
 
-/** Reads the pairs of a sidecar stream into the set. False (the set untouched) when the stream
-    does not start with the tag; a pair with an empty key is skipped and a stream that ends
-    early gives the pairs read so far. */
-bool read (juce::InputStream& stream, SxPropertySet& settings);
+/** Reads the pairs of a sidecar stream into the set. A failure (the set untouched) when the
+    stream does not start with the tag; a pair with an empty key is skipped and a stream that
+    ends early gives the pairs read so far. */
+FileResult read (juce::InputStream& stream, SxPropertySet& settings);
 
-/** The same for a file; false for a missing, oversized or unreadable file. */
-bool read (const juce::File& file, SxPropertySet& settings);
+/** The same for a file; a failure for a missing, oversized or unreadable file. */
+FileResult read (const juce::File& file, SxPropertySet& settings);
 
 /** Writes the tag and the set's binary form. The file is replaced atomically, so a failure keeps
     what it held; its folders are made when missing. Only a regular file is replaced: a folder,
     a link or any other kind of file at the path is refused and left alone. */
-juce::Result write (const juce::File& file, const SxPropertySet& settings);
+FileResult write (const juce::File& file, const SxPropertySet& settings);
 } // namespace photosSidecar

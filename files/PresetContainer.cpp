@@ -60,7 +60,7 @@ juce::Image makeThumbnail (const SxImageRgbaBytes* picture)
     return result.createCopy();
 }
 
-bool write (const juce::File& file, const SxPropertySet& settings, const SxImageRgbaBytes* preview)
+FileResult write (const juce::File& file, const SxPropertySet& settings, const SxImageRgbaBytes* preview)
 {
     juce::MemoryOutputStream settingsBytes;
     settings.writeToStream (settingsBytes);
@@ -68,22 +68,21 @@ bool write (const juce::File& file, const SxPropertySet& settings, const SxImage
     juce::MemoryOutputStream jpegBytes;
     JPEGFileFormat jpeg;
     if (! jpeg.writeImageToStream (makeThumbnail (preview), jpegBytes))
-        return false;
+        return FileResult::fail ("The thumbnail of " + file.getFileName().quoted() + " could not be made.");
 
     const auto offset = (juce::int64) headerSize + (juce::int64) settingsBytes.getDataSize();
     const auto length = (juce::int64) jpegBytes.getDataSize();
     if (offset + length > std::numeric_limits<int>::max())
-        return false;
+        return FileResult::fail (file.getFileName().quoted() + " would be too large to read back.");
 
     if (! file.getParentDirectory().createDirectory())
-        return false;
+        return FileResult::fail ("The folder of " + file.getFileName().quoted() + " could not be made.");
 
-    return AtomicFileWriter::write (file, [&] (juce::OutputStream& out) {
-               return out.writeInt (ver3Magic) && out.writeInt ((int) offset) && out.writeInt ((int) length)
-                      && out.write (settingsBytes.getData(), settingsBytes.getDataSize())
-                      && out.write (jpegBytes.getData(), jpegBytes.getDataSize());
-           })
-        .wasOk();
+    return FileResult::from (AtomicFileWriter::write (file, [&] (juce::OutputStream& out) {
+        return out.writeInt (ver3Magic) && out.writeInt ((int) offset) && out.writeInt ((int) length)
+               && out.write (settingsBytes.getData(), settingsBytes.getDataSize())
+               && out.write (jpegBytes.getData(), jpegBytes.getDataSize());
+    }));
 }
 
 Form readSettings (juce::InputStream& stream, SxPropertySet& settings)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileResult.h"
 #include "foundation/PixelRegion.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -35,10 +36,8 @@ PixelRegion thumbnailDestination (int width, int height) noexcept;
 */
 juce::Image makeThumbnail (const SxImageRgbaBytes* picture);
 
-/** Writes the container atomically: a file that cannot be written keeps what it held before.
-    False when anything failed.
-*/
-bool write (const juce::File& file, const SxPropertySet& settings, const SxImageRgbaBytes* preview);
+/** Writes the container atomically: a file that cannot be written keeps what it held before. */
+FileResult write (const juce::File& file, const SxPropertySet& settings, const SxImageRgbaBytes* preview);
 
 /** What the first four bytes of a preset or project say. */
 enum class Form

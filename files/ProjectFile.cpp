@@ -42,14 +42,14 @@ bool readLegacy (juce::InputStream& stream, Contents& contents)
 }
 } // namespace
 
-bool read (juce::InputStream& stream, Contents& contents)
+FileResult read (juce::InputStream& stream, Contents& contents)
 {
     contents = Contents();
     const auto form = presetContainer::readSettings (stream, contents.settings);
     if (form == presetContainer::Form::other)
     {
         if (! readLegacy (stream, contents))
-            return false;
+            return FileResult::fail ("It is in no project form this program knows.");
     }
     else
     {
@@ -58,32 +58,40 @@ bool read (juce::InputStream& stream, Contents& contents)
         contents.dpiWidth = readDpi (contents.settings, widthDpiKey);
         contents.dpiHeight = readDpi (contents.settings, heightDpiKey);
     }
-    return contents.source != nullptr && ! contents.source->isEmpty();
+    if (contents.source == nullptr || contents.source->isEmpty())
+        return FileResult::fail ("Its photo is missing or damaged.");
+    return FileResult::ok();
 }
 
-bool read (const juce::File& file, Contents& contents)
+FileResult read (const juce::File& file, Contents& contents)
 {
     juce::FileInputStream stream (file);
-    return stream.openedOk() && read (stream, contents);
+    const auto result = stream.openedOk() ? read (stream, contents) : FileResult::fail ("It cannot be read.");
+    if (result.failed())
+        return FileResult::fail (file.getFileName().quoted() + " is not a project that can be opened. " + result.getMessage());
+    return result;
 }
 
-bool writeDocumentProperties (SxPropertySet& set, const SxImageRgbaBytes& source, float dpiWidth, float dpiHeight)
+FileResult writeDocumentProperties (SxPropertySet& set, const SxImageRgbaBytes& source, float dpiWidth, float dpiHeight)
 {
-    if (source.isEmpty() || source.getWidth() > SxImageRgbaBytes::maxStoredDimension
-        || source.getHeight() > SxImageRgbaBytes::maxStoredDimension)
-        return false;
+    if (source.isEmpty())
+        return FileResult::fail ("There is no photo to keep in the project.");
+    if (source.getWidth() > SxImageRgbaBytes::maxStoredDimension || source.getHeight() > SxImageRgbaBytes::maxStoredDimension)
+        return FileResult::fail (juce::String::formatted ("The photo is %d x %d pixels; a project keeps photos of up to %d pixels on a side.",
+                                                          source.getWidth(), source.getHeight(), SxImageRgbaBytes::maxStoredDimension));
 
     source.writeToPropertySet (set, sourceImageKey, false);
     set.setValue (widthDpiKey, (double) dpiWidth);
     set.setValue (heightDpiKey, (double) dpiHeight);
-    return true;
+    return FileResult::ok();
 }
 
-bool write (const juce::File& file, const SxPropertySet& settings, const SxImageRgbaBytes& source,
-            float dpiWidth, float dpiHeight, const SxImageRgbaBytes* preview)
+FileResult write (const juce::File& file, const SxPropertySet& settings, const SxImageRgbaBytes& source,
+                  float dpiWidth, float dpiHeight, const SxImageRgbaBytes* preview)
 {
     SxPropertySet withDocument (settings);
-    return writeDocumentProperties (withDocument, source, dpiWidth, dpiHeight)
-           && presetContainer::write (file, withDocument, preview);
+    if (auto kept = writeDocumentProperties (withDocument, source, dpiWidth, dpiHeight); kept.failed())
+        return kept;
+    return presetContainer::write (file, withDocument, preview);
 }
 } // namespace projectFile

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileResult.h"
 #include "layers/OwnedImage.h"
 #include "foundation/SxPropertySet.h"
 
@@ -37,10 +38,12 @@ struct Contents
     float dpiHeight = 72.0f;
 };
 
-/** Reads a project from the stream's position; false (and contents left meaningless) when it
-    holds no picture that can be edited. */
-bool read (juce::InputStream& stream, Contents& contents);
-bool read (const juce::File& file, Contents& contents);
+/** Reads a project from the stream's position; a failure (and contents left meaningless) when
+    it holds no picture that can be edited. */
+FileResult read (juce::InputStream& stream, Contents& contents);
+
+/** The same for a file; a failure's message names the file. */
+FileResult read (const juce::File& file, Contents& contents);
 
 /** The photo and resolution keys of a set: "ORIG_IMAGE" as a new image (null when missing or
     unreadable), each resolution as a float with 72 for a missing, non-positive or non-finite
@@ -48,12 +51,12 @@ bool read (const juce::File& file, Contents& contents);
 OwnedImage readSourceImage (const SxPropertySet& set);
 float readDpi (const SxPropertySet& set, const char* key);
 
-/** Adds the photo (compressed form) and the two resolutions (as doubles) to the set; false when
-    the photo cannot be kept in that form (wider or taller than 32767). */
-bool writeDocumentProperties (SxPropertySet& set, const SxImageRgbaBytes& source, float dpiWidth, float dpiHeight);
+/** Adds the photo (compressed form) and the two resolutions (as doubles) to the set; a failure
+    when the photo cannot be kept in that form (empty, or wider or taller than 32767). */
+FileResult writeDocumentProperties (SxPropertySet& set, const SxImageRgbaBytes& source, float dpiWidth, float dpiHeight);
 
 /** Writes the whole project atomically: the settings with the document properties added, and a
-    thumbnail of the preview. False when anything failed; the old file then stays as it was. */
-bool write (const juce::File& file, const SxPropertySet& settings, const SxImageRgbaBytes& source,
-            float dpiWidth, float dpiHeight, const SxImageRgbaBytes* preview);
+    thumbnail of the preview. On failure the old file stays as it was. */
+FileResult write (const juce::File& file, const SxPropertySet& settings, const SxImageRgbaBytes& source,
+                  float dpiWidth, float dpiHeight, const SxImageRgbaBytes* preview);
 } // namespace projectFile

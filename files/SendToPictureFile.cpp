@@ -2,10 +2,13 @@
 
 namespace sendToPictureFile
 {
-juce::File folder (const juce::File& picturesFolder, const juce::String& makerName)
+FileResult folder (const juce::File& picturesFolder, const juce::String& makerName, juce::File& made)
 {
-    const auto result = picturesFolder.getChildFile (juce::File::createLegalFileName (makerName));
-    return result.createDirectory().wasOk() && result.isDirectory() ? result : juce::File();
+    made = picturesFolder.getChildFile (juce::File::createLegalFileName (makerName));
+    if (made.createDirectory().wasOk() && made.isDirectory())
+        return FileResult::ok();
+    made = juce::File();
+    return FileResult::fail ("The folder for the picture could not be made in " + picturesFolder.getFullPathName().quoted() + ".");
 }
 
 juce::File firstFree (const juce::File& folder, const juce::String& baseName)

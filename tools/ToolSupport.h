@@ -30,10 +30,9 @@ inline bool loadPhoto (const juce::File& file, LoadedPhoto& photo, juce::String&
         problem = "cannot read the photo " + name + (file.isDirectory() ? ": it is a folder" : ": no such file");
         return false;
     }
-    juce::String error;
-    if (! photoLoader::load (file, photo, error))
+    if (const auto loaded = photoLoader::load (file, photo); loaded.failed())
     {
-        problem = "cannot read the photo " + name + ": " + error;
+        problem = "cannot read the photo " + name + ": " + loaded.getMessage();
         return false;
     }
     return true;

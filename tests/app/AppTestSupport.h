@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/FileResultAssertions.h"
 #include "app/MurovelBWAppComponent.h"
 #include "app/TovaMainWindow.h"
 #include "files/PhotoLoader.h"
@@ -200,8 +201,7 @@ inline void expectAppliedOverTransparentPhoto (const juce::File& photo, bool jpe
     EXPECT_EQ (std::vector<uint8_t> (bytes.begin(), bytes.begin() + 2), signature);
 
     LoadedPhoto written;
-    juce::String error;
-    ASSERT_TRUE (photoLoader::load (photo, written, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (photo, written)));
     EXPECT_EQ (written.image->getWidth(), 120);
     EXPECT_NEAR (written.dpiWidth, 240.0f, 0.05f);
     EXPECT_NEAR (written.dpiHeight, 180.0f, 0.05f);

@@ -25,6 +25,7 @@ struct HostApp : TestApp
     bool detectsHostFromParentProcess() const override { return true; }
     void exitProcess (int code) override { exitCodes.add (code); }
     void endHostRun() override { ++runsEnded; }
+    void reportPhotoError (const juce::String& title, const juce::String& message) override { errors.add (title + ": " + message); }
 
     juce::File file (const char* name) const { return base.getChildFile (name); }
     void write (const char* name, const juce::MemoryBlock& bytes) { file (name).replaceWithData (bytes.getData(), bytes.getSize()); }
@@ -33,6 +34,7 @@ struct HostApp : TestApp
     juce::File base;
     juce::Array<int> exitCodes;
     int runsEnded = 0;
+    juce::StringArray errors;
 };
 
 /** The written-back Img file: application name, action-data text and the pixel block. */
@@ -98,6 +100,30 @@ TEST (HostMode, PictureComesInForEditingAndGoesBackWithTheMaskedSourceKept)
     juce::MemoryBlock done;
     app.file (hostExchange::dataFileName).loadFileAsData (done);
     EXPECT_EQ (done, juce::MemoryBlock ("\x20\x00\x00\x00", 4));
+}
+
+TEST (HostMode, AWriteBackThatFailsIsShownAndTheRunGoesOnWithoutTheDoneFlag)
+{
+    HostApp app;
+    app.write (hostExchange::imgFileName, ImgBuilder().bytes());
+    ASSERT_TRUE (app.readHostImageFile (app.file (hostExchange::imgFileName).getFullPathName(), false));
+    app.settle();
+
+    // Something else took the picture file's name after it was read.
+    ASSERT_TRUE (app.file (hostExchange::imgFileName).createDirectory());
+    app.savePhoto();
+    EXPECT_EQ (app.runsEnded, 0);
+    ASSERT_EQ (app.errors.size(), 1);
+    EXPECT_TRUE (app.errors[0].startsWith ("Photo Not Saved: The picture could not be handed back")) << app.errors[0];
+    EXPECT_FALSE (app.file (hostExchange::dataFileName).exists());
+
+    // The edit is still there: once the name is free, the same save hands it back.
+    ASSERT_TRUE (app.file (hostExchange::imgFileName).deleteRecursively());
+    app.savePhoto();
+    EXPECT_EQ (app.runsEnded, 1);
+    EXPECT_EQ (app.errors.size(), 1);
+    EXPECT_EQ (WrittenBack (app.file (hostExchange::imgFileName)).pixels.getSize(), 6u);
+    EXPECT_EQ (app.file (hostExchange::dataFileName).getSize(), 4);
 }
 
 TEST (HostMode, EarlierSettingsAreReappliedAndWrittenBackAtOnce)

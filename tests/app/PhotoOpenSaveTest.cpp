@@ -1,3 +1,4 @@
+#include "support/FileResultAssertions.h"
 #include "app/MurovelBWAppComponent.h"
 #include "files/PhotoLoader.h"
 #include "layers/StackTestLayers.h"
@@ -343,9 +344,8 @@ TEST (PhotoSaveFlow, SavesJpegOnWhiteAndPngWithAlphaCarryingResolutionAndExif)
     EXPECT_EQ (c.getUserSettings()->getValue ("LastDirectoryForSave"), out.getFullPathName());
 
     LoadedPhoto jpeg, png;
-    juce::String error;
-    ASSERT_TRUE (photoLoader::load (out.getChildFile ("transparent.jpg"), jpeg, error)) << error;
-    ASSERT_TRUE (photoLoader::load (out.getChildFile ("transparent.png"), png, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (out.getChildFile ("transparent.jpg"), jpeg)));
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (out.getChildFile ("transparent.png"), png)));
     for (auto* saved : { &jpeg, &png })
     {
         EXPECT_EQ (saved->image->getWidth(), 120);
@@ -385,8 +385,7 @@ TEST (PhotoSaveFlow, ASidewaysPhotoOpensAndSavesUprightKeepingItsMetadata)
     c.waitForPendingSaves();
     const auto saved = out.getChildFile ("tagged.tiff");
     LoadedPhoto written;
-    juce::String error;
-    ASSERT_TRUE (photoLoader::load (saved, written, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (saved, written)));
     EXPECT_EQ (written.image->getWidth(), 40);
     EXPECT_EQ (written.image->getHeight(), 60);
     const auto metadata = metadataByExiv2 (saved);
@@ -438,8 +437,7 @@ TEST (PhotoSaveFlow, AFullDiskIsNamedInTheAlertAndTheSameSaveWorksOnceThereIsRoo
     c.waitForPendingSaves();
     EXPECT_EQ (c.errors.size(), 1);
     LoadedPhoto saved;
-    juce::String error;
-    EXPECT_TRUE (photoLoader::load (disk.get().getChildFile ("Spring.png"), saved, error)) << error;
+    EXPECT_TRUE (testsupport::succeeded (photoLoader::load (disk.get().getChildFile ("Spring.png"), saved)));
 }
 
 TEST (PhotoPrintFlow, PrintsTheFullSizePictureOrNothingWhenCancelled)

@@ -43,7 +43,7 @@ struct Container
         sidecar = folder.getChildFile ("x.photosData");
         SxPropertySet settings;
         settings.setValue ("contrastOutsideStrength", "0.123");
-        photosSidecar::write (sidecar, settings);
+        EXPECT_TRUE (photosSidecar::write (sidecar, settings).wasOk());
     }
     testsupport::TemporaryFolder root;
     juce::File folder, photo, sidecar;

@@ -127,6 +127,23 @@ TEST (Presets, SaveWritesTheEffectIntoAContainerAndReplacesABuiltInOfTheSameName
     EXPECT_TRUE (app.isTimerRunning (GenericAppComponent::presetPreviewTimerId));
 }
 
+TEST (Presets, ASaveThatCannotBeWrittenKeepsThePresetsOfTheSameName)
+{
+    PresetApp app;
+    const auto folder = app.getCurrentPresetFolder();
+    const auto layerPreset = folder.getChildFile ("Mine.prel");
+    const auto thumbnail = folder.getChildFile ("Mine.jpg");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (layerPreset.replaceWithText ("kept"));
+    ASSERT_TRUE (thumbnail.replaceWithText ("kept"));
+    ASSERT_TRUE (folder.getChildFile ("Mine.pre").createDirectory()); // the name is taken by a folder
+
+    app.savePreset ("Mine", false);
+    EXPECT_EQ (layerPreset.loadFileAsString(), "kept");
+    EXPECT_EQ (thumbnail.loadFileAsString(), "kept");
+    closeDialogs (app);
+}
+
 TEST (Presets, NamingDialogAsksBeforeReplacingAndReopensAfterARefusal)
 {
     PresetApp app;

@@ -3,6 +3,7 @@
 // test), because a quit ends the process's message loop for good; the parent then looks at what
 // the quit left on disk.
 
+#include "support/FileResultAssertions.h"
 #include "AppTestSupport.h"
 
 #include "app/GenericApplication.h"
@@ -193,8 +194,7 @@ TEST (ApplicationQuitDeathTest, QuitWhileAPhotoIsWrittenLeavesTheWholeFileAndNoT
     const auto saved = folder.getChildFile ("saved");
     EXPECT_EQ (namesIn (saved), juce::StringArray ("photo.png"));
     LoadedPhoto written;
-    juce::String error;
-    ASSERT_TRUE (photoLoader::load (saved.getChildFile ("photo.png"), written, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (saved.getChildFile ("photo.png"), written)));
     ASSERT_NE (written.image, nullptr);
     EXPECT_EQ (written.image->getWidth(), 3200);
     EXPECT_EQ (written.image->getHeight(), 2400);

@@ -1,3 +1,4 @@
+#include "support/FileResultAssertions.h"
 #include "AppTestSupport.h"
 #include "files/PhotoLoader.h"
 #include "uikit/SxCallOutBox.h"
@@ -65,8 +66,7 @@ struct ShareApp : apptest::TestApp
             started.push_back (args);
             // The picture must be complete when the application is started.
             LoadedPhoto photo;
-            juce::String error;
-            completeAtStart.push_back (photoLoader::load (juce::File (args[args.size() - 1]), photo, error));
+            completeAtStart.push_back (photoLoader::load (juce::File (args[args.size() - 1]), photo).wasOk());
             return true;
         });
         controller->picturesFolder = folder.get().getChildFile ("Pictures");
@@ -234,8 +234,7 @@ TEST (SendTo, PicturesGetFreeNamesAndOpenOnlyWhenWritten)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
 
     LoadedPhoto sent;
-    juce::String error;
-    ASSERT_TRUE (photoLoader::load (folder.getChildFile ("IMG_4711.png"), sent, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (folder.getChildFile ("IMG_4711.png"), sent)));
     EXPECT_EQ (sent.image->getWidth(), app.getSourceImage()->getWidth());
 }
 

@@ -21,7 +21,7 @@ struct ExchangeFolder
     bool read (const juce::MemoryBlock& bytes, HostImageFile& contents, bool headerOnly = false)
     {
         juce::File (path (imgFileName)).replaceWithData (bytes.getData(), bytes.getSize());
-        return readHostImageFile (path (imgFileName), headerOnly, contents);
+        return readHostImageFile (path (imgFileName), headerOnly, contents).wasOk();
     }
 };
 

@@ -1,3 +1,4 @@
+#include "support/FileResultAssertions.h"
 #include "files/PhotoLoader.h"
 #include "platform/ImageFileReader.h"
 #include "support/TestSupport.h"
@@ -97,9 +98,8 @@ std::vector<uint8_t> jpegClaimingSize (const std::vector<uint8_t>& real, uint16_
 /** Loads one of the small photos kept beside the tests and checks its size. */
 ::testing::AssertionResult loadTestData (const char* name, int width, int height, LoadedPhoto& photo)
 {
-    juce::String error;
-    if (! photoLoader::load (juce::File (MUROVEL_FILES_TEST_DATA).getChildFile (name), photo, error))
-        return ::testing::AssertionFailure() << name << ": " << error;
+    if (const auto loaded = photoLoader::load (juce::File (MUROVEL_FILES_TEST_DATA).getChildFile (name), photo); loaded.failed())
+        return ::testing::AssertionFailure() << name << ": " << loaded.getMessage();
     if (photo.image->getWidth() != width || photo.image->getHeight() != height)
         return ::testing::AssertionFailure() << name << " is " << photo.image->getWidth() << " x " << photo.image->getHeight();
     return ::testing::AssertionSuccess();
@@ -121,8 +121,7 @@ TEST (PhotoLoader, FitsEachPictureIntoTheWorkingFrame)
 TEST (PhotoLoader, OpensTheLargePhotoWithItsExifAndResolution)
 {
     LoadedPhoto photo;
-    juce::String error;
-    ASSERT_TRUE (photoLoader::load (elephants(), photo, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (elephants(), photo)));
     ASSERT_EQ (photo.image->getWidth(), 5640);
     ASSERT_EQ (photo.image->getHeight(), 3172);
     EXPECT_EQ (photo.dpiWidth, 350.0f);
@@ -161,8 +160,7 @@ TEST (PhotoLoader, RecognisesTheFormatFromTheContent)
     for (const auto& file : { pngNamedJpeg, noExtension })
     {
         LoadedPhoto photo;
-        juce::String error;
-        EXPECT_TRUE (photoLoader::load (file, photo, error)) << file.getFileName() << ": " << error;
+        EXPECT_TRUE (testsupport::succeeded (photoLoader::load (file, photo))) << file.getFileName();
     }
 
     const struct { std::vector<uint8_t> bytes; const char* name; platform::PhotoFormat format; } sniffs[] = {
@@ -228,7 +226,7 @@ TEST (PhotoLoader, TurnsEachExifOrientationUpright)
     {
         LoadedPhoto png;
         juce::String error;
-        ASSERT_TRUE (photoLoader::load (stored ("stored.png"), png, error)) << error;
+        ASSERT_TRUE (testsupport::succeeded (photoLoader::load (stored ("stored.png"), png)));
         platform::ImageWriteSettings settings;
         settings.format = platform::SaveFormat::jpeg2000;
         settings.quality = 100;
@@ -259,8 +257,7 @@ TEST (PhotoLoader, TurnsEachExifOrientationUpright)
                                     file.getFullPathName() }));
 
             LoadedPhoto photo;
-            juce::String error;
-            ASSERT_TRUE (photoLoader::load (file, photo, error)) << error;
+            ASSERT_TRUE (testsupport::succeeded (photoLoader::load (file, photo)));
             const bool sideways = c.orientation >= 5;
             ASSERT_EQ (photo.image->getWidth(), sideways ? 20 : 40);
             ASSERT_EQ (photo.image->getHeight(), sideways ? 40 : 20);
@@ -310,16 +307,12 @@ TEST (PhotoLoader, RefusesDamagedAndOversizedFilesWithAReason)
         const auto file = folder.get().getChildFile (c.name);
         writeBytes (file, c.bytes);
         LoadedPhoto photo;
-        juce::String error;
-        EXPECT_FALSE (photoLoader::load (file, photo, error)) << c.name;
-        EXPECT_TRUE (error.isNotEmpty()) << c.name;
+        EXPECT_TRUE (photoLoader::load (file, photo).failed()) << c.name;
         EXPECT_EQ (photo.image, nullptr) << c.name;
     }
 
     LoadedPhoto photo;
-    juce::String error;
-    EXPECT_FALSE (photoLoader::load (folder.get().getChildFile ("missing.jpg"), photo, error));
-    EXPECT_TRUE (error.contains ("does not exist"));
+    EXPECT_TRUE (photoLoader::load (folder.get().getChildFile ("missing.jpg"), photo).getMessage().contains ("does not exist"));
 }
 
 TEST (PhotoLoader, DropAcceptsPhotoAndProjectEndings)
@@ -352,8 +345,7 @@ TEST (PhotoLoader, ReadsEachLayoutOfChannelsIntoAlphaRedGreenBlue)
     ASSERT_TRUE (oiiotool ({ "base.png", "--ch", "R", "-o", "grey.png" }));
 
     LoadedPhoto base;
-    juce::String error;
-    ASSERT_TRUE (photoLoader::load (folder.get().getChildFile ("base.png"), base, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (folder.get().getChildFile ("base.png"), base)));
 
     // Expected pixel from the base picture's bytes a, r, g, b.
     const struct { const char* name; std::function<std::array<int, 4> (const uint8_t*)> expected; } cases[] = {
@@ -364,7 +356,7 @@ TEST (PhotoLoader, ReadsEachLayoutOfChannelsIntoAlphaRedGreenBlue)
     for (const auto& c : cases)
     {
         LoadedPhoto photo;
-        ASSERT_TRUE (photoLoader::load (folder.get().getChildFile (c.name), photo, error)) << c.name << ": " << error;
+        ASSERT_TRUE (testsupport::succeeded (photoLoader::load (folder.get().getChildFile (c.name), photo))) << c.name;
         ASSERT_EQ (photo.image->getByteCount(), base.image->getByteCount()) << c.name;
         int mismatches = 0;
         for (size_t i = 0; i < base.image->getByteCount(); i += 4)
@@ -380,7 +372,7 @@ TEST (PhotoLoader, ReadsEachLayoutOfChannelsIntoAlphaRedGreenBlue)
     const auto greyAlpha = folder.get().getChildFile ("greyalpha.png");
     writeBytes (greyAlpha, greyAlphaPng (3, { 10, 0, 20, 128, 30, 255, 200, 1, 250, 64, 0, 0 }));
     LoadedPhoto photo;
-    ASSERT_TRUE (photoLoader::load (greyAlpha, photo, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (greyAlpha, photo)));
     const std::vector<uint8_t> expected { 0, 10, 10, 10, 128, 20, 20, 20, 255, 30, 30, 30,
                                           1, 200, 200, 200, 64, 250, 250, 250, 0, 0, 0, 0 };
     EXPECT_EQ (std::vector<uint8_t> (photo.image->getPixels(), photo.image->getPixels() + 24), expected);

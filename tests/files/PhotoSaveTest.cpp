@@ -1,3 +1,4 @@
+#include "support/FileResultAssertions.h"
 #include "files/ImageSavePanelModel.h"
 #include "files/PhotoLoader.h"
 #include "files/PhotoWriteQueue.h"
@@ -89,7 +90,7 @@ TEST (PhotoSave, EachFormatReadsBackWithSizeResolutionExifAndAlpha)
         ASSERT_TRUE (platform::writeImageFile (image, file, settings, error)) << error;
 
         LoadedPhoto photo;
-        ASSERT_TRUE (photoLoader::load (file, photo, error)) << error;
+        ASSERT_TRUE (testsupport::succeeded (photoLoader::load (file, photo)));
         EXPECT_EQ (photo.image->getWidth(), 301);
         EXPECT_EQ (photo.image->getHeight(), 203);
         EXPECT_NEAR (photo.dpiWidth, 300.0f, 0.5f);
@@ -139,7 +140,7 @@ TEST (PhotoSave, EachFormatKeepsTheSourcesMetadataMadeTrueForTheUprightPicture)
     ASSERT_TRUE (metadataByExiv2 (source).count ("Exif.Thumbnail.JPEGInterchangeFormat"));
     LoadedPhoto photo;
     juce::String error;
-    ASSERT_TRUE (photoLoader::load (source, photo, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (source, photo)));
     ASSERT_EQ (photo.image->getWidth(), 40);
 
     const std::map<juce::String, juce::String> kept {
@@ -172,7 +173,7 @@ TEST (PhotoSave, EachFormatKeepsTheSourcesMetadataMadeTrueForTheUprightPicture)
             EXPECT_FALSE (entry.first.startsWith ("Exif.Thumbnail.") || entry.first.contains ("MakerNote")) << entry.first;
 
         LoadedPhoto reopened;
-        ASSERT_TRUE (photoLoader::load (file, reopened, error)) << error;
+        ASSERT_TRUE (testsupport::succeeded (photoLoader::load (file, reopened)));
         EXPECT_EQ (reopened.image->getWidth(), 40);
         EXPECT_GT (reopened.image->getRowPointer (2)[20 * 4 + 1], 200); // the red quarter stays on top
     }
@@ -188,7 +189,7 @@ TEST (PhotoSave, AnXmpPacketTooLargeForJpegIsLeftOutAndTheRestKept)
                             source.getFullPathName() }));
     LoadedPhoto photo;
     juce::String error;
-    ASSERT_TRUE (photoLoader::load (source, photo, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (source, photo)));
     ASSERT_GT (photo.exif.xmpPacket.size(), 70000u);
 
     const auto file = folder.get().getChildFile ("out.jpg");
@@ -242,7 +243,7 @@ TEST (PhotoSave, TheLensModelOfASourceWrittenByOpenImageIOIsKept)
 
     LoadedPhoto photo;
     juce::String error;
-    ASSERT_TRUE (photoLoader::load (source, photo, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (source, photo)));
     const auto* lens = photo.exif.find ("Exif.Photo.LensModel");
     ASSERT_NE (lens, nullptr);
     EXPECT_EQ (std::string (lens->data.begin(), lens->data.end()), std::string ("Zoom 24-70", 11));
@@ -310,7 +311,7 @@ TEST (PhotoSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
     // A save over the file replaces it whole, through a temporary file that does not stay.
     ASSERT_TRUE (platform::writeImageFile (image, file, settings, error)) << error;
     LoadedPhoto photo;
-    EXPECT_TRUE (photoLoader::load (file, photo, error)) << error;
+    EXPECT_TRUE (testsupport::succeeded (photoLoader::load (file, photo)));
     EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
     EXPECT_EQ (folder.get().getNumberOfChildFiles (juce::File::findFiles, ".*"), 0);
 }
@@ -342,7 +343,7 @@ TEST (PhotoSave, LargePicturesReadBackExactlyAcrossBandsAndStrips)
         juce::String error;
         ASSERT_TRUE (platform::writeImageFile (image, file, settings, error)) << error;
         LoadedPhoto photo;
-        ASSERT_TRUE (photoLoader::load (file, photo, error)) << error;
+        ASSERT_TRUE (testsupport::succeeded (photoLoader::load (file, photo)));
         ASSERT_EQ (photo.image->getByteCount(), picture->getByteCount());
         EXPECT_EQ (std::memcmp (photo.image->getPixels(), picture->getPixels(), picture->getByteCount()), 0);
     }
@@ -366,7 +367,7 @@ TEST (PhotoSave, LargePicturesReadBackExactlyAcrossBandsAndStrips)
     juce::String error;
     ASSERT_TRUE (platform::writeImageFile (platform::StraightArgbImage (smooth->getPixels(), 2000, 1700), file, settings, error)) << error;
     LoadedPhoto photo;
-    ASSERT_TRUE (photoLoader::load (file, photo, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (file, photo)));
     ASSERT_EQ (photo.image->getHeight(), smooth->getHeight());
     for (int y = 0; y < smooth->getHeight(); ++y)
     {
@@ -558,11 +559,11 @@ TEST (PhotoWriteThreads, SavesOverlapAndQuitWaitsForThem)
             const auto name = "w" + juce::String (i) + (i % 2 == 0 ? ".png" : ".tiff");
             queue.write (std::make_unique<platform::StraightArgbImage> (picture->getPixels(), 900, 700),
                          folder.get().getChildFile (name), settings,
-                         [&] (bool ok, const juce::String&, const juce::File&, platform::WriteFailure) { ++(ok ? saved : failed); });
+                         [&] (const FileResult& written) { ++(written ? saved : failed); });
         }
         queue.write (std::make_unique<platform::StraightArgbImage> (picture->getPixels(), 900, 700),
                      folder.get().getChildFile ("missing/w.png"), {},
-                     [&] (bool ok, const juce::String&, const juce::File&, platform::WriteFailure) { ++(ok ? saved : failed); });
+                     [&] (const FileResult& written) { ++(written ? saved : failed); });
         queue.waitForAll();
         EXPECT_EQ (queue.getNumPending(), 0);
     }
@@ -571,8 +572,7 @@ TEST (PhotoWriteThreads, SavesOverlapAndQuitWaitsForThem)
     for (int i = 0; i < 4; ++i)
     {
         LoadedPhoto photo;
-        juce::String error;
-        EXPECT_TRUE (photoLoader::load (folder.get().getChildFile ("w" + juce::String (i) + (i % 2 == 0 ? ".png" : ".tiff")), photo, error)) << error;
+        EXPECT_TRUE (testsupport::succeeded (photoLoader::load (folder.get().getChildFile ("w" + juce::String (i) + (i % 2 == 0 ? ".png" : ".tiff")), photo)));
     }
 }
 

@@ -65,7 +65,7 @@ TEST (PhotosSidecar, ReaderSkipsEmptyKeysStopsAtTheEndAndRefusesOtherFiles)
     {
         juce::MemoryInputStream stream (c.bytes, false);
         SxPropertySet set;
-        EXPECT_EQ (photosSidecar::read (stream, set), c.accepted) << c.pairs;
+        EXPECT_EQ (photosSidecar::read (stream, set).wasOk(), c.accepted) << c.pairs;
         juce::StringArray pairs;
         for (int i = 0; i < set.getAllProperties().size(); ++i)
             pairs.add (set.getAllProperties().getAllKeys()[i] + "=" + set.getAllProperties().getAllValues()[i]);

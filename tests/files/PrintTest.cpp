@@ -1,3 +1,4 @@
+#include "support/FileResultAssertions.h"
 #include "files/PageSetup.h"
 #include "files/PhotoLoader.h"
 #include "files/PhotoPrinter.h"
@@ -126,14 +127,12 @@ TEST (Printing, PrintsOnePageToAPdfFile)
 #endif
     testsupport::TemporaryFolder folder;
     LoadedPhoto photo;
-    juce::String loadError;
-    ASSERT_TRUE (photoLoader::load (smallJpeg(), photo, loadError)) << loadError;
+    ASSERT_TRUE (testsupport::succeeded (photoLoader::load (smallJpeg(), photo)));
     auto picture = std::move (photo.image);
     PrintRequest request;
     request.pdfFile = folder.get().getChildFile ("page.pdf");
     request.title = "page";
-    juce::String error;
-    ASSERT_TRUE (photoPrinter::print (*picture, request, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoPrinter::print (*picture, request)));
 
     EXPECT_TRUE (isPdf (request.pdfFile));
     const auto page = mediaBoxOf (request.pdfFile);
@@ -145,14 +144,13 @@ TEST (Printing, PrintsOnePageToAPdfFile)
     // A picture with transparent pixels is flattened onto white for the paper.
     auto transparent = gradient (300, 200, true);
     request.pdfFile = folder.get().getChildFile ("transparent.pdf");
-    ASSERT_TRUE (photoPrinter::print (*transparent, request, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoPrinter::print (*transparent, request)));
     EXPECT_EQ (transparent->getPixels()[0], 255);
 
     request.pdfFile = folder.get().getChildFile ("gone/page.pdf");
-    EXPECT_FALSE (photoPrinter::print (*picture, request, error));
-    EXPECT_TRUE (error.contains ("does not exist"));
+    EXPECT_TRUE (photoPrinter::print (*picture, request).getMessage().contains ("does not exist"));
     SxImageRgbaBytes empty;
-    EXPECT_FALSE (photoPrinter::print (empty, request, error));
+    EXPECT_FALSE (photoPrinter::print (empty, request));
 }
 
 TEST (Printing, PrintsToACupsPdfQueue)
@@ -167,8 +165,7 @@ TEST (Printing, PrintsToACupsPdfQueue)
         testsupport::TemporaryFolder folder;
         PrintRequest request;
         request.pdfFile = folder.get().getChildFile (title + ".pdf");
-        juce::String error;
-        ASSERT_TRUE (photoPrinter::print (*picture, request, error)) << error;
+        ASSERT_TRUE (testsupport::succeeded (photoPrinter::print (*picture, request)));
         EXPECT_TRUE (isPdf (request.pdfFile));
         return;
     }
@@ -189,8 +186,7 @@ TEST (Printing, PrintsToACupsPdfQueue)
     EXPECT_EQ (request.printer, "MurovelTestPDF");
     EXPECT_EQ (request.copies, 2);
 
-    juce::String error;
-    ASSERT_TRUE (photoPrinter::print (*picture, request, error)) << error;
+    ASSERT_TRUE (testsupport::succeeded (photoPrinter::print (*picture, request)));
     const auto printed = findPrintedPdf (title);
     ASSERT_TRUE (printed.existsAsFile()) << "the queue wrote no PDF for " << title;
     EXPECT_TRUE (isPdf (printed));
@@ -198,6 +194,6 @@ TEST (Printing, PrintsToACupsPdfQueue)
 
     PrintRequest missing = request;
     missing.printer = "NoSuchQueue";
-    EXPECT_FALSE (photoPrinter::print (*picture, missing, error));
-    EXPECT_TRUE (error.contains ("NoSuchQueue")) << error;
+    const auto refused = photoPrinter::print (*picture, missing);
+    EXPECT_TRUE (refused.getMessage().contains ("NoSuchQueue")) << refused.getMessage();
 }

@@ -35,7 +35,7 @@ SxPropertySet stackSettings()
 bool readBytes (const juce::MemoryBlock& bytes, projectFile::Contents& contents)
 {
     juce::MemoryInputStream in (bytes, false);
-    return projectFile::read (in, contents);
+    return projectFile::read (in, contents).wasOk();
 }
 
 /** The oldest layout: an ignored int32, the set's XML text and a zero, then an "IMAG" stream. */

@@ -1,4 +1,5 @@
 #include "files/SendToPictureFile.h"
+#include "support/FileResultAssertions.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,8 @@
 TEST (SendTo, PictureNamesNeverOverwrite)
 {
     testsupport::TemporaryFolder root;
-    const auto folder = sendToPictureFile::folder (root.get().getChildFile ("Pictures"), "Tovanel");
+    juce::File folder;
+    ASSERT_TRUE (testsupport::succeeded (sendToPictureFile::folder (root.get().getChildFile ("Pictures"), "Tovanel", folder)));
     ASSERT_TRUE (folder.isDirectory());
     EXPECT_EQ (folder, root.get().getChildFile ("Pictures/Tovanel"));
 
@@ -26,5 +28,6 @@ TEST (SendTo, PictureNamesNeverOverwrite)
     const auto blocked = root.get().getChildFile ("Blocked");
     ASSERT_TRUE (blocked.createDirectory());
     ASSERT_TRUE (blocked.getChildFile ("Tovanel").replaceWithText ("x"));
-    EXPECT_EQ (sendToPictureFile::folder (blocked, "Tovanel"), juce::File());
+    EXPECT_TRUE (sendToPictureFile::folder (blocked, "Tovanel", folder).getMessage().contains ("could not be made"));
+    EXPECT_EQ (folder, juce::File());
 }

@@ -1,3 +1,4 @@
+#include "support/FileResultAssertions.h"
 #include "files/PhotoLoader.h"
 #include "foundation/ImageFormats.h"
 #include "foundation/JPEGFileFormat.h"
@@ -117,8 +118,7 @@ TEST_F (RenderCommandTest, OpensEveryFormatTheProgramOpens)
         ASSERT_EQ (result.exitCode, renderCommand::success) << c.input.getFileName() << ": " << result.error;
         EXPECT_TRUE (result.output.contains (c.size)) << result.output;
         LoadedPhoto written;
-        juce::String error;
-        EXPECT_TRUE (photoLoader::load (output, written, error)) << c.input.getFileName() << ": " << error;
+        EXPECT_TRUE (testsupport::succeeded (photoLoader::load (output, written))) << c.input.getFileName();
     }
 }
 
