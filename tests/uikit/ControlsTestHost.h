@@ -24,23 +24,6 @@ public:
     void selectTool (SxTool* tool) override { selectedTools.push_back (tool); }
     std::vector<SxTool*> getGeneralTools() override { return generalTools; }
 
-    /** Runs the message loop until the condition holds or the time is up. */
-    template <typename Condition>
-    static bool pumpUntil (Condition condition, int timeoutMs = 3000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            pump (5);
-        }
-
-        return true;
-    }
-
     juce::Component documentView;
     std::vector<juce::Component*> controlsChanged;
     SxTool* panTool = nullptr;

@@ -45,7 +45,7 @@ void clickOn (const juce::Component& c, KitTestHost& host)
     const auto where = inHost (c, host);
     host.press (where);
     host.release (where);
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
 }
 
 /** A host with a button-sized target near its top, where popovers open. */
@@ -154,12 +154,12 @@ TEST (SxCallOutBox, PressOutsideIsSilentAndItsReleaseDismisses)
 
     host.move ({ 20, 280 });
     host.press ({ 20, 280 });
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (look.beeps, 0);
     EXPECT_FALSE (box.isDismissed()) << "the press alone keeps the box";
 
     host.release ({ 20, 280 });
-    KitTestHost::pump (60);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_TRUE (box.isDismissed());
     EXPECT_EQ (owner.told.size(), 1u);
     EXPECT_FALSE (box.isCurrentlyModal());

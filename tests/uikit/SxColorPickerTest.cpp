@@ -94,7 +94,7 @@ TEST (SxColorPicker, EyedropperTakesThePixelUnderTheMouseAndAClickOffThePictureC
     });
 
     host.click (centreOf (*picker, host)); // returns when the call-out has closed
-    KitTestHost::pump (100);               // lets the last, guarding step run out
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
 
     EXPECT_TRUE (openWhileLooping);
     EXPECT_TRUE (interceptInstalled);
@@ -121,7 +121,8 @@ TEST (SxColorPicker, DeletedDuringItsModalLoopLeavesNothingBehind)
 
     const auto later = KitTestHost::runLater ({ [&] { delete picker.getComponent(); } });
     host.click (centreOf (*picker, host));
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return picker == nullptr; }));
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
 
     EXPECT_EQ (picker.getComponent(), nullptr);
     EXPECT_EQ (host.document.intercept, nullptr);

@@ -84,6 +84,31 @@ struct TabbedWindow
     std::vector<std::unique_ptr<SxMainTabComponent>> pages;
 };
 
+/** Records the order in which the watched components are deleted. */
+struct DeletionOrder : private juce::ComponentListener
+{
+    ~DeletionOrder() override
+    {
+        for (auto& c : alive)
+            if (c != nullptr)
+                c->removeComponentListener (this);
+    }
+
+    void watch (juce::Component& c)
+    {
+        watched.push_back (&c);
+        alive.emplace_back (&c);
+        c.addComponentListener (this);
+    }
+
+    std::vector<juce::Component*> watched, deleted;
+
+private:
+    void componentBeingDeleted (juce::Component& c) override { deleted.push_back (&c); }
+
+    std::vector<juce::Component::SafePointer<juce::Component>> alive;
+};
+
 int bubblesOn (ControlsTestHost& host)
 {
     int count = 0;
@@ -232,18 +257,21 @@ TEST (TabBubble, FadesInStaysFadesOutThenDeletesItselfAndItsBubble)
     first->timerCallback (SxTabTextAnimationComponent::deleteTimer);
     EXPECT_EQ (bubble, nullptr);
 
-    // Two bubbles in quick succession, each on its own schedule, on the real loop.
+    // Two bubbles in quick succession, each on its own schedule, on the real loop: the second,
+    // shown while the first fades out, goes after it.
     auto* a = new SxTabTextAnimationComponent();
     auto* b = new SxTabTextAnimationComponent();
     a->setDisplayTime (0);
     b->setDisplayTime (0);
-    juce::Component::SafePointer<SxImageComponent> bubbleA = a->getBubble(), bubbleB = b->getBubble();
+    DeletionOrder order;
+    order.watch (*a->getBubble());
+    order.watch (*b->getBubble());
+    juce::Component::SafePointer<SxTabTextAnimationComponent> fading (a);
     a->show (20);
-    ControlsTestHost::pump (150);
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return ! fading->isTimerRunning (SxTabTextAnimationComponent::fadeOutTimer); }));
     b->show (20);
-    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return bubbleA == nullptr; }));
-    EXPECT_NE (bubbleB, nullptr);
-    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return bubbleB == nullptr; }));
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return order.deleted.size() == 2; }));
+    EXPECT_EQ (order.deleted, (std::vector<juce::Component*> { order.watched[0], order.watched[1] }));
     EXPECT_EQ (bubblesOn (host), 0);
 }
 
