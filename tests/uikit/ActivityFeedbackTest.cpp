@@ -120,7 +120,7 @@ TEST (ThreadedActivityWindow, ModalStateEndedElsewhereStopsTheWorkerAndGivesTheC
     auto* container = job.getContainer();
 
     // Ends the loop from outside, as the framework does when the window is minimised.
-    juce::Timer::callAfterDelay (120, [container] { container->exitModalState (0); });
+    juce::MessageManager::callAsync ([container] { container->exitModalState (0); });
     EXPECT_FALSE (job.runThread (juce::Thread::Priority::normal));
     EXPECT_FALSE (job.isThreadRunning());
     EXPECT_TRUE (host.controlsEnabled);
@@ -142,7 +142,7 @@ TEST (ThreadedActivityWindow, AWorkerPastItsStopTimeIsWaitedForNotKilled)
 {
     ControlsTestHost host;
     TestJob job ("Saving...", true, 20, 400);
-    juce::Timer::callAfterDelay (50, [container = job.getContainer()] { container->exitModalState (0); });
+    juce::MessageManager::callAsync ([container = job.getContainer()] { container->exitModalState (0); });
     EXPECT_FALSE (job.runThread (juce::Thread::Priority::normal));
     EXPECT_TRUE (job.finished); // the process is still here and the job's work was done
     EXPECT_FALSE (job.isThreadRunning());

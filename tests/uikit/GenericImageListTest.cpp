@@ -180,6 +180,7 @@ TEST (GenericImageList, SelectNameMatchesBareNamesIgnoringCaseAndFallsBackToTheF
         EXPECT_EQ (list.getSelectedIndex(), c.index) << c.name;
     }
 
+    ASSERT_TRUE (host.waitUntilIdle (list));
     EXPECT_TRUE (host.recorder.picks.empty()) << "selecting tells nobody";
 
     struct Target { int top, target; };

@@ -118,6 +118,7 @@ TEST (ImageListPresentations, FramedListFramesItsThumbnailsAndHandsTheCloseButto
 
     // The close button (and Escape) goes to the cancel handler, and only there.
     host.clickCentre (*list->getCloseButton());
+    ASSERT_TRUE (host.waitUntilIdle (*list));
     EXPECT_TRUE (cancels.reports.empty()) << "no handler yet: nothing happens";
     list->setCancelHandler (&cancels);
     host.clickCentre (*list->getCloseButton());

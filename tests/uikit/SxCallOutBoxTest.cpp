@@ -135,6 +135,7 @@ TEST (SxCallOutBox, EscapeWithAnyModifierDismissesAndReportsOnce)
         host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey, modifiers, 0));
         box.setVisible (true);
         box.setVisible (false);
+        ASSERT_TRUE (KitTestHost::waitUntilIdle());
         EXPECT_EQ (owner.told.size(), 1u) << "a dismissed box reports nothing more";
         EXPECT_FALSE (box.keyPressed (juce::KeyPress ('a')));
     }
@@ -257,6 +258,7 @@ TEST (SxPopoverComboBox, DismissalReportsClosedAndTheOwnerMayDeleteTheBoxWhenCho
     SxPopoverComboBox kept ("saveChoice", 100, 150, true);
     host.show (kept, recorder, { "Save Image" });
     host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (recorder.closed, 1);
     EXPECT_TRUE (recorder.chosen.empty());
 

@@ -183,6 +183,7 @@ TEST (SxColorPicker, LabelRowIgnoresTheSameColourWhileTheChipRowWritesAndReports
     EXPECT_EQ (row->getLabel()->getRight(), row->getPicker()->getX() - 3);
 
     row->colorPickerChanged (row->getPicker(), background);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_TRUE (recorder.controls.empty());
     row->colorPickerChanged (row->getPicker(), argb::pack (255, 9, 9, 9));
     EXPECT_EQ (background, argb::pack (255, 9, 9, 9));
@@ -201,5 +202,6 @@ TEST (SxColorPicker, LabelRowIgnoresTheSameColourWhileTheChipRowWritesAndReports
     tone = argb::pack (255, 40, 50, 60);
     chip->updateComponent();
     EXPECT_EQ (chip->getPicker()->getPackedColor(), tone);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (recorder.controls.size(), 2u) << "a refresh reports nothing";
 }
