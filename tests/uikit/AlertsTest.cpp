@@ -7,34 +7,17 @@
 
 namespace
 {
-/** Records an alert's reports and its deletion, in the order they happen. */
-struct AlertEvents : SxControlChangedCallback,
-                     private juce::ComponentListener
+/** Logs an alert's reports beside its deletion, in the order they happen. */
+struct AlertEvents : SxControlChangedCallback
 {
-    ~AlertEvents() override
-    {
-        if (watched != nullptr)
-            watched->removeComponentListener (this);
-    }
-
-    void watch (juce::Component& alert)
-    {
-        watched = &alert;
-        alert.addComponentListener (this);
-    }
-
     void controlChanged (juce::Component* control) override
     {
         const bool modal = juce::Component::getCurrentlyModalComponent() != nullptr;
-        events.push_back (control == watched.getComponent() ? (modal ? "report while modal" : "report") : "other");
+        log.events.push_back (control == alert ? (modal ? "report while modal" : "report") : "other report");
     }
 
-    std::vector<std::string> events;
-
-private:
-    void componentBeingDeleted (juce::Component&) override { events.push_back ("deleted"); }
-
-    juce::Component::SafePointer<juce::Component> watched;
+    DeletionLog log;
+    juce::Component* alert = nullptr;
 };
 } // namespace
 
@@ -44,7 +27,8 @@ TEST (SxAlertComponent, SlidesInModalStaysCentredAndReportsThenGoes)
     AlertEvents recorder;
     juce::Component::SafePointer<SxAlertComponent> alert (
         new SxAlertComponent ("tooManyLayersAlert", "Too Many Layers", "Remove a layer first.", &recorder));
-    recorder.watch (*alert);
+    recorder.alert = alert.getComponent();
+    recorder.log.watch (*alert, "alert");
     SteppedClock clock (alert->getAnimator());
 
     EXPECT_EQ (alert->getBounds(), juce::Rectangle<int> (100, -201, 600, 200));
@@ -73,10 +57,10 @@ TEST (SxAlertComponent, SlidesInModalStaysCentredAndReportsThenGoes)
     clock.advance (300);
     EXPECT_EQ (alert->getY(), -272);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), alert.getComponent()); // until the report
-    EXPECT_TRUE (recorder.events.empty()) << "never from inside the click";
+    EXPECT_TRUE (recorder.log.events.empty()) << "never from inside the click";
 
     ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return alert == nullptr; }));
-    EXPECT_EQ (recorder.events, (std::vector<std::string> { "report", "deleted" }))
+    EXPECT_EQ (recorder.log.events, (std::vector<std::string> { "report", "alert deleted" }))
         << "one report once the modal state has ended, then the alert goes";
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);

@@ -4,6 +4,7 @@
 #include "uikit/EaseComponentAnimator.h"
 #include "uikit/SxTool.h"
 
+#include <string>
 #include <vector>
 
 /** The kit test host with what the controls reach beyond the base: a document view, the
@@ -47,6 +48,43 @@ struct SteppedClock
 
     EaseComponentAnimator& animator;
     juce::uint32 now = 1000;
+};
+
+/** Notes the deletion of each watched component, in order, in a log that a test may also
+    write its own entries to. */
+struct DeletionLog : private juce::ComponentListener
+{
+    ~DeletionLog() override
+    {
+        for (auto& w : watched)
+            if (w.alive != nullptr)
+                w.alive->removeComponentListener (this);
+    }
+
+    void watch (juce::Component& component, const std::string& name)
+    {
+        watched.push_back ({ &component, &component, name });
+        component.addComponentListener (this);
+    }
+
+    std::vector<std::string> events;
+
+private:
+    void componentBeingDeleted (juce::Component& component) override
+    {
+        for (const auto& w : watched)
+            if (w.component == &component)
+                events.push_back (w.name + " deleted");
+    }
+
+    struct Watched
+    {
+        juce::Component* component;
+        juce::Component::SafePointer<juce::Component> alive;
+        std::string name;
+    };
+
+    std::vector<Watched> watched;
 };
 
 /** Records the kit controls' reports in order. */

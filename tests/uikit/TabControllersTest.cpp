@@ -84,31 +84,6 @@ struct TabbedWindow
     std::vector<std::unique_ptr<SxMainTabComponent>> pages;
 };
 
-/** Records the order in which the watched components are deleted. */
-struct DeletionOrder : private juce::ComponentListener
-{
-    ~DeletionOrder() override
-    {
-        for (auto& c : alive)
-            if (c != nullptr)
-                c->removeComponentListener (this);
-    }
-
-    void watch (juce::Component& c)
-    {
-        watched.push_back (&c);
-        alive.emplace_back (&c);
-        c.addComponentListener (this);
-    }
-
-    std::vector<juce::Component*> watched, deleted;
-
-private:
-    void componentBeingDeleted (juce::Component& c) override { deleted.push_back (&c); }
-
-    std::vector<juce::Component::SafePointer<juce::Component>> alive;
-};
-
 int bubblesOn (ControlsTestHost& host)
 {
     int count = 0;
@@ -263,15 +238,15 @@ TEST (TabBubble, FadesInStaysFadesOutThenDeletesItselfAndItsBubble)
     auto* b = new SxTabTextAnimationComponent();
     a->setDisplayTime (0);
     b->setDisplayTime (0);
-    DeletionOrder order;
-    order.watch (*a->getBubble());
-    order.watch (*b->getBubble());
+    DeletionLog log;
+    log.watch (*a->getBubble(), "first");
+    log.watch (*b->getBubble(), "second");
     juce::Component::SafePointer<SxTabTextAnimationComponent> fading (a);
     a->show (20);
     ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return ! fading->isTimerRunning (SxTabTextAnimationComponent::fadeOutTimer); }));
     b->show (20);
-    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return order.deleted.size() == 2; }));
-    EXPECT_EQ (order.deleted, (std::vector<juce::Component*> { order.watched[0], order.watched[1] }));
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return log.events.size() == 2; }));
+    EXPECT_EQ (log.events, (std::vector<std::string> { "first deleted", "second deleted" }));
     EXPECT_EQ (bubblesOn (host), 0);
 }
 
