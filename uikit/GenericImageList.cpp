@@ -575,6 +575,15 @@ void GenericImageList::buttonClicked (juce::Button* button)
     }
 }
 
+bool GenericImageList::isIdle() const
+{
+    for (int timer : { panelArrivedTimer, panelLeftTimer, tellCallbackTimer, endModalTimer })
+        if (isTimerRunning (timer))
+            return false;
+
+    return animator.getNumTasks() == 0 && ! isUpdatePending();
+}
+
 void GenericImageList::closePanel()
 {
     auto* panel = slidePanel.getComponent();

@@ -73,6 +73,10 @@ public:
     ~GenericImageList() override;
 
     virtual bool isOpen() const { return isOpenFlag; }
+
+    /** False while the panel slides or a step that follows a slide or a pick (the arrival, the
+        departure, the end of the modal state, the owner's report) is still to come. */
+    bool isIdle() const;
     virtual void toggle();
     virtual void preparePanel();
     virtual void reloadSource();

@@ -49,6 +49,9 @@ public:
 
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ModalReleaseWatcher)
 
+    /** A blocked press was seen and its release is still to be told. */
+    bool isArmed() const { return isTimerRunning(); }
+
 private:
     void mouseDown (const juce::MouseEvent& event) override
     {
@@ -134,6 +137,12 @@ void watchReleasesOutsideModal()
     // The desktop must outlive the watcher at shutdown, so it is made first.
     juce::Desktop::getInstance();
     ModalReleaseWatcher::getInstance();
+}
+
+bool isModalReleasePending()
+{
+    const auto* watcher = ModalReleaseWatcher::getInstanceWithoutCreating();
+    return watcher != nullptr && watcher->isArmed() && juce::Desktop::getInstance().getNumDraggingMouseSources() == 0;
 }
 
 void setBounds (juce::Component& component, const juce::String& expression)

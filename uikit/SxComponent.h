@@ -73,6 +73,10 @@ namespace sx
 /** Starts the watcher that tells modal release handlers of releases outside them (once). */
 void watchReleasesOutsideModal();
 
+/** True while a press that a kit modal component blocked has ended and the component has not
+    yet been told of its release. */
+bool isModalReleasePending();
+
 /** Remembers the expression, then applies it as a relative rectangle. Terms that name the
     parent or a sibling install a positioner that keeps the component up to date. */
 void setBounds (juce::Component& component, const juce::String& expression);

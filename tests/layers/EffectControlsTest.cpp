@@ -49,7 +49,7 @@ struct ShownEffect
         page = effect->getControlPages().front();
         host.addAndMakeVisible (page);
         page->setBounds (0, 0, 256, 1000);
-        KitTestHost::pump (20);
+        EXPECT_TRUE (KitTestHost::waitUntilIdle());
     }
 
     ~ShownEffect() { effect->closeControls(); }
@@ -143,7 +143,7 @@ void dragSlider (ControlsTestHost& host, juce::Slider& slider)
     host.press ({ area.getCentreX(), y });
     host.drag ({ area.getX() + area.getWidth() * 3 / 4, y });
     host.release ({ area.getX() + area.getWidth() * 3 / 4, y });
-    KitTestHost::pump (10);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
 }
 } // namespace
 
@@ -355,7 +355,7 @@ TEST (EffectControls, SpotlightRowHoldsItsLabelsAndButtons)
     row->setTopLeftPosition (0, 1000);
     shown.host.press ({ 195, 1013 });
     shown.host.release ({ 195, 1013 });
-    KitTestHost::pump (10);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (shown.reports.renders, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/NotificationsManager.h"
 #include "platform/SingleInstanceChannel.h"
 #include "platform/UIDeviceHardware.h"
+#include "support/PumpUntil.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +17,6 @@ juce::String machine()
     struct utsname system {};
     ::uname (&system);
     return system.machine;
-}
-
-template <typename Condition>
-bool pumpUntil (Condition condition, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
 }
 
 void sendRaw (const juce::File& socketFile, const juce::MemoryBlock& bytes)
@@ -91,7 +79,7 @@ TEST (NotificationsManager, PostReachesTheObserversOfThatName)
     EXPECT_TRUE (platform::SingleInstanceChannel::isPrivateFolder (channel));
 
     EXPECT_TRUE (poster.postNotificationWithName ("presetSaved", juce::String::fromUTF8 ("Dune \xe2\x80\x93 warm")));
-    ASSERT_TRUE (pumpUntil ([&] { return received.size() == 1; }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return received.size() == 1; }));
     EXPECT_EQ (received[0], juce::String::fromUTF8 ("Dune \xe2\x80\x93 warm"));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_TRUE (otherReceived.isEmpty());
@@ -121,7 +109,7 @@ TEST (NotificationsManager, HostileDatagramsAreDroppedAndMissingUserDataIsEmpty)
     sendRaw (sockets[0], juce::MemoryBlock ("n\0Other\0x\0", 10));
     sendRaw (sockets[0], juce::MemoryBlock ("n\0UserData\0last\0", 17));
 
-    ASSERT_TRUE (pumpUntil ([&] { return received.size() == 2; }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return received.size() == 2; }));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_EQ (received, juce::StringArray ({ "[]", "[last]" }));
 

@@ -32,7 +32,16 @@ public:
         finished = true;
     }
 
+    void timerCallback() override
+    {
+        if (! isThreadRunning())
+            ++ticksAfterWorker;
+
+        ThreadedActivityWindow::timerCallback();
+    }
+
     std::atomic<bool> ran { false }, finished { false };
+    int ticksAfterWorker = 0;
     const bool hold;
     const int deafFor;
 };
@@ -93,12 +102,10 @@ TEST (ThreadedActivityWindow, QuickJobEndsWithinATickShowingTheLatestStatus)
     EXPECT_FALSE (host.controlsEnabled);
 
     job.setStatusMessage ("Saving...");
-    const auto start = juce::Time::getMillisecondCounter();
     EXPECT_TRUE (job.runThread (juce::Thread::Priority::normal));
-    const auto took = juce::Time::getMillisecondCounter() - start;
 
     EXPECT_TRUE (job.ran);
-    EXPECT_LT (took, 3000u); // one 50 ms tick after the worker ends; the room is for a loaded sanitizer build
+    EXPECT_EQ (job.ticksAfterWorker, 1) << "the first tick after the worker has ended ends the loop";
     EXPECT_EQ (job.getContainer()->getTitleLabel()->getText(), "Saving...");
     EXPECT_FALSE (job.getContainer()->isVisible());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
@@ -113,7 +120,7 @@ TEST (ThreadedActivityWindow, ModalStateEndedElsewhereStopsTheWorkerAndGivesTheC
     auto* container = job.getContainer();
 
     // Ends the loop from outside, as the framework does when the window is minimised.
-    juce::Timer::callAfterDelay (120, [container] { container->exitModalState (0); });
+    juce::MessageManager::callAsync ([container] { container->exitModalState (0); });
     EXPECT_FALSE (job.runThread (juce::Thread::Priority::normal));
     EXPECT_FALSE (job.isThreadRunning());
     EXPECT_TRUE (host.controlsEnabled);
@@ -135,7 +142,7 @@ TEST (ThreadedActivityWindow, AWorkerPastItsStopTimeIsWaitedForNotKilled)
 {
     ControlsTestHost host;
     TestJob job ("Saving...", true, 20, 400);
-    juce::Timer::callAfterDelay (50, [container = job.getContainer()] { container->exitModalState (0); });
+    juce::MessageManager::callAsync ([container = job.getContainer()] { container->exitModalState (0); });
     EXPECT_FALSE (job.runThread (juce::Thread::Priority::normal));
     EXPECT_TRUE (job.finished); // the process is still here and the job's work was done
     EXPECT_FALSE (job.isThreadRunning());

@@ -3,12 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+namespace
+{
+/** Logs an alert's reports beside its deletion, in the order they happen. */
+struct AlertEvents : SxControlChangedCallback
+{
+    void controlChanged (juce::Component* control) override
+    {
+        const bool modal = juce::Component::getCurrentlyModalComponent() != nullptr;
+        log.events.push_back (control == alert ? (modal ? "report while modal" : "report") : "other report");
+    }
+
+    DeletionLog log;
+    juce::Component* alert = nullptr;
+};
+} // namespace
+
 TEST (SxAlertComponent, SlidesInModalStaysCentredAndReportsThenGoes)
 {
     ControlsTestHost host (800, 500);
-    ControlRecorder recorder;
+    AlertEvents recorder;
     juce::Component::SafePointer<SxAlertComponent> alert (
         new SxAlertComponent ("tooManyLayersAlert", "Too Many Layers", "Remove a layer first.", &recorder));
+    recorder.alert = alert.getComponent();
+    recorder.log.watch (*alert, "alert");
     SteppedClock clock (alert->getAnimator());
 
     EXPECT_EQ (alert->getBounds(), juce::Rectangle<int> (100, -201, 600, 200));
@@ -31,29 +51,19 @@ TEST (SxAlertComponent, SlidesInModalStaysCentredAndReportsThenGoes)
     host.setSize (1000, 500);
     EXPECT_EQ (alert->getBounds(), juce::Rectangle<int> (200, -25, 600, 200)); // anchored: follows the width
 
-    const auto start = juce::Time::getMillisecondCounter(); // the report and deletion timers start at the click
     alert->buttonClicked (done);
     alert->buttonClicked (done); // during the slide-out
     EXPECT_FALSE (alert->isTimerRunning (SxSlidingAlertComponent::anchorTimer));
     clock.advance (300);
     EXPECT_EQ (alert->getY(), -272);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), alert.getComponent()); // until the report
-    EXPECT_TRUE (recorder.reports.empty()) << "never from inside the click";
+    EXPECT_TRUE (recorder.log.events.empty()) << "never from inside the click";
 
-    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return ! recorder.reports.empty(); }));
-    const auto reportedAfter = juce::Time::getMillisecondCounter() - start;
-    EXPECT_EQ (recorder.reports, std::vector<juce::Component*> ({ alert.getComponent() }));
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return alert == nullptr; }));
+    EXPECT_EQ (recorder.log.events, (std::vector<std::string> { "report", "alert deleted" }))
+        << "one report once the modal state has ended, then the alert goes";
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);
-    EXPECT_NE (alert, nullptr);
-
-    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return alert == nullptr; }));
-    const auto deletedAfter = juce::Time::getMillisecondCounter() - start;
-    // 300 and 600 ms after the click. The framework's timer thread counts time it spent waiting
-    // for a busy message thread against timers started meanwhile, so on a loaded machine they
-    // fire early: only the order is certain.
-    EXPECT_GT (deletedAfter, reportedAfter);
-    EXPECT_EQ (recorder.reports.size(), 1u);
 }
 
 TEST (SxAlertComponent, MessageWrapsIntoLinesOfSeventeenPixelText)
@@ -118,7 +128,7 @@ TEST (SxPluginAlertComponent, ButtonsStandInARowAndEachChoiceReportsItsOwnWay)
         EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << c.button; // modal ends at the click
         EXPECT_EQ (recorder.names.size(), c.reportsAtOnce ? 1 : 0) << c.button;
 
-        ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return alert == nullptr; })) << c.button;
+        ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return alert == nullptr; })) << c.button;
         EXPECT_EQ (recorder.names, juce::StringArray (c.reported)) << c.button;
     }
 }
@@ -130,5 +140,5 @@ TEST (SxPluginAlertComponent, WithoutCallbackItOnlySlidesOutAndGoes)
     SteppedClock clock (alert->getAnimator());
     clock.advance (300);
     alert->buttonClicked (alert->getCancelButton());
-    EXPECT_TRUE (ControlsTestHost::pumpUntil ([&] { return alert == nullptr; }));
+    EXPECT_TRUE (KitTestHost::pumpUntil ([&] { return alert == nullptr; }));
 }

@@ -209,6 +209,7 @@ TEST (Checkbox, ClicksOnBoxOrTextToggleAndReportWhileSetCheckedStaysSilent)
     box->setChecked (true);
     EXPECT_TRUE (box->isChecked());
     box->setChecked (false);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_TRUE (recorder.reports.empty());
 
     const juce::Point<int> onBox (10 + 10, 40 + 15), onText (10 + 120, 40 + 15);

@@ -10,16 +10,18 @@
 #include <memory>
 #include <vector>
 
+/** Records each pick with where the list's slide panel stood when the owner heard of it. */
 struct PickRecorder : public GenericImageListCallback
 {
-    void imageListSelectionChanged (GenericImageList*, int index) override
+    void imageListSelectionChanged (GenericImageList* list, int index) override
     {
         picks.push_back (index);
-        times.push_back (juce::Time::getMillisecondCounter());
+        auto* panel = list->getSlidePanel();
+        panelXWhenTold.push_back (panel != nullptr ? panel->getX() : -1);
     }
 
     std::vector<int> picks;
-    std::vector<juce::uint32> times;
+    std::vector<int> panelXWhenTold;
 };
 
 /** A main component 800 x 600 with the 256-pixel effect column at its right edge below the
@@ -57,6 +59,13 @@ struct ChooserHost : public KitTestHost
         rows.emplace_back (row);
         row->getImageList()->setCallback (&recorder);
         return *row;
+    }
+
+    /** Runs the message loop until the list has finished sliding, reporting and ending its
+        modal state, and the kit is idle. */
+    static bool waitUntilIdle (const GenericImageList& list)
+    {
+        return KitTestHost::waitUntilIdle() && pumpUntil ([&] { return list.isIdle(); }) && KitTestHost::waitUntilIdle();
     }
 
     void clickCentre (juce::Component& c)

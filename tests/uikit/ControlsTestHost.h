@@ -4,6 +4,7 @@
 #include "uikit/EaseComponentAnimator.h"
 #include "uikit/SxTool.h"
 
+#include <string>
 #include <vector>
 
 /** The kit test host with what the controls reach beyond the base: a document view, the
@@ -23,23 +24,6 @@ public:
     SxTool* getPanTool() override { return panTool; }
     void selectTool (SxTool* tool) override { selectedTools.push_back (tool); }
     std::vector<SxTool*> getGeneralTools() override { return generalTools; }
-
-    /** Runs the message loop until the condition holds or the time is up. */
-    template <typename Condition>
-    static bool pumpUntil (Condition condition, int timeoutMs = 3000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            pump (5);
-        }
-
-        return true;
-    }
 
     juce::Component documentView;
     std::vector<juce::Component*> controlsChanged;
@@ -64,6 +48,43 @@ struct SteppedClock
 
     EaseComponentAnimator& animator;
     juce::uint32 now = 1000;
+};
+
+/** Notes the deletion of each watched component, in order, in a log that a test may also
+    write its own entries to. */
+struct DeletionLog : private juce::ComponentListener
+{
+    ~DeletionLog() override
+    {
+        for (auto& w : watched)
+            if (w.alive != nullptr)
+                w.alive->removeComponentListener (this);
+    }
+
+    void watch (juce::Component& component, const std::string& name)
+    {
+        watched.push_back ({ &component, &component, name });
+        component.addComponentListener (this);
+    }
+
+    std::vector<std::string> events;
+
+private:
+    void componentBeingDeleted (juce::Component& component) override
+    {
+        for (const auto& w : watched)
+            if (w.component == &component)
+                events.push_back (w.name + " deleted");
+    }
+
+    struct Watched
+    {
+        juce::Component* component;
+        juce::Component::SafePointer<juce::Component> alive;
+        std::string name;
+    };
+
+    std::vector<Watched> watched;
 };
 
 /** Records the kit controls' reports in order. */

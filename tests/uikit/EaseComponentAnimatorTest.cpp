@@ -128,19 +128,19 @@ TEST_F (AnimatorFixture, ReanimatingReusesTheTaskAndRestartsFromWhereTheComponen
     animator.addChangeListener (&counter);
 
     animator.animateComponent (&child, { 100, 0, 100, 50 }, 100, false, easeInQuad, 1.0f, 1.0, 1.0);
-    KitTestHost::pump (20);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (counter.count, 1);
     tick (50); // x = 25
 
     animator.animateComponent (&child, { 125, 0, 100, 50 }, 100, false, easeInQuad, 1.0f, 1.0, 1.0);
-    KitTestHost::pump (20);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (counter.count, 1);
     EXPECT_EQ (animator.getNumTasks(), 1);
     tick (50); // a fresh curve from 25 towards 125
     EXPECT_EQ (child.getX(), 50);
 
     animator.cancelAllAnimations (true);
-    KitTestHost::pump (20);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (counter.count, 2);
     EXPECT_EQ (child.getX(), 125);
     animator.removeChangeListener (&counter);
@@ -260,10 +260,10 @@ TEST (EaseComponentAnimatorLinked, DeletedLinkedComponentEndsItsTaskAtTheGivenBo
 
     animator.animateLinkedComponent (&panel, { 0, 100, 100, 60 }, 200, false, easeInQuad, 1.0f, 1.0, 1.0, strip.get());
     animator.animateComponent (&other, { 200, 150, 50, 50 }, 200, false, easeInQuad, 1.0f, 1.0, 1.0);
-    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return panel.getY() > 0; }));
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return panel.getY() > 0; }));
 
     strip.reset(); // the next tick must not read the strip's position
-    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return animator.getNumTasks() == 0; }));
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return animator.getNumTasks() == 0; }));
 
     EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 100, 100, 60));
     EXPECT_EQ (other.getBounds(), juce::Rectangle<int> (200, 150, 50, 50));

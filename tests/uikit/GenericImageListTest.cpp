@@ -68,10 +68,9 @@ TEST (GenericImageList, InsetThumbnailsShadowlessGridAndAPanelBuiltOnlyWhileOpen
     host.clickCentre (*list.getChooserButton());
     ASSERT_TRUE (list.isOpen());
     EXPECT_EQ (list.getNumThumbnails(), list.getSource().getCount());
-    KitTestHost::pump (450);
+    ASSERT_TRUE (host.waitUntilIdle (list));
     host.clickCentre (*list.getThumbnail (1));
-    for (int wait = 0; wait < 40 && (list.getNumThumbnails() != 0 || host.recorder.picks.empty()); ++wait)
-        KitTestHost::pump (50);
+    ASSERT_TRUE (host.waitUntilIdle (list));
     EXPECT_EQ (list.getNumThumbnails(), 0) << "dropped once the panel has slid out";
     EXPECT_EQ (host.recorder.picks, std::vector<int> { 1 });
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
@@ -92,24 +91,20 @@ TEST (GenericImageList, PickSlidesThePanelOutAndTellsTheOwnerOnceAfterward)
     EXPECT_EQ (list.getChooserButton()->getName(), "ImageButtonOpened");
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), list.getSlidePanel());
     EXPECT_FALSE (host.getBeepOnRefusedClick());
-    KitTestHost::pump (450);
+    ASSERT_TRUE (host.waitUntilIdle (list));
     EXPECT_EQ (list.getSlidePanel()->getBounds(), juce::Rectangle<int> (544, 33, 306, 500)) << "anchored on the column";
 
-    const auto clickTime = juce::Time::getMillisecondCounter();
     host.clickCentre (*list.getThumbnail (2));
     EXPECT_FALSE (list.isOpen());
     EXPECT_EQ (list.getSelectedIndex(), 2);
     EXPECT_EQ (list.getSelectionFrame()->getPosition(), list.getThumbnail (2)->getPosition() - juce::Point<int> (3, 3));
     EXPECT_TRUE (list.getChooserButton()->getNormalImage().getPixelData()
                  == list.getSource().getChooserPicture (2).getPixelData()) << "the chooser shows the pick at once";
-    KitTestHost::pump (200);
-    EXPECT_TRUE (host.recorder.picks.empty()) << "the owner learns of the pick after the slide";
-    KitTestHost::pump (400);
+    EXPECT_TRUE (host.recorder.picks.empty());
+    ASSERT_TRUE (host.waitUntilIdle (list));
 
     ASSERT_EQ (host.recorder.picks, std::vector<int> { 2 });
-    // The report waits 350 ms; the framework's timers may fire a few tens of milliseconds early on a
-    // busy machine, so the bound is the slide it must not overtake.
-    EXPECT_GE (host.recorder.times[0] - clickTime, (juce::uint32) GenericImageList::slideMs);
+    EXPECT_EQ (host.recorder.panelXWhenTold, std::vector<int> { 801 }) << "the owner learns of the pick after the slide";
     EXPECT_EQ (list.getSlidePanel()->getX(), 801) << "parked outside the right edge";
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);
@@ -120,14 +115,14 @@ TEST (GenericImageList, AutoCloseOffReportsAtOnceAndKeepsThePanelOpen)
     ChooserHost host;
     auto& list = *host.addGrainRow().getImageList();
     list.toggle();
-    KitTestHost::pump (400);
+    ASSERT_TRUE (host.waitUntilIdle (list));
 
     host.clickCentre (*list.getAutoCloseCheckbox());
     EXPECT_FALSE (host.settings->getBoolValue ("shouldCloseImageList", true));
     EXPECT_TRUE (host.settings->getFile().existsAsFile()) << "saved at once";
 
     host.clickCentre (*list.getThumbnail (1));
-    KitTestHost::pump (30);
+    ASSERT_TRUE (host.waitUntilIdle (list));
     EXPECT_EQ (host.recorder.picks, std::vector<int> { 1 });
     EXPECT_TRUE (list.isOpen());
     EXPECT_EQ (list.getSlidePanel()->getX(), 544);
@@ -135,7 +130,7 @@ TEST (GenericImageList, AutoCloseOffReportsAtOnceAndKeepsThePanelOpen)
     // Escape acts as the close button.
     EXPECT_TRUE (list.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), list.getSlidePanel()));
     EXPECT_FALSE (list.isOpen());
-    KitTestHost::pump (400);
+    ASSERT_TRUE (host.waitUntilIdle (list));
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
@@ -145,17 +140,17 @@ TEST (GenericImageList, ReleaseOutsideClosesSilentlyAndReopeningRestoresTheView)
     auto& list = *host.addGrainRow().getImageList();
     list.setColumnCount (2); // 107-pixel thumbnails: rows at 5, 125, 245, 365
     list.toggle();
-    KitTestHost::pump (400);
+    ASSERT_TRUE (host.waitUntilIdle (list));
     list.toggle();
     EXPECT_FALSE (list.isOpen()) << "toggle closes an open list";
-    KitTestHost::pump (400);
+    ASSERT_TRUE (host.waitUntilIdle (list));
 
     list.toggle();
-    KitTestHost::pump (400);
+    ASSERT_TRUE (host.waitUntilIdle (list));
     host.move ({ 100, 300 });
     host.press ({ 100, 300 });
     host.release ({ 100, 300 });
-    KitTestHost::pump (400);
+    ASSERT_TRUE (host.waitUntilIdle (list));
     EXPECT_FALSE (list.isOpen());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.recorder.picks.empty());
@@ -185,6 +180,7 @@ TEST (GenericImageList, SelectNameMatchesBareNamesIgnoringCaseAndFallsBackToTheF
         EXPECT_EQ (list.getSelectedIndex(), c.index) << c.name;
     }
 
+    ASSERT_TRUE (host.waitUntilIdle (list));
     EXPECT_TRUE (host.recorder.picks.empty()) << "selecting tells nobody";
 
     struct Target { int top, target; };
@@ -254,8 +250,7 @@ TEST (GenericImageList, FullWindowPanelClosesAfterTheAppContextIsGone)
     SxAppContext::setInstance (&host);
     EXPECT_FALSE (list.isOpen());
     const int slidOutX = parkedX + host.getWidth() + 1;
-    for (int wait = 0; wait < 40 && list.getSlidePanel()->getX() != slidOutX; ++wait)
-        KitTestHost::pump (50); // a loaded machine may take a while to run the animator's timer
+    ASSERT_TRUE (host.waitUntilIdle (list));
     EXPECT_EQ (list.getSlidePanel()->getX(), slidOutX) << "slid out by the window's width";
 }
 
@@ -267,7 +262,7 @@ TEST (ImageListButton, OnePreviewAtATimeClosingOnLeaveClickAndTimeout)
     list.setColumnCount (3);
     ASSERT_NE (dynamic_cast<ImageListButton*> (list.getThumbnail (0)), nullptr);
     list.toggle();
-    KitTestHost::pump (400);
+    ASSERT_TRUE (host.waitUntilIdle (list));
 
     auto* first = dynamic_cast<ImageListButton*> (list.getThumbnail (0));
     auto* second = dynamic_cast<ImageListButton*> (list.getThumbnail (1));
@@ -295,11 +290,11 @@ TEST (ImageListButton, OnePreviewAtATimeClosingOnLeaveClickAndTimeout)
     host.clickCentre (*first);
     EXPECT_EQ (ImageListButton::getCurrentHoverCallOut(), nullptr) << "a click closes the preview";
     EXPECT_EQ (list.getSelectedIndex(), 0) << "and picks the thumbnail";
-    KitTestHost::pump (450);
+    ASSERT_TRUE (host.waitUntilIdle (list));
 
     // During a quit, deleting the list leaves the preview alone.
     list.toggle();
-    KitTestHost::pump (400);
+    ASSERT_TRUE (host.waitUntilIdle (list));
     host.move (centre (*list.getThumbnail (1)));
     juce::Component::SafePointer<SxCallOutBox> shown (ImageListButton::getCurrentHoverCallOut());
     ASSERT_NE (shown.getComponent(), nullptr);
@@ -319,18 +314,15 @@ TEST (ImageListButton, PreviewDeletedWithItsWindowIsForgotten)
     list.setShowsHoverPreviews (true);
     list.setColumnCount (3);
     list.toggle();
-    KitTestHost::pump (400);
+    ASSERT_TRUE (host.waitUntilIdle (list));
     const auto centre = [&] (juce::Component& c) { return host.getLocalPoint (&c, c.getLocalBounds().getCentre()); };
 
-    // The pointer comes from outside the thumbnails each time: a late event of the real pointer
-    // or of an earlier window can leave the framework thinking it is over one already.
+    // The pointer comes from outside the thumbnails each time, after any late event of the real
+    // pointer or of an earlier window has been delivered.
     const auto hover = [&] (juce::Component& thumbnail) {
-        for (int nudge = 0; nudge < 5 && ImageListButton::getCurrentHoverCallOut() == nullptr; ++nudge)
-        {
-            host.move ({ 1, 1 });
-            KitTestHost::pump (20);
-            host.move (centre (thumbnail) + juce::Point<int> (nudge, 0));
-        }
+        host.move ({ 1, 1 });
+        ASSERT_TRUE (KitTestHost::waitUntilIdle());
+        host.move (centre (thumbnail));
     };
 
     hover (*list.getThumbnail (0));
@@ -392,7 +384,7 @@ TEST (GenericImageList, PanelDeletedBeforeTheListLeavesItUsableAndSafeToDelete)
     ChooserHost host;
     auto& list = *host.addGrainRow().getImageList();
     list.toggle();
-    KitTestHost::pump (400);
+    ASSERT_TRUE (host.waitUntilIdle (list));
     ASSERT_TRUE (list.isOpen());
 
     // A closing window deletes the panel it holds before the list that filled it.
@@ -410,11 +402,11 @@ TEST (GenericImageList, PanelDeletedBeforeTheListLeavesItUsableAndSafeToDelete)
     list.setColumnCount (3);
     ASSERT_NE (list.getSlidePanel(), nullptr);
     list.toggle();
-    KitTestHost::pump (400);
+    ASSERT_TRUE (host.waitUntilIdle (list));
     EXPECT_TRUE (list.isOpen());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), list.getSlidePanel());
     list.toggle();
-    KitTestHost::pump (400);
+    ASSERT_TRUE (host.waitUntilIdle (list));
     EXPECT_FALSE (list.isOpen());
 
     // Gone again, this time while closed: the list is deleted after it.

@@ -118,6 +118,7 @@ TEST (ImageListPresentations, FramedListFramesItsThumbnailsAndHandsTheCloseButto
 
     // The close button (and Escape) goes to the cancel handler, and only there.
     host.clickCentre (*list->getCloseButton());
+    ASSERT_TRUE (host.waitUntilIdle (*list));
     EXPECT_TRUE (cancels.reports.empty()) << "no handler yet: nothing happens";
     list->setCancelHandler (&cancels);
     host.clickCentre (*list->getCloseButton());
@@ -127,7 +128,7 @@ TEST (ImageListPresentations, FramedListFramesItsThumbnailsAndHandsTheCloseButto
     // A pick reaches the owner through the asynchronous update.
     host.clickCentre (*list->getThumbnail (4));
     EXPECT_TRUE (host.recorder.picks.empty());
-    KitTestHost::pump (30);
+    ASSERT_TRUE (host.waitUntilIdle (*list));
     EXPECT_EQ (host.recorder.picks, std::vector<int> { 4 });
     EXPECT_EQ (list->getSelectionFrame()->getPosition(), list->getThumbnail (4)->getPosition() - juce::Point<int> (3, 3));
 
@@ -149,7 +150,7 @@ TEST (ImageListPresentations, PlainListHasOnlyItsScrollerAndReportsPicks)
     EXPECT_EQ (list->getAutoCloseCheckbox(), nullptr);
 
     host.clickCentre (*list->getThumbnail (2));
-    KitTestHost::pump (30);
+    ASSERT_TRUE (host.waitUntilIdle (*list));
     EXPECT_EQ (host.recorder.picks, std::vector<int> { 2 });
 }
 
@@ -184,7 +185,7 @@ TEST (ImageListPresentations, CallOutOpensAtTheChooserButtonAndClosesOnAPick)
     EXPECT_TRUE (box->isDismissed());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);
-    KitTestHost::pump (30);
+    ASSERT_TRUE (host.waitUntilIdle (*list));
     EXPECT_EQ (host.recorder.picks, std::vector<int> { 5 });
 
     // Reopened, it shows the same panel in a new bubble; Escape closes it and picks nothing.
@@ -194,13 +195,13 @@ TEST (ImageListPresentations, CallOutOpensAtTheChooserButtonAndClosesOnAPick)
     host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_TRUE (list->getCallOutBox()->isDismissed());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
-    KitTestHost::pump (30);
+    ASSERT_TRUE (host.waitUntilIdle (*list));
     EXPECT_EQ (host.recorder.picks.size(), 1u);
 
     // Deleting the list while its call-out is open ends the modal state.
     host.clickCentre (*list->getChooserButton());
     list.reset();
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (host.controlsEnabled);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "support/LaterSteps.h"
+#include "support/PumpUntil.h"
 #include "uikit/SxAppContext.h"
+#include "uikit/SxComponent.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 /** A stand-in main component on the desktop, so that kit tests get real windows, real modal
@@ -84,10 +87,25 @@ public:
         return getPeer()->handleDragDrop (info);
     }
 
-    /** Runs the message loop for a while, so that timers and async calls happen. */
-    static void pump (int milliseconds)
+    /** Runs the message loop until the condition holds; false after the long time-out. */
+    template <typename Condition>
+    static bool pumpUntil (Condition condition, int timeoutMs = testsupport::waitTimeoutMs)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        return testsupport::pumpUntil (condition, timeoutMs);
+    }
+
+    /** Runs the message loop until the kit is idle: everything posted so far (async updates,
+        change messages, deferred deletions, drops) has been delivered and no release of a
+        blocked press is still to be told. A test that checks that something did not happen
+        waits for this first. Timers a component keeps for later are its own to report. */
+    static bool waitUntilIdle()
+    {
+        if (! pumpUntil ([] { return ! sx::isModalReleasePending(); }))
+            return false;
+
+        auto delivered = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        return pumpUntil ([&] { return *delivered; });
     }
 
     /** Runs the steps one after another, 60 ms apart, inside whatever loop is running (a

@@ -109,7 +109,7 @@ TEST (SxNamingDialog, SlidesInModalIgnoresReturnUntilOpenThenDeliversTheNameAfte
     EXPECT_EQ (dialog->getY(), -222);
     EXPECT_TRUE (recorder.names.isEmpty()); // only from a later turn of the message loop
 
-    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return dialog == nullptr; }));
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return dialog == nullptr; }));
     EXPECT_EQ (recorder.names, juce::StringArray ({ "Warm Sepia" }));
     EXPECT_EQ (recorder.yWhenTold, -222);
     EXPECT_EQ (recorder.childrenWhenTold, 0);
@@ -125,7 +125,7 @@ TEST (SxNamingDialog, EscapeClosesWithoutTellingTheOwner)
 
     EXPECT_TRUE (dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     clock.advance (400);
-    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return dialog == nullptr; }));
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return dialog == nullptr; }));
     EXPECT_TRUE (recorder.names.isEmpty());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
@@ -146,7 +146,7 @@ TEST (SxNamingDialog, OwnerDeletedWhileItSlidesAwayIsNeverTold)
     clock.advance (200);
 
     // A call to the deleted owner would crash here, or stop an AddressSanitizer run.
-    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return dialog == nullptr; }));
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return dialog == nullptr; }));
 }
 
 TEST (SxNamingDialog, NameBoxTakesTwentyLettersDigitsUnderscoresHyphensAndSpaces)

@@ -124,6 +124,7 @@ TEST (SliderRows, RgbRowListenerHearsEachSliderAndRefreshReadsAllTargets)
     EXPECT_FLOAT_EQ ((float) rgb.getSlider()->getValue(), 0.1f);
     EXPECT_FLOAT_EQ ((float) rgb.getGreenSlider()->getValue(), 0.2f);
     EXPECT_FLOAT_EQ ((float) rgb.getBlueSlider()->getValue(), 0.3f);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_TRUE (recorder.heard.empty()) << "a refresh reports nothing";
 
     rgb.getBlueSlider()->setValue (0.8, juce::sendNotificationSync);

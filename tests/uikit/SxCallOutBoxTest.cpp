@@ -45,7 +45,7 @@ void clickOn (const juce::Component& c, KitTestHost& host)
     const auto where = inHost (c, host);
     host.press (where);
     host.release (where);
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
 }
 
 /** A host with a button-sized target near its top, where popovers open. */
@@ -135,6 +135,7 @@ TEST (SxCallOutBox, EscapeWithAnyModifierDismissesAndReportsOnce)
         host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey, modifiers, 0));
         box.setVisible (true);
         box.setVisible (false);
+        ASSERT_TRUE (KitTestHost::waitUntilIdle());
         EXPECT_EQ (owner.told.size(), 1u) << "a dismissed box reports nothing more";
         EXPECT_FALSE (box.keyPressed (juce::KeyPress ('a')));
     }
@@ -154,12 +155,12 @@ TEST (SxCallOutBox, PressOutsideIsSilentAndItsReleaseDismisses)
 
     host.move ({ 20, 280 });
     host.press ({ 20, 280 });
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (look.beeps, 0);
     EXPECT_FALSE (box.isDismissed()) << "the press alone keeps the box";
 
     host.release ({ 20, 280 });
-    KitTestHost::pump (60);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_TRUE (box.isDismissed());
     EXPECT_EQ (owner.told.size(), 1u);
     EXPECT_FALSE (box.isCurrentlyModal());
@@ -257,6 +258,7 @@ TEST (SxPopoverComboBox, DismissalReportsClosedAndTheOwnerMayDeleteTheBoxWhenCho
     SxPopoverComboBox kept ("saveChoice", 100, 150, true);
     host.show (kept, recorder, { "Save Image" });
     host.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (recorder.closed, 1);
     EXPECT_TRUE (recorder.chosen.empty());
 

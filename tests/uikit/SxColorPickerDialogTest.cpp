@@ -79,7 +79,7 @@ TEST (SxColorPickerDialog, WideFormIsAModalCallOutThatReportsLiveAndClosesSilent
     });
 
     host.click (host.centreOf (picker)); // returns once the dialog has closed
-    KitTestHost::pump (100);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
 
     EXPECT_TRUE (modal);
     EXPECT_TRUE (panelInCallOut);
@@ -131,7 +131,7 @@ TEST (SxColorPickerDialog, NarrowFormCoversTheMainComponentAndOnlyDoneOrEscapeCl
     EXPECT_EQ (picker.getDialogPanel(), panel);
 
     host.click (host.inColourSpace ({ 0.2f, 0.6f }));
-    KitTestHost::pump (50);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     ASSERT_EQ (host.recorder.colours.size(), 1u) << "live report";
 
     host.click (host.centreOf (*done));
@@ -158,7 +158,8 @@ TEST (SxColorPickerDialog, DeletedWhileOpenLeavesNothingBehind)
 
         const auto later = KitTestHost::runLater ({ [&] { delete host.picker.getComponent(); } });
         host.click (host.centreOf (*host.picker));
-        KitTestHost::pump (150);
+        ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return host.picker == nullptr; })) << width;
+        ASSERT_TRUE (KitTestHost::waitUntilIdle());
 
         EXPECT_EQ (host.picker.getComponent(), nullptr) << width;
         EXPECT_EQ (host.getNumChildComponents(), childrenBefore - 1) << "no panel left behind: " << width;

@@ -94,7 +94,7 @@ TEST (SxColorPicker, EyedropperTakesThePixelUnderTheMouseAndAClickOffThePictureC
     });
 
     host.click (centreOf (*picker, host)); // returns when the call-out has closed
-    KitTestHost::pump (100);               // lets the last, guarding step run out
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
 
     EXPECT_TRUE (openWhileLooping);
     EXPECT_TRUE (interceptInstalled);
@@ -121,7 +121,8 @@ TEST (SxColorPicker, DeletedDuringItsModalLoopLeavesNothingBehind)
 
     const auto later = KitTestHost::runLater ({ [&] { delete picker.getComponent(); } });
     host.click (centreOf (*picker, host));
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return picker == nullptr; }));
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
 
     EXPECT_EQ (picker.getComponent(), nullptr);
     EXPECT_EQ (host.document.intercept, nullptr);
@@ -182,6 +183,7 @@ TEST (SxColorPicker, LabelRowIgnoresTheSameColourWhileTheChipRowWritesAndReports
     EXPECT_EQ (row->getLabel()->getRight(), row->getPicker()->getX() - 3);
 
     row->colorPickerChanged (row->getPicker(), background);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_TRUE (recorder.controls.empty());
     row->colorPickerChanged (row->getPicker(), argb::pack (255, 9, 9, 9));
     EXPECT_EQ (background, argb::pack (255, 9, 9, 9));
@@ -200,5 +202,6 @@ TEST (SxColorPicker, LabelRowIgnoresTheSameColourWhileTheChipRowWritesAndReports
     tone = argb::pack (255, 40, 50, 60);
     chip->updateComponent();
     EXPECT_EQ (chip->getPicker()->getPackedColor(), tone);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (recorder.controls.size(), 2u) << "a refresh reports nothing";
 }

@@ -170,10 +170,11 @@ TEST (SxInputCloseComponent, ReleaseOverBlockedPanelClosesItAndNeverReachesThePa
 
     host.move ({ 50, 50 });
     host.press ({ 50, 50 });
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_NE (box.getComponent(), nullptr); // the press alone is only refused
     host.release ({ 50, 50 });
-    KitTestHost::pump (50);
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return box == nullptr; }));
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
 
     EXPECT_EQ (box.getComponent(), nullptr);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
@@ -200,7 +201,7 @@ TEST (SxInputCloseComponent, ClickInsideItKeepsItOpen)
     host.move ({ 260, 60 });
     host.press ({ 260, 60 });
     host.release ({ 260, 60 });
-    KitTestHost::pump (40);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     ASSERT_NE (box.getComponent(), nullptr);
     EXPECT_TRUE (box->isCurrentlyModal());
     host.exitModalComponent (box.getComponent());
@@ -218,7 +219,7 @@ TEST (SxInputCloseComponent, FileDropClosesItAndIsThenDelivered)
     box->setBounds (250, 50, 100, 100);
 
     EXPECT_TRUE (host.dropFiles ({ 40, 40 }, { "/tmp/a.jpg" }));
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
 
     EXPECT_EQ (box.getComponent(), nullptr);
     EXPECT_EQ (target.dropped, juce::StringArray { "/tmp/a.jpg" });
@@ -236,7 +237,7 @@ TEST (SxInputCloseComponent, DropStaysDiscardedWhileAnotherModalPanelBlocksTheTa
     host.enterModalComponent (&dialog, true);
 
     host.dropFiles ({ 40, 40 }, { "/tmp/a.jpg" });
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_TRUE (target.dropped.isEmpty());
     EXPECT_TRUE (dialog.isCurrentlyModal());
     host.exitModalComponent (&dialog);

@@ -51,7 +51,7 @@ TEST (SxMainLookAndFeel, RefusedClicksBeepOnlyWhileTheMainComponentAllowsIt)
     {
         host.press ({ 50, 50 });
         host.release ({ 50, 50 });
-        KitTestHost::pump (30);
+        ASSERT_TRUE (KitTestHost::waitUntilIdle());
     };
 
     // A framework modal state with the flag still set beeps as the framework intends.

@@ -105,7 +105,7 @@ TEST_F (BoundSlider, ReleaseAfterAChangeWritesTheModelBeforeListenersHear)
     EXPECT_EQ (model, 0.73f);
     EXPECT_TRUE (heard.empty());
     EXPECT_EQ (control.getSlider()->getCurrentPopupDisplay(), nullptr);
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (heard, std::vector<float> { 0.73f });
     EXPECT_EQ (modelWhenHeard, 0.73f);
 }
@@ -118,7 +118,7 @@ TEST_F (BoundSlider, DragBackToTheStartingValueWritesAndReportsNothing)
     host.drag ({ xFor (0.5), 30 });
     model = 0.25f; // a write would overwrite this
     host.release ({ xFor (0.5), 30 });
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (model, 0.25f);
     EXPECT_TRUE (heard.empty());
 }
@@ -127,7 +127,7 @@ TEST_F (BoundSlider, RefreshMovesTheThumbOnly)
 {
     model = 0.2f;
     control.updateComponent();
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_NEAR (control.getSlider()->getValue(), 0.2, 1.0e-9);
     EXPECT_TRUE (heard.empty());
 
@@ -144,7 +144,7 @@ TEST_F (BoundSlider, DisabledSliderIgnoresTheMouse)
     host.press ({ xFor (0.5), 30 });
     host.drag ({ xFor (0.9), 30 });
     host.release ({ xFor (0.9), 30 });
-    KitTestHost::pump (30);
+    ASSERT_TRUE (KitTestHost::waitUntilIdle());
     EXPECT_EQ (model, 0.5f);
     EXPECT_DOUBLE_EQ (control.getSlider()->getValue(), 0.5);
     EXPECT_TRUE (heard.empty());

@@ -232,18 +232,21 @@ TEST (TabBubble, FadesInStaysFadesOutThenDeletesItselfAndItsBubble)
     first->timerCallback (SxTabTextAnimationComponent::deleteTimer);
     EXPECT_EQ (bubble, nullptr);
 
-    // Two bubbles in quick succession, each on its own schedule, on the real loop.
+    // Two bubbles in quick succession, each on its own schedule, on the real loop: the second,
+    // shown while the first fades out, goes after it.
     auto* a = new SxTabTextAnimationComponent();
     auto* b = new SxTabTextAnimationComponent();
     a->setDisplayTime (0);
     b->setDisplayTime (0);
-    juce::Component::SafePointer<SxImageComponent> bubbleA = a->getBubble(), bubbleB = b->getBubble();
+    DeletionLog log;
+    log.watch (*a->getBubble(), "first");
+    log.watch (*b->getBubble(), "second");
+    juce::Component::SafePointer<SxTabTextAnimationComponent> fading (a);
     a->show (20);
-    ControlsTestHost::pump (150);
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return ! fading->isTimerRunning (SxTabTextAnimationComponent::fadeOutTimer); }));
     b->show (20);
-    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return bubbleA == nullptr; }));
-    EXPECT_NE (bubbleB, nullptr);
-    ASSERT_TRUE (ControlsTestHost::pumpUntil ([&] { return bubbleB == nullptr; }));
+    ASSERT_TRUE (KitTestHost::pumpUntil ([&] { return log.events.size() == 2; }));
+    EXPECT_EQ (log.events, (std::vector<std::string> { "first deleted", "second deleted" }));
     EXPECT_EQ (bubblesOn (host), 0);
 }
 
