@@ -31,8 +31,9 @@ configure() {
 }
 
 # Tests with windows take turns on their X server (they share its pointer and focus), so
-# without a display of our own the window tests run in two streams, each on a virtual server of
-# its own: the application's tests, and all the others.
+# without a display of our own the window tests run in three streams, each on a virtual server
+# of its own: the application's tests in two halves (every other test; they are most of the
+# time and mostly wait on their windows), and all the others.
 run_ctest() {
   local dir=$1; shift
   local ctest=(ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" "$@")
@@ -41,15 +42,19 @@ run_ctest() {
     return
   fi
   # Each test program lists its tests when ctest first reads it, writing the list into the build
-  # folder: done once here, so that the two streams do not both write it at once.
+  # folder: done once here, so that the streams do not write it at once.
   ctest --test-dir "$dir" -N >/dev/null
-  local logs result=0
+  local logs result=0 first second
   logs=$(mktemp -d)
-  with_virtual_display 90 "${ctest[@]}" -L '^app$' >"$logs/app" 2>&1 &
-  local app=$!
+  with_virtual_display 90 "${ctest[@]}" -L '^app$' -I 1,,2 >"$logs/app-1" 2>&1 &
+  first=$!
+  with_virtual_display 110 "${ctest[@]}" -L '^app$' -I 2,,2 >"$logs/app-2" 2>&1 &
+  second=$!
   with_virtual_display 140 "${ctest[@]}" -LE '^app$' >"$logs/other" 2>&1 || result=1
-  wait "$app" || result=1
-  echo "-- the application's tests --"; cat "$logs/app"
+  wait "$first" || result=1
+  wait "$second" || result=1
+  echo "-- the application's tests, first half --"; cat "$logs/app-1"
+  echo "-- the application's tests, second half --"; cat "$logs/app-2"
   echo "-- the other tests --"; cat "$logs/other"
   rm -rf "$logs"
   return $result
