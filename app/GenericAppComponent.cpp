@@ -8,6 +8,7 @@
 #include "app/SxAdvertisementClass.h"
 #include "app/SxEmailSignupDialog.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace
@@ -15,8 +16,9 @@ namespace
 std::atomic<GenericAppComponent*> theInstance { nullptr };
 } // namespace
 
-GenericAppComponent::GenericAppComponent()
+GenericAppComponent::GenericAppComponent (const ProductCapabilities& productCapabilities)
     : juce::ImageComponent (juce::String()),
+      capabilities (productCapabilities),
       layerManager (std::make_unique<LayerManager>())
 {
     theInstance.store (this);
@@ -57,6 +59,8 @@ GenericAppComponent* GenericAppComponent::getInstance() noexcept
 
 bool GenericAppComponent::shouldShowActivityOverlay()
 {
+    if (! capabilities.showsActivityOverlay)
+        return false;
     if (overlaySuppressedOnce)
     {
         overlaySuppressedOnce = false;
@@ -65,15 +69,27 @@ bool GenericAppComponent::shouldShowActivityOverlay()
     return true;
 }
 
-bool GenericAppComponent::isHost (int kind) const
+bool GenericAppComponent::isHost (HostKind kind) const
 {
+    auto heldIsOneOf = [this] (std::initializer_list<HostKind> group) {
+        return std::find (group.begin(), group.end(), hostKind) != group.end();
+    };
+
     switch (kind)
     {
-        case 1: return hostKind == 1 || hostKind == 2 || hostKind == 3 || hostKind == 4
-                       || hostKind == 8 || hostKind == 9 || hostKind == 10;
-        case 7: return hostKind == 5 || hostKind == 6 || hostKind == 7;
-        default: return hostKind == kind;
+        case HostKind::anyPluginHost:
+            return heldIsOneOf ({ HostKind::anyPluginHost, HostKind::photoshop, HostKind::aperture, HostKind::lightroom,
+                                  HostKind::applePhotos, HostKind::paintShop, HostKind::affinityPhoto });
+        case HostKind::touchHost:
+            return heldIsOneOf ({ HostKind::touchPlatform, HostKind::touchPlatformAlternate, HostKind::touchHost });
+        default:
+            return hostKind == kind;
     }
+}
+
+bool GenericAppComponent::isAnyHostOf (std::initializer_list<HostKind> kinds) const
+{
+    return std::any_of (kinds.begin(), kinds.end(), [this] (HostKind kind) { return isHost (kind); });
 }
 
 void GenericAppComponent::setImages (OwnedImage source, OwnedImage working)

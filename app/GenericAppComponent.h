@@ -22,6 +22,8 @@
 #include "app/ColorHistoryAddon.h"
 #include "app/EffectCategory.h"
 #include "app/GenericAppDocument.h"
+#include "app/HostKind.h"
+#include "app/ProductCapabilities.h"
 #include "app/SxPreferenceComponent.h"
 #include "app/SxUndo.h"
 #include "uikit/EaseComponentAnimator.h"
@@ -40,6 +42,7 @@ class SxToolTabController;
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -76,7 +79,8 @@ class GenericAppComponent : public ColorHistoryAddon,
                             public LayerControllerDelegate
 {
 public:
-    GenericAppComponent();
+    /** The product hands over its capability answers here, once. */
+    explicit GenericAppComponent (const ProductCapabilities& productCapabilities = {});
     ~GenericAppComponent() override;
 
     /** The one main component; nullptr before it is made and after it is gone. */
@@ -98,44 +102,48 @@ public:
     int getCurrentVersionNumber() const noexcept { return currentVersionNumber; }
     int getLastVersionNumber() const noexcept { return lastVersionNumber; }
 
-    // Capabilities ---------------------------------------------------------------------
-    virtual bool showsCategorySelector() const { return false; }
-    virtual bool showsRandomizeInLayersMode() const { return false; }
-    virtual bool detectsHostFromParentProcess() const { return false; }
-    virtual bool isLayersMode() const { return false; }
-    virtual bool hasLayerPanel() const { return false; }
-    bool supportsStartupSettings() const override { return false; }
-    virtual bool supportsProjects() const { return false; }
-    virtual bool supportsNewProject() const { return false; }
-    virtual bool usesPresetCategories() const { return false; }
-    virtual bool showsProjectsInBrowser() const { return false; }
-    int getMaxLayers() const override { return 10; }
-    virtual bool supportsCrop() const { return true; }
-    virtual bool showsRevealPresetFolder() const { return false; }
+    // Capabilities: the product's answers, read from what it filled in ---------------------------
+    const ProductCapabilities& getCapabilities() const noexcept { return capabilities; }
+    virtual bool showsCategorySelector() const { return capabilities.showsCategorySelector; }
+    virtual bool showsRandomizeInLayersMode() const { return capabilities.showsRandomizeInLayersMode; }
+    virtual bool detectsHostFromParentProcess() const { return capabilities.detectsHostFromParentProcess; }
+    virtual bool isLayersMode() const { return capabilities.layersMode; }
+    virtual bool hasLayerPanel() const { return capabilities.hasLayerPanel; }
+    bool supportsStartupSettings() const override { return capabilities.supportsStartupSettings; }
+    virtual bool supportsProjects() const { return capabilities.supportsProjects; }
+    virtual bool supportsNewProject() const { return capabilities.supportsNewProject; }
+    virtual bool usesPresetCategories() const { return capabilities.usesPresetCategories; }
+    virtual bool showsProjectsInBrowser() const { return capabilities.showsProjectsInBrowser; }
+    int getMaxLayers() const override { return capabilities.maxLayers; }
+    virtual bool supportsCrop() const { return capabilities.supportsCrop; }
+    virtual bool showsRevealPresetFolder() const { return capabilities.showsRevealPresetFolder; }
     virtual bool cropResetsLayers() const { return isLayersMode(); }
-    virtual bool usesBackgroundColor() const { return true; }
+    virtual bool usesBackgroundColor() const { return capabilities.usesBackgroundColor; }
 
-    /** True, except once after the overlay-suppress flag was set. */
+    /** The product's answer, except false once after the overlay-suppress flag was set. */
     virtual bool shouldShowActivityOverlay();
-    bool showsRenderActivityAfterLoad() const override { return true; }
-    virtual bool showsPresetPreviews() const { return false; }
-    virtual bool supportsManualRender() const { return false; }
-    virtual bool limitsSourceImageSize() const { return false; }
-    virtual int getMaxImageSize() const { return 4096; }
-    virtual juce::Rectangle<float> getWorkingImageBounds() const { return { 0.0f, 0.0f, 1300.0f, 1300.0f }; }
-    virtual int getWorkingImageFitMode() const { return 0; }
-    virtual bool addsLoadNoise() const { return false; }
-    virtual bool supportsOriginalButton() const { return true; }
-    virtual bool usesCenteredToolBar() const { return false; }
-    virtual bool hasProductTips() const { return false; }
-    virtual bool hasSecondaryTips() const { return false; }
-    virtual bool rendersHiResInBackground() const { return true; }
+    bool showsRenderActivityAfterLoad() const override { return capabilities.showsRenderActivityAfterLoad; }
+    virtual bool showsPresetPreviews() const { return capabilities.showsPresetPreviews; }
+    virtual bool supportsManualRender() const { return capabilities.supportsManualRender; }
+    virtual bool limitsSourceImageSize() const { return capabilities.limitsSourceImageSize; }
+    virtual int getMaxImageSize() const { return capabilities.maxImageSize; }
+    virtual juce::Rectangle<float> getWorkingImageBounds() const { return capabilities.workingImageBounds; }
+    virtual int getWorkingImageFitMode() const { return capabilities.workingImageFitMode; }
+    virtual bool addsLoadNoise() const { return capabilities.addsLoadNoise; }
+    virtual bool supportsOriginalButton() const { return capabilities.supportsOriginalButton; }
+    virtual bool usesCenteredToolBar() const { return capabilities.usesCenteredToolBar; }
+    virtual bool hasProductTips() const { return capabilities.hasProductTips; }
+    virtual bool hasSecondaryTips() const { return capabilities.hasSecondaryTips; }
+    virtual bool rendersHiResInBackground() const { return capabilities.rendersHiResInBackground; }
 
-    /** Kind 1 stands for every plug-in host kind, kind 7 for the in-place kinds 5 to 7. */
-    virtual bool isHost (int kind) const;
-    virtual bool isPluginHost() const { return isHost (1); }
-    int getHostKind() const noexcept { return hostKind; }
-    void setHostKind (int kind) noexcept { hostKind = kind; }
+    /** Whether the session works for that host; anyPluginHost and touchHost ask for their group. */
+    virtual bool isHost (HostKind kind) const;
+    virtual bool isPluginHost() const { return isHost (HostKind::anyPluginHost); }
+
+    /** Whether the session works for any of those hosts. */
+    bool isAnyHostOf (std::initializer_list<HostKind> kinds) const;
+    HostKind getHostKind() const noexcept { return hostKind; }
+    void setHostKind (HostKind kind) noexcept { hostKind = kind; }
 
     // State the other subsystems read ------------------------------------------------------
     LayerManager& getLayerManager() noexcept { return *layerManager; }
@@ -245,16 +253,17 @@ public:
     virtual std::vector<EffectCategory>& getCategories() noexcept { return categories; }
     virtual juce::StringArray getCategoryNames() const;
     virtual juce::Array<juce::Image> getCategoryIcons() const;
-    virtual void selectCategoryByName (const juce::String& name, int effectIndex, bool flag);
-    virtual void setCategory (int categoryIndex, int effectIndex, bool flag);
+    virtual void selectCategoryByName (const juce::String& name, int effectIndex, bool renderNow);
+    virtual void setCategory (int categoryIndex, int effectIndex, bool renderNow);
     virtual void restartPresetPreviews();
     virtual void effectSelected (int effectIndex);
     virtual int getRandomEffectIndex();
     virtual void randomizeCurrentEffect();
     virtual void randomizeAll();
 
-    /** Makes the current category's effect at that index the stack's effect layer. */
-    virtual void selectEffect (int effectIndex, bool flag);
+    /** Makes the current category's effect at that index the stack's effect layer; with
+        renderNow the stack asks for a preview render at once, otherwise the caller renders. */
+    virtual void selectEffect (int effectIndex, bool renderNow);
 
     /** Stops the preset-preview worker, waiting for it; nothing while there is none. */
     virtual void stopPresetPreviews();
@@ -335,6 +344,8 @@ protected:
 private:
     void setMainControlsEnabled (bool enabled, bool keepPhotoButton);
 
+    const ProductCapabilities capabilities;
+
     std::unique_ptr<LayerManager> layerManager;
     OwnedImage sourceImage;
     OwnedImage workingImage;
@@ -343,7 +354,14 @@ private:
 
     // Render control, document view, undo and categories -------------------------------------
     void restoreSnapshot (const SxPropertySet& snapshot);
-    void categoryChanged (int effectIndex, bool flag);
+    void categoryChanged (int effectIndex, bool renderNow);
+
+    /** A random effect of the current category, every layer randomised, rendered (timer 301). */
+    void randomizeWithRandomEffect();
+
+    /** The first effect of the category, unless a render is running (timer 302). */
+    void selectFirstEffectWhenIdle();
+
     void writeSetting (const juce::String& key, const juce::var& value);
     int readIntSetting (const juce::String& key, int fallback);
 
@@ -368,7 +386,7 @@ private:
     void finishRunningPreview();
     void shutDownRenderControl();
     juce::Component::SafePointer<SxTool> currentTool;
-    int hostKind = 0;
+    HostKind hostKind = HostKind::standalone;
     bool useImageLocation = false;
     bool quitting = false;
     bool automaticApply = false;
@@ -527,6 +545,9 @@ public:
 private:
     int activityJobsRunning = 0;
     bool quitWaitingForJob = false;
+
+    /** Timer 4001: tells the user the defaults were kept (not waited for). */
+    void announceStartupSettings();
 
 public:
 
@@ -705,6 +726,14 @@ private:
     EaseComponentAnimator generalAnimator;
     juce::Component::SafePointer<SxPreferenceComponent> preferencePanel;
 
+    /** Timer 601: the slid-up panel ends its modal state and is deleted. */
+    void finishClosingPreferences();
+
+    /** Timers 100 and 101: the panel settles where its slide was going, the other arrow shows. */
+    void finishEffectPanelSlide (bool shown);
+    void focusDocumentView();
+    void fitDocumentAfterLoad();
+
     // Tools on the picture: the spotlight tool for the effects' rows, the space-bar pan -------
 public:
     std::unique_ptr<SxTool> createEllipseTool (SxEllipseToolCallback& effect) override;
@@ -848,11 +877,12 @@ public:
     virtual void presetStripEffectSelected (const juce::String& effectTypeName);
     virtual void clearRenderedPresetPreviews();
 
-protected:
-    /** Handles the preset timers; false for other ids. */
-    bool presetTimerCallback (int timerId);
-
 private:
+    /** Timer 3005: the previews start once a photo is shown, the controls are enabled and the
+        renderer is idle; until then the timer is started again. */
+    void startPresetPreviewsWhenReady();
+    void rebuildPresetStrip();
+    void placeNamingDialog();
     void applyPresetSettings (const SxPropertySet& settings);
 
     /** Layers mode's deferred application: a layer preset (".prel", or one in "Layer_Presets")
@@ -964,7 +994,7 @@ public:
     const juce::String& getHostCategoryName() const noexcept { return hostCategoryName; }
     int getActionDataLength() const noexcept { return actionDataLength; }
     const juce::MemoryBlock& getPackedResult() const noexcept { return packedResult; }
-    bool usesExchangeFiles() const { return isHost (2) || isHost (9) || isHost (10); }
+    bool usesExchangeFiles() const { return isAnyHostOf ({ HostKind::photoshop, HostKind::paintShop, HostKind::affinityPhoto }); }
 
     static constexpr int reloadHostImageTimerId = 8300;
 

@@ -77,7 +77,7 @@ juce::Array<juce::Image> GenericAppComponent::getCategoryIcons() const
     return icons;
 }
 
-void GenericAppComponent::selectCategoryByName (const juce::String& name, int effectIndex, bool flag)
+void GenericAppComponent::selectCategoryByName (const juce::String& name, int effectIndex, bool renderNow)
 {
     int found = 0;
     for (size_t i = 0; i < categories.size(); ++i)
@@ -91,23 +91,23 @@ void GenericAppComponent::selectCategoryByName (const juce::String& name, int ef
         return;
 
     currentCategoryIndex = found;
-    categoryChanged (effectIndex, flag);
+    categoryChanged (effectIndex, renderNow);
 }
 
-void GenericAppComponent::setCategory (int categoryIndex, int effectIndex, bool flag)
+void GenericAppComponent::setCategory (int categoryIndex, int effectIndex, bool renderNow)
 {
     if (categoryIndex == currentCategoryIndex || categories.empty())
         return;
 
     currentCategoryIndex = juce::jlimit (0, (int) categories.size() - 1, categoryIndex);
-    categoryChanged (effectIndex, flag);
+    categoryChanged (effectIndex, renderNow);
 }
 
-void GenericAppComponent::categoryChanged (int effectIndex, bool flag)
+void GenericAppComponent::categoryChanged (int effectIndex, bool renderNow)
 {
     writeSetting ("LastCategory", currentCategoryIndex);
     presetStripCategoryChanged (getCurrentCategoryName());
-    selectEffect (effectIndex, flag);
+    selectEffect (effectIndex, renderNow);
 }
 
 void GenericAppComponent::restartPresetPreviews()
@@ -156,10 +156,26 @@ void GenericAppComponent::randomizeAll()
         return;
     }
 
+    randomizeWithRandomEffect();
+}
+
+void GenericAppComponent::randomizeWithRandomEffect()
+{
     selectEffect (getRandomEffectIndex(), false);
     layerManager->randomizeAll();
     layerManager->markAllDirty();
     renderPreview();
+    pushUndoSnapshot();
+    startTimer (presetPreviewTimerId, 2000);
+}
+
+void GenericAppComponent::selectFirstEffectWhenIdle()
+{
+    stopTimer (pendingPresetFileTimerId);
+    if (isPreviewRendering() || isRenderBusy())
+        return;
+
+    selectEffect (0, true);
     pushUndoSnapshot();
     startTimer (presetPreviewTimerId, 2000);
 }

@@ -109,7 +109,7 @@ void GenericAppComponent::controlChanged (juce::Component* control)
     juce::Component::SafePointer<juce::Component> watched (control);
     dispatch (controlActions, *this, *control);
 
-    if (watched != nullptr && isHost (1))
+    if (watched != nullptr && isPluginHost())
         dispatch (hostQuitAlertActions, *this, *control);
 }
 
@@ -188,102 +188,46 @@ void GenericAppComponent::timerCallback (int timerId)
 
     switch (timerId)
     {
-        case hidePanelTimerId:
-            if (effectControlPanel != nullptr)
-            {
-                panelAnimator.cancelAnimation (effectControlPanel, false);
-                sx::setBounds (*effectControlPanel, "parent.width, topBar.height, left + 256, presetControlComponent.top");
-            }
-            if (auto* showArrow = findControl ("leftArrowButton"))
-            {
-                showArrow->setVisible (true);
-                generalAnimator.fadeIn (showArrow, 300);
-                showArrow->setEnabled (true);
-                sx::setBounds (*showArrow, showArrowBounds);
-            }
-            break;
+        case hidePanelTimerId: finishEffectPanelSlide (false); break;
+        case showPanelTimerId: finishEffectPanelSlide (true); break;
+        case pendingPresetFileTimerId: applyPendingPresetFile(); break;
+        case randomEffectTimerId: randomizeWithRandomEffect(); break;
+        case pendingEffectSelectionTimerId: selectFirstEffectWhenIdle(); break;
+        case namingDialogPlacementTimerId: placeNamingDialog(); break;
+        case presetStripRebuildTimerId: rebuildPresetStrip(); break;
+        case reopenPresetDialogTimerId: showSavePresetDialog(); break;
+        case reopenLayerPresetDialogTimerId: showSaveLayerPresetDialog(); break;
+        case closePreferencesTimerId: finishClosingPreferences(); break;
+        case savePhotoLaterTimerId: savePhoto(); break;
+        case presetPreviewTimerId: startPresetPreviewsWhenReady(); break;
+        case startupSettingsTimerId: announceStartupSettings(); break;
+        case fitAfterLoadTimerId: fitDocumentAfterLoad(); break;
+        case swapFileTimerId: writeSwapFileWhenIdle(); break;
+        case reloadHostImageTimerId: reloadHostImage(); break;
+        case documentFocusTimerId: focusDocumentView(); break;
+        default: break;
+    }
+}
 
-        case showPanelTimerId:
-            if (effectControlPanel != nullptr)
-            {
-                panelAnimator.cancelAnimation (effectControlPanel, false);
-                sx::setBounds (*effectControlPanel, "parent.width - 256, topBar.height, left + 256, presetControlComponent.top");
-            }
-            if (auto* hideArrow = findControl ("arrowRightButton"))
-                hideArrow->setAlpha (1.0f);
-            break;
+void GenericAppComponent::finishEffectPanelSlide (bool shown)
+{
+    if (effectControlPanel != nullptr)
+    {
+        panelAnimator.cancelAnimation (effectControlPanel, false);
+        sx::setBounds (*effectControlPanel, shown ? "parent.width - 256, topBar.height, left + 256, presetControlComponent.top"
+                                                  : "parent.width, topBar.height, left + 256, presetControlComponent.top");
+    }
 
-        case randomEffectTimerId:
-            selectEffect (getRandomEffectIndex(), false);
-            getLayerManager().randomizeAll();
-            getLayerManager().markAllDirty();
-            renderPreview();
-            pushUndoSnapshot();
-            startTimer (presetPreviewTimerId, 2000);
-            break;
-
-        case pendingEffectSelectionTimerId:
-            stopTimer (pendingPresetFileTimerId);
-            if (! isPreviewRendering() && ! isRenderBusy())
-            {
-                selectEffect (0, true);
-                pushUndoSnapshot();
-                startTimer (presetPreviewTimerId, 2000);
-            }
-            break;
-
-        case namingDialogPlacementTimerId:
-            if (auto* dialog = getCurrentNamingDialog())
-                sx::setBounds (*dialog, "(parent.width / 2) - (width / 2), 5, left+600, top+200");
-            break;
-
-        case closePreferencesTimerId:
-            if (auto* panel = preferencePanel.getComponent())
-            {
-                generalAnimator.cancelAllAnimations (true);
-                exitModalComponent (panel);
-                delete panel;
-            }
-            break;
-
-        case savePhotoLaterTimerId:
-            savePhoto();
-            break;
-
-        case presetPreviewTimerId:
-            // The previews wait for a photo, enabled controls and an idle renderer.
-            if (showsPresetPreviews() && (getWorkingImage() == nullptr || ! controlsEnabled || isRenderBusy()))
-                startTimer (presetPreviewTimerId, 100);
-            else
-                presetTimerCallback (timerId);
-            break;
-
-        case startupSettingsTimerId:
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Default Settings",
-                                                    "Your current layers and effects have been saved as a default setting. "
-                                                    "The next time you open an image these settings will be applied automatically");
-            break;
-
-        case reloadHostImageTimerId:
-            reloadHostImage();
-            break;
-
-        case documentFocusTimerId:
-            if (auto* document = getDocument())
-                document->grabKeyboardFocus();
-            break;
-
-        case swapFileTimerId:
-            writeSwapFileWhenIdle();
-            break;
-
-        case fitAfterLoadTimerId:
-            if (auto* document = getDocument())
-                document->fitToView (false);
-            break;
-
-        default:
-            presetTimerCallback (timerId);
-            break;
+    if (shown)
+    {
+        if (auto* hideArrow = findControl ("arrowRightButton"))
+            hideArrow->setAlpha (1.0f);
+    }
+    else if (auto* showArrow = findControl ("leftArrowButton"))
+    {
+        showArrow->setVisible (true);
+        generalAnimator.fadeIn (showArrow, 300);
+        showArrow->setEnabled (true);
+        sx::setBounds (*showArrow, showArrowBounds);
     }
 }

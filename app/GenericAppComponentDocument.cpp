@@ -17,6 +17,18 @@ void GenericAppComponent::createDocumentView()
     sx::setBounds (*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
 }
 
+void GenericAppComponent::focusDocumentView()
+{
+    if (documentView != nullptr)
+        documentView->grabKeyboardFocus();
+}
+
+void GenericAppComponent::fitDocumentAfterLoad()
+{
+    if (documentView != nullptr)
+        documentView->fitToView (false);
+}
+
 void GenericAppComponent::repaintDocument()
 {
     if (documentView != nullptr)

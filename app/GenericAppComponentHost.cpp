@@ -32,8 +32,9 @@ void GenericAppComponent::detectHost (const juce::String& commandLine)
             rest = rest.trimCharactersAtStart (name);
         }
 
-    static const struct { const char* name; int kind; } kinds[] = {
-        { "lightroom", 4 }, { "photoshop", 2 }, { "paintShop", 9 }, { "Affinity", 10 }
+    static const struct { const char* name; HostKind kind; } kinds[] = {
+        { "lightroom", HostKind::lightroom }, { "photoshop", HostKind::photoshop },
+        { "paintShop", HostKind::paintShop }, { "Affinity", HostKind::affinityPhoto }
     };
     for (const auto& k : kinds)
         if (hostName.equalsIgnoreCase (k.name))
@@ -58,7 +59,7 @@ void GenericAppComponent::setExchangeBaseFolder (const juce::String& base)
 
 void GenericAppComponent::setupExchangePaths()
 {
-    if (! isHost (1))
+    if (! isPluginHost())
         return;
     juce::Thread::sleep (500);
 
@@ -70,12 +71,12 @@ void GenericAppComponent::setupExchangePaths()
                 return true;
         return false;
     };
-    if (getProcessArgumentCount() < 2 && ! isHost (10) && ! elementsFolderHasImg())
+    if (getProcessArgumentCount() < 2 && ! isHost (HostKind::affinityPhoto) && ! elementsFolderHasImg())
         return;
 
     // The folder the products of the maker share, beside this product's own support folder.
     auto base = getApplicationSupportFolder().getParentDirectory().getChildFile ("TovanelCommon").getFullPathName() + "/";
-    if (isHost (10))
+    if (isHost (HostKind::affinityPhoto))
         base = home.getChildFile ("Library/Containers/com.seriflabs.affinityphoto/Data/Documents").getFullPathName() + "/";
     setExchangeBaseFolder (base);
 }
@@ -88,7 +89,7 @@ void GenericAppComponent::exitProcess (int code)
 
 void GenericAppComponent::readHostHeader()
 {
-    if (! isHost (1) || ! usesExchangeFiles())
+    if (! isPluginHost() || ! usesExchangeFiles())
         return;
 
     hostExchange::HostExchangeFile flag (flagPath, "r+b");
@@ -111,7 +112,7 @@ void GenericAppComponent::exitUnlessImgOpens()
 
 void GenericAppComponent::startHostExchangeAfterShow()
 {
-    if (! isHost (1))
+    if (! isPluginHost())
         return;
 
     if (usesExchangeFiles())
@@ -143,7 +144,7 @@ void GenericAppComponent::reloadHostImage()
 
 bool GenericAppComponent::readHostImageFile (const juce::String& path, bool headerOnly)
 {
-    if (! isHost (1))
+    if (! isPluginHost())
         return false;
 
     // The whole file is read and checked before the picture being edited is let go.
@@ -172,13 +173,13 @@ bool GenericAppComponent::readHostImageFile (const juce::String& path, bool head
 
 void GenericAppComponent::hostProfileToSRGB (OwnedImage& image)
 {
-    if (isHost (1) && image != nullptr)
+    if (isPluginHost() && image != nullptr)
         hostExchange::convertWithProfile (*image, hostProfile, true);
 }
 
 void GenericAppComponent::sRGBToHostProfile (OwnedImage& image)
 {
-    if (isHost (1) && image != nullptr)
+    if (isPluginHost() && image != nullptr)
         hostExchange::convertWithProfile (*image, hostProfile, false);
 }
 
@@ -238,7 +239,7 @@ juce::String GenericAppComponent::getActionDataXml()
 void GenericAppComponent::compositeWithHostMask (SxImageRgbaBytes& result, const SxImageRgbaBytes& source,
                                                  const SxImageAlphaByte& mask)
 {
-    if (! isHost (1))
+    if (! isPluginHost())
         return;
     compositeThroughMask (result, source, mask, nullptr);
     multiplyAlpha (result, source, nullptr);

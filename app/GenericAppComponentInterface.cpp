@@ -73,12 +73,13 @@ void GenericAppComponent::buildInterface()
     shadow->setEnabled (false);
 
     auto* photoButton = new SxMainMenuButton ("getPhotoButton", SX_KIT_ART (mainPhotoIcon), {});
-    if (isHost (0) || isHost (7))
+    if (isAnyHostOf ({ HostKind::standalone, HostKind::touchHost }))
         addButton (photoButton, "16, 1, left + 50, top + 30", this, "Load a photo from your hard drive. ");
     else
         addChildComponent (photoButton);
 
-    if (isHost (2) || isHost (3) || isHost (4) || isHost (8) || isHost (9) || isHost (10))
+    if (isAnyHostOf ({ HostKind::photoshop, HostKind::aperture, HostKind::lightroom, HostKind::applePhotos,
+                      HostKind::paintShop, HostKind::affinityPhoto }))
     {
         addHostApplyButton();
     }
@@ -93,7 +94,7 @@ void GenericAppComponent::buildInterface()
         addManualRenderControls();
 
     auto* crop = new SxMainMenuButton ("cropButton", SX_KIT_ART (mainCropIcon), {});
-    if ((isHost (0) || isHost (7)) && supportsCrop())
+    if (isAnyHostOf ({ HostKind::standalone, HostKind::touchHost }) && supportsCrop())
     {
         addButton (crop, "(parent.width - 256 - 130)/2 - 188 + 165, 1, left + 50, top + 30", this,
                    "Cut off unwanted areas around the image.");

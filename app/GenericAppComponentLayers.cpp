@@ -39,7 +39,7 @@ void GenericAppComponentLayers::controlChanged (juce::Component* control)
     }
 
     // Standalone, the save button opens the share call-out; in the host kinds it applies.
-    if (control != nullptr && control->getName() == "savePhotoButton" && isHost (0))
+    if (control != nullptr && control->getName() == "savePhotoButton" && isHost (HostKind::standalone))
     {
         showShareCallout (*control);
         return;
@@ -61,7 +61,7 @@ void GenericAppComponentLayers::setupTooltips()
 
     tip ("getPhotoButton", "Load a photo or project");
     // In a host kind the button applies and its tooltip names the host.
-    if (! isHost (1))
+    if (! isPluginHost())
         tip ("savePhotoButton", "Save your image or project");
     tip ("cropButton", "Cut out an area of your image hiding the rest");
     tip ("zoomInButton", "Zoom in to examine small details : keyboard (+)");
@@ -77,7 +77,7 @@ void GenericAppComponentLayers::setupTooltips()
 
 bool GenericAppComponentLayers::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    if (isHost (1))
+    if (isPluginHost())
         return false;
     for (const auto& path : files)
         if (path.endsWithIgnoreCase ("." + getProjectExtension()))

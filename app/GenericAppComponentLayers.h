@@ -11,11 +11,11 @@ class GenericAppComponentLayers : public GenericAppComponent,
                                   public SxProShareDialogCallback
 {
 public:
-    GenericAppComponentLayers();
+    explicit GenericAppComponentLayers (const ProductCapabilities& productCapabilities = {});
     ~GenericAppComponentLayers() override;
 
     /** Whether loading another photo first offers to save the current picture. */
-    virtual bool asksToSaveBeforeOpen() const { return false; }
+    virtual bool asksToSaveBeforeOpen() const { return getCapabilities().asksToSaveBeforeOpen; }
 
     /** Defers the generic after-show work by 100 ms (timer 1000). */
     void startAfterShow() override;

@@ -75,17 +75,17 @@ void GenericAppComponent::addHostApplyButton()
 {
     struct HostApply
     {
-        int kind;
+        HostKind kind;
         int corner;
         const char* tooltip;
     };
     static const HostApply kinds[] = {
-        { 2, 0, "Apply your image back to Host." },
-        { 9, 0, "Apply your image back to Host." },
-        { 10, 0, "Apply your image back to Host." },
-        { 4, 1, "Apply your image back to Lightroom." },
-        { 3, 1, "Apply your image back to Aperture." },
-        { 8, 1, "Apply your image back to Photos." },
+        { HostKind::photoshop, 0, "Apply your image back to Host." },
+        { HostKind::paintShop, 0, "Apply your image back to Host." },
+        { HostKind::affinityPhoto, 0, "Apply your image back to Host." },
+        { HostKind::lightroom, 1, "Apply your image back to Lightroom." },
+        { HostKind::aperture, 1, "Apply your image back to Aperture." },
+        { HostKind::applePhotos, 1, "Apply your image back to Photos." },
     };
 
     int corner = 1;

@@ -22,10 +22,10 @@ constexpr int alt = juce::ModifierKeys::altModifier;
 bool always (App&) { return true; }
 bool controls (App& app) { return app.areControlsEnabled(); }
 bool controlsOrExclusive (App& app) { return app.areControlsEnabled() || app.isInExclusiveMode(); }
-bool alwaysOutsideHosts (App& app) { return ! app.isHost (1); }
-bool controlsOutsideHosts (App& app) { return app.areControlsEnabled() && ! app.isHost (1); }
+bool alwaysOutsideHosts (App& app) { return ! app.isPluginHost(); }
+bool controlsOutsideHosts (App& app) { return app.areControlsEnabled() && ! app.isPluginHost(); }
 bool pictureShown (App& app) { return app.getDocument() != nullptr && app.getDocument()->getSourceImage() != nullptr; }
-bool getPhotoEnabled (App& app) { return ! app.isHost (1) && (! pictureShown (app) || app.areControlsEnabled()); }
+bool getPhotoEnabled (App& app) { return ! app.isPluginHost() && (! pictureShown (app) || app.areControlsEnabled()); }
 bool penGestureEnabled (App& app) { return ! (pictureShown (app) && ! app.areControlsEnabled()); }
 
 void withDocument (App& app, void (GenericAppDocument::*action)())
@@ -216,14 +216,14 @@ void GenericAppComponent::getCommandInfo (juce::CommandID id, juce::ApplicationC
     juce::String description (command->description);
     if (id == aboutCommand)
         text = "About " + getProductName();
-    if (id == 0x2001 && isHost (1))
+    if (id == 0x2001 && isPluginHost())
     {
         text = "Apply to Photo...";
         switch (getHostKind())
         {
-            case 3: description = "Save your changes and go back to Aperture."; break;
-            case 4: description = "Save your changes and go back to Lightroom."; break;
-            case 8: description = "Save your changes and go back to Photos."; break;
+            case HostKind::aperture: description = "Save your changes and go back to Aperture."; break;
+            case HostKind::lightroom: description = "Save your changes and go back to Lightroom."; break;
+            case HostKind::applePhotos: description = "Save your changes and go back to Photos."; break;
             default: description = "Save your changes and go back to Host."; break;
         }
     }

@@ -32,7 +32,7 @@ void GenericAppComponent::getPhoto()
 
 bool GenericAppComponent::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    if (isHost (1) || files.isEmpty())
+    if (isPluginHost() || files.isEmpty())
         return false;
 
     for (const auto& path : files)
@@ -288,14 +288,14 @@ void GenericAppComponent::reportPhotoError (const juce::String& title, const juc
 void GenericAppComponent::savePhoto()
 {
     // The photo library's mode writes the picture back in place instead.
-    if (isHost (8))
+    if (isHost (HostKind::applePhotos))
     {
         applyToPhotos();
         return;
     }
 
     // Hosts that hand over a file take it back edited in place.
-    if (isHost (3) || isHost (4))
+    if (isAnyHostOf ({ HostKind::aperture, HostKind::lightroom }))
     {
         writeBackInPlace();
         return;

@@ -30,7 +30,7 @@ void GenericAppComponent::detectPhotosPluginFiles (const juce::StringArray& path
             break;
         }
 
-    if (! isHost (8))
+    if (! isHost (HostKind::applePhotos))
         return;
 
     for (const auto& handed : paths)
@@ -54,7 +54,7 @@ void GenericAppComponent::detectPhotosPluginFiles (const juce::StringArray& path
 
 void GenericAppComponent::enterPhotosMode()
 {
-    setHostKind (8);
+    setHostKind (HostKind::applePhotos);
 
     // The interface was built standalone: the save button becomes "Apply to Photo", and there
     // is neither another photo to open nor a crop of the handed-over one.

@@ -50,3 +50,13 @@ void GenericAppComponent::closePreferences()
                                       easeInBack, 1.0f, 0.5, 0.5);
     startTimer (closePreferencesTimerId, preferenceSlideMs);
 }
+
+void GenericAppComponent::finishClosingPreferences()
+{
+    if (auto* panel = preferencePanel.getComponent())
+    {
+        generalAnimator.cancelAllAnimations (true);
+        exitModalComponent (panel);
+        delete panel;
+    }
+}

@@ -337,7 +337,7 @@ juce::Component* GenericAppComponent::createPresetStrip()
     addAndMakeVisible (strip);
     strip->setComponentID ("presetControlComponent");
     // A second category row makes the strip taller, except in the plug-in host kinds.
-    const bool categoryRow = getCategories().size() > 1 && ! isHost (2) && ! isHost (9) && ! isHost (10);
+    const bool categoryRow = getCategories().size() > 1 && ! usesExchangeFiles();
     const auto height = juce::String (categoryRow ? 185 : 155);
     if (showsCategorySelector())
         sx::setBounds (*strip, "0, parent.height, left + parent.width - 256, top + " + height);
@@ -384,23 +384,28 @@ juce::Array<juce::File> GenericAppComponent::getCachedPreviewFiles() const
     return {};
 }
 
-bool GenericAppComponent::presetTimerCallback (int timerId)
+void GenericAppComponent::startPresetPreviewsWhenReady()
 {
-    switch (timerId)
-    {
-        case pendingPresetFileTimerId: applyPendingPresetFile(); return true;
-        case presetPreviewTimerId:
-            if (showsPresetPreviews())
-                startPresetPreviews();
-            return true;
-        case reopenPresetDialogTimerId: showSavePresetDialog(); return true;
-        case reopenLayerPresetDialogTimerId: showSaveLayerPresetDialog(); return true;
-        case presetStripRebuildTimerId:
-            if (presetManager != nullptr)
-                presetManager->buildInterface();
-            return true;
-        default: return false;
-    }
+    if (! showsPresetPreviews())
+        return;
+
+    // The previews wait for a photo, enabled controls and an idle renderer.
+    if (getWorkingImage() == nullptr || ! controlsEnabled || isRenderBusy())
+        startTimer (presetPreviewTimerId, 100);
+    else
+        startPresetPreviews();
+}
+
+void GenericAppComponent::rebuildPresetStrip()
+{
+    if (presetManager != nullptr)
+        presetManager->buildInterface();
+}
+
+void GenericAppComponent::placeNamingDialog()
+{
+    if (auto* dialog = getCurrentNamingDialog())
+        sx::setBounds (*dialog, "(parent.width / 2) - (width / 2), 5, left+600, top+200");
 }
 
 void GenericAppComponent::applyRandomBundledPreset()

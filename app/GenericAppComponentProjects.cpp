@@ -136,7 +136,7 @@ bool GenericAppComponent::writeDocumentProperties (SxPropertySet& set)
 void GenericAppComponent::makeWorkingHostMask()
 {
     workingHostMask.reset();
-    if (isHost (1) && hostMask != nullptr && ! hostMask->isEmpty() && workingImage != nullptr)
+    if (isPluginHost() && hostMask != nullptr && ! hostMask->isEmpty() && workingImage != nullptr)
     {
         workingHostMask.reset (new SxImageAlphaByte (workingImage->getWidth(), workingImage->getHeight()));
         auto from = PixelRegion::ofImage (hostMask->getWidth(), hostMask->getHeight());

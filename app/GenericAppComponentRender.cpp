@@ -211,7 +211,7 @@ void GenericAppComponent::renderComplete()
         documentView->repaint();
     }
 
-    if (hostKind == 8 && ! firstRenderCompleted)
+    if (hostKind == HostKind::applePhotos && ! firstRenderCompleted)
         startTimer (304, 100);
     firstRenderCompleted = true;
 }

@@ -48,7 +48,10 @@ juce::Image drawRowIcon (int kind)
 }
 } // namespace
 
-GenericAppComponentLayers::GenericAppComponentLayers() = default;
+GenericAppComponentLayers::GenericAppComponentLayers (const ProductCapabilities& productCapabilities)
+    : GenericAppComponent (productCapabilities)
+{
+}
 
 GenericAppComponentLayers::~GenericAppComponentLayers()
 {

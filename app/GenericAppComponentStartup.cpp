@@ -98,6 +98,13 @@ void GenericAppComponent::defineStartupSettings()
     startTimer (startupSettingsTimerId, 200);
 }
 
+void GenericAppComponent::announceStartupSettings()
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Default Settings",
+                                            "Your current layers and effects have been saved as a default setting. "
+                                            "The next time you open an image these settings will be applied automatically");
+}
+
 void GenericAppComponent::runAutomaticApply()
 {
     previewRenderSuppressed = true;
@@ -160,7 +167,7 @@ bool GenericAppComponent::quitRequested()
         return false;
     }
 
-    if (isHost (1))
+    if (isPluginHost())
     {
         auto* alert = new SxPluginAlertComponent ("pluginQuitAlert", "Quit or Apply?",
                                                   "Plugin is active, would you like to Quit or Apply?", this);

@@ -56,7 +56,7 @@ GenericAppDocument::GenericAppDocument()
     setComponentID ("GenericAppDocument");
 
     auto* app = GenericAppComponent::getInstance();
-    if (app == nullptr || app->isHost (0))
+    if (app == nullptr || app->isHost (HostKind::standalone))
         createDropHint();
 }
 
@@ -639,7 +639,7 @@ void GenericAppDocument::paintShadow (juce::Graphics& g, float L, float T, float
 void GenericAppDocument::paintBackground (juce::Graphics& g, const juce::Rectangle<int>& box)
 {
     auto* app = GenericAppComponent::getInstance();
-    if (app != nullptr && app->isHost (7) && ! app->usesBackgroundColor())
+    if (app != nullptr && app->isHost (HostKind::touchHost) && ! app->usesBackgroundColor())
         return;
 
     int red = 255, green = 255, blue = 255, alpha = 0;

@@ -2,7 +2,16 @@
 
 #include "layers/ProductEffects.h"
 
+ProductCapabilities MurovelBWAppComponent::productCapabilities()
+{
+    ProductCapabilities answers;
+    answers.showsActivityOverlay = false;
+    answers.showsPresetPreviews = true;
+    return answers;
+}
+
 MurovelBWAppComponent::MurovelBWAppComponent()
+    : GenericAppComponentLayers (productCapabilities())
 {
     currentVersionNumber = versionNumber;
 }

@@ -8,6 +8,9 @@ class MurovelBWAppComponent : public GenericAppComponentLayers
 public:
     MurovelBWAppComponent();
 
+    /** This product's answers: no activity overlay, previews of the presets on the photo. */
+    static ProductCapabilities productCapabilities();
+
     juce::String getProductName() const override { return product::name; }
     juce::String getShortProductName() const override { return product::shortName; }
     juce::String getBundleIdentifier() const override { return "com.tovanel.murovelbw"; }
@@ -18,9 +21,6 @@ public:
 
     static constexpr const char* versionString = "2.6.5";
     static constexpr int versionNumber = (2 << 16) | (6 << 8) | 5;
-
-    bool shouldShowActivityOverlay() override { return false; }
-    bool showsPresetPreviews() const override { return true; }
 
     /** Creates and registers "Zezor & Vurud", "Murovel B&W" and "Infrared", in that order. */
     void registerEffectLayers() override;

@@ -201,7 +201,7 @@ void PresetManager::buildInterface()
     }
 
     auto* app = GenericAppComponent::getInstance();
-    const bool hostPanel = app != nullptr && app->isHost (7);
+    const bool hostPanel = app != nullptr && app->isHost (HostKind::touchHost);
     const bool categoryRow = showsCategoryRow();
 
     auto* background = own (new SxColorComponent());
@@ -312,7 +312,7 @@ void PresetManager::buildInterface()
 bool PresetManager::showsCategoryRow() const
 {
     auto* app = GenericAppComponent::getInstance();
-    if (app != nullptr && (app->isHost (7) || app->isHost (2) || app->isHost (9) || app->isHost (10)))
+    if (app != nullptr && app->isAnyHostOf ({ HostKind::touchHost, HostKind::photoshop, HostKind::paintShop, HostKind::affinityPhoto }))
         return false;
     return callback != nullptr && callback->getCategoryNames().size() >= 2;
 }
@@ -523,7 +523,7 @@ void PresetManager::openStrip()
     const auto target = getBounds().translated (0, -getHeight() - 1);
     animator.animateComponent (this, target, 150, false, 1, 1.0f, 0.5, 0.5);
     startTimer (openedTimerId, 150);
-    if (auto* app = GenericAppComponent::getInstance(); app != nullptr && app->isHost (7))
+    if (auto* app = GenericAppComponent::getInstance(); app != nullptr && app->isHost (HostKind::touchHost))
         app->enterModalComponent (this, true);
     if (upArrowButton != nullptr)
     {
@@ -544,7 +544,7 @@ void PresetManager::closeStrip()
     const auto target = getBounds().translated (0, getHeight() + 1);
     animator.animateComponent (this, target, 150, false, 0, 1.0f, 0.5, 0.5);
     startTimer (closedTimerId, 150);
-    if (auto* app = GenericAppComponent::getInstance(); app != nullptr && app->isHost (7))
+    if (auto* app = GenericAppComponent::getInstance(); app != nullptr && app->isHost (HostKind::touchHost))
         app->exitModalComponent (this);
 }
 

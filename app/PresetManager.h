@@ -20,7 +20,7 @@ public:
     virtual void randomizeCurrentEffect() = 0;
     virtual void effectSelected (int effectIndex) = 0;
     virtual juce::StringArray getCategoryNames() const { return {}; }
-    virtual void setCategory (int /*categoryIndex*/, int /*effectIndex*/, bool /*flag*/) {}
+    virtual void setCategory (int /*categoryIndex*/, int /*effectIndex*/, bool /*renderNow*/) {}
 
 protected:
     ~PresetManagerCallback() = default;

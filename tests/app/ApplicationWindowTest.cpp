@@ -221,13 +221,13 @@ TEST (Application, QuitDeletesTheSwapFileAndTheQuitAlertsCancelAllowsTheNextQuit
     EXPECT_TRUE (component.quitRequested()); // nothing to delete is no error
 
     // In the Apple Photos kind the alert decides; Cancel takes the quit request back.
-    component.setHostKind (8);
+    component.setHostKind (HostKind::applePhotos);
     EXPECT_FALSE (component.quitRequested());
     EXPECT_TRUE (component.isQuitting());
     juce::Component cancel ("pluginQuitAlertCancelButton");
     component.controlChanged (&cancel);
     EXPECT_FALSE (component.isQuitting());
-    component.setHostKind (0);
+    component.setHostKind (HostKind::standalone);
 }
 
 TEST (Application, BuiltInPresetsAreRewrittenOnlyAfterAnUpgradeOrForAnEmptiedFolder)
@@ -302,9 +302,9 @@ TEST (Application, DroppedProjectFilesAreAcceptedButLoadedAsPhotosWithoutProject
     EXPECT_EQ (component->loaded, juce::StringArray ("/tmp/work.JHP"));
     EXPECT_TRUE (component->projects.isEmpty());
 
-    component->setHostKind (8);
+    component->setHostKind (HostKind::applePhotos);
     EXPECT_FALSE (component->isInterestedInFileDrag ({ "/tmp/work.jhp" }));
-    component->setHostKind (0);
+    component->setHostKind (HostKind::standalone);
 }
 
 TEST (Application, OpenGLIsSwitchedOffByTheEnvironment)

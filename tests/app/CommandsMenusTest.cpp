@@ -106,13 +106,13 @@ TEST_F (CommandsFixture, MenusShowTheProductsItemsKeysAndEnablement)
     component->endExclusiveMode();
 
     // Apple Photos mode applies instead of saving and never opens another photo.
-    component->setHostKind (8);
+    component->setHostKind (HostKind::applePhotos);
     EXPECT_EQ (lines (0)[2], "Get Photo..." + keyText ('o', ctrl) + " (off)");
     EXPECT_EQ (lines (0)[3], "Apply to Photo..." + keyText ('s', ctrl));
     juce::ApplicationCommandInfo info (0x2001);
     component->getCommandInfo (0x2001, info);
     EXPECT_EQ (info.description, "Save your changes and go back to Photos.");
-    component->setHostKind (0);
+    component->setHostKind (HostKind::standalone);
 }
 
 TEST_F (CommandsFixture, EveryCommandIsRegisteredAndPerformedAndOthersAreNot)

@@ -110,14 +110,18 @@ TEST (GenericAppComponent, CapabilityAnswersOfTheProduct)
 TEST (GenericAppComponent, HostKindQueries)
 {
     MurovelBWAppComponent c;
-    const struct { int kind; int asked; bool expected; } cases[] = {
-        { 0, 1, false }, { 2, 1, true }, { 8, 1, true }, { 10, 1, true }, { 5, 1, false },
-        { 6, 7, true }, { 8, 7, false }, { 8, 8, true }, { 0, 0, true }, { 3, 4, false },
+    using K = HostKind;
+    const struct { K kind; K asked; bool expected; } cases[] = {
+        { K::standalone, K::anyPluginHost, false },    { K::photoshop, K::anyPluginHost, true },
+        { K::applePhotos, K::anyPluginHost, true },    { K::affinityPhoto, K::anyPluginHost, true },
+        { K::touchPlatform, K::anyPluginHost, false }, { K::touchPlatformAlternate, K::touchHost, true },
+        { K::applePhotos, K::touchHost, false },       { K::applePhotos, K::applePhotos, true },
+        { K::standalone, K::standalone, true },        { K::aperture, K::lightroom, false },
     };
     for (const auto& t : cases)
     {
         c.setHostKind (t.kind);
-        EXPECT_EQ (c.isHost (t.asked), t.expected) << t.kind << " asked " << t.asked;
+        EXPECT_EQ (c.isHost (t.asked), t.expected) << (int) t.kind << " asked " << (int) t.asked;
     }
 }
 

@@ -16,7 +16,7 @@ struct HostApp : TestApp
 {
     HostApp()
     {
-        setHostKind (2);
+        setHostKind (HostKind::photoshop);
         base = folder.get().getChildFile ("TovanelCommon");
         base.createDirectory();
         setExchangeBaseFolder (base.getFullPathName() + "/");
@@ -210,7 +210,7 @@ namespace
     alerts are recorded. */
 struct InPlaceHostApp : TestApp
 {
-    explicit InPlaceHostApp (int kind) { setHostKind (kind); }
+    explicit InPlaceHostApp (HostKind kind) { setHostKind (kind); }
     void endHostRun() override { ++runsEnded; }
     void reportPhotoError (const juce::String& title, const juce::String& message) override { errors.add (title + ": " + message); }
 
@@ -221,14 +221,14 @@ struct InPlaceHostApp : TestApp
 
 TEST (HostMode, InPlaceKindsWriteTheHandedOverPhotoBackAndEndTheRun)
 {
-    const struct { int kind; const char* name; bool onWhite; } cases[] = {
-        { 4, "x.JPG", true },
-        { 3, "x.jpeg", true },
-        { 4, "x.png", false },
+    const struct { HostKind kind; const char* name; bool onWhite; } cases[] = {
+        { HostKind::lightroom, "x.JPG", true },
+        { HostKind::aperture, "x.jpeg", true },
+        { HostKind::lightroom, "x.png", false },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.kind) + " " + c.name);
+        SCOPED_TRACE (juce::String ((int) c.kind) + " " + c.name);
         testsupport::TemporaryFolder handedOver;
         const auto photo = photofixtures::writeTransparentPhoto (handedOver.get(), c.name);
         InPlaceHostApp app (c.kind);
@@ -268,7 +268,7 @@ TEST (HostMode, InPlaceWriteBackEndsARealProcess)
 TEST (HostMode, InPlaceWriteBackThatFailsIsShownAndTheRunGoesOn)
 {
     {
-        InPlaceHostApp app (4);
+        InPlaceHostApp app (HostKind::lightroom);
         app.savePhoto();
         EXPECT_EQ (app.runsEnded, 0);
         EXPECT_TRUE (app.errors[0].startsWith ("Photo Not Applied: There is no photo")) << app.errors[0];
@@ -279,7 +279,7 @@ TEST (HostMode, InPlaceWriteBackThatFailsIsShownAndTheRunGoesOn)
         const auto folder = handedOver.get().getChildFile ("host");
         ASSERT_TRUE (folder.createDirectory());
         const auto photo = photofixtures::writeTransparentPhoto (folder, "x.jpg");
-        InPlaceHostApp app (3);
+        InPlaceHostApp app (HostKind::aperture);
         ASSERT_TRUE (app.loadImageFile (photo, false));
         ASSERT_TRUE (folder.deleteRecursively());
         app.savePhoto();

@@ -19,7 +19,7 @@ struct VariantApp : MurovelBWAppComponent
 {
     int categories = 1;
     bool selector = false;
-    int hostKind = 0;
+    HostKind hostKind = HostKind::standalone;
 
     void registerEffectLayers() override
     {
@@ -28,7 +28,7 @@ struct VariantApp : MurovelBWAppComponent
             addCategory ("Second " + juce::String (i), {});
     }
     bool showsCategorySelector() const override { return selector; }
-    bool isHost (int kind) const override { return hostKind != 0 && kind == hostKind; }
+    bool isHost (HostKind kind) const override { return hostKind != HostKind::standalone && kind == hostKind; }
 };
 } // namespace
 
@@ -38,15 +38,15 @@ TEST (LayoutVariants, PresetStripHeightAndWidthFollowTheProductsAnswers)
     {
         int categories;
         bool selector;
-        int hostKind;
+        HostKind hostKind;
         int height, widthShortBy;
     };
     const Case cases[] = {
-        { 1, false, 0, 155, 0 },   // this product
-        { 2, false, 0, 185, 0 },   // a category row needs room
-        { 2, false, 9, 155, 0 },   // not in the plug-in host kinds
-        { 2, false, 4, 185, 0 },
-        { 1, true, 0, 155, 256 },  // the category selector keeps the control panel's column free
+        { 1, false, HostKind::standalone, 155, 0 },   // this product
+        { 2, false, HostKind::standalone, 185, 0 },   // a category row needs room
+        { 2, false, HostKind::paintShop, 155, 0 },    // not in the plug-in host kinds
+        { 2, false, HostKind::lightroom, 185, 0 },
+        { 1, true, HostKind::standalone, 155, 256 },  // the category selector keeps the control panel's column free
     };
     testsupport::TemporaryFolder folder;
     const juce::String previous (std::getenv ("XDG_DATA_HOME"));
@@ -64,7 +64,7 @@ TEST (LayoutVariants, PresetStripHeightAndWidthFollowTheProductsAnswers)
         auto* strip = main->findChildWithID ("presetControlComponent");
         ASSERT_NE (strip, nullptr);
         EXPECT_EQ (main->getCategories().size(), (size_t) c.categories);
-        EXPECT_EQ (strip->getHeight(), c.height) << c.categories << " " << c.hostKind;
+        EXPECT_EQ (strip->getHeight(), c.height) << c.categories << " " << (int) c.hostKind;
         EXPECT_EQ (strip->getWidth(), main->getWidth() - c.widthShortBy) << c.selector;
     }
     setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1);
@@ -78,7 +78,7 @@ struct Answers
     bool manualRender = false;
     bool centred = false;
     bool layers = false;
-    int hostKind = 0;
+    HostKind hostKind = HostKind::standalone;
     int effectsInCategory = 3;
 };
 
@@ -236,17 +236,20 @@ TEST_F (VariantWindows, HostKindsShowAnApplyButtonNamingTheHost)
 {
     const struct
     {
-        int kind;
+        HostKind kind;
         int corner;
         const char* tooltip;
     } cases[] = {
-        { 2, 0, "Apply your image back to Host." },   { 9, 0, "Apply your image back to Host." },
-        { 10, 0, "Apply your image back to Host." },  { 4, 1, "Apply your image back to Lightroom." },
-        { 3, 1, "Apply your image back to Aperture." }, { 8, 1, "Apply your image back to Photos." },
+        { HostKind::photoshop, 0, "Apply your image back to Host." },
+        { HostKind::paintShop, 0, "Apply your image back to Host." },
+        { HostKind::affinityPhoto, 0, "Apply your image back to Host." },
+        { HostKind::lightroom, 1, "Apply your image back to Lightroom." },
+        { HostKind::aperture, 1, "Apply your image back to Aperture." },
+        { HostKind::applePhotos, 1, "Apply your image back to Photos." },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.kind);
+        SCOPED_TRACE ((int) c.kind);
         Answers answers;
         answers.hostKind = c.kind;
         open (answers);
@@ -260,7 +263,7 @@ TEST_F (VariantWindows, HostKindsShowAnApplyButtonNamingTheHost)
         EXPECT_FALSE (control ("getPhotoButton").isVisible());
 
         // A click applies: back to the host through its files or over the handed-over photo.
-        if (c.kind != 8)
+        if (c.kind != HostKind::applePhotos)
         {
             loadPhoto();
             waitUntilNothingIsModal();

@@ -190,17 +190,18 @@ TEST (PhotoOpen, DropsOpenTheFirstPhotoAndAreRefusedInPluginHosts)
     ASSERT_TRUE (smallPng().copyFileTo (png));
 
     const juce::StringArray mixed { "/tmp/notes.txt", png.getFullPathName(), smallJpeg().getFullPathName() };
-    const struct { int hostKind; juce::StringArray files; bool interested; } cases[] = {
-        { 0, mixed, true }, { 0, { "/a/b.gif" }, false }, { 0, {}, false },
-        { 8, mixed, false }, { 2, mixed, false }, { 5, mixed, true },
+    const struct { HostKind hostKind; juce::StringArray files; bool interested; } cases[] = {
+        { HostKind::standalone, mixed, true }, { HostKind::standalone, { "/a/b.gif" }, false },
+        { HostKind::standalone, {}, false }, { HostKind::applePhotos, mixed, false },
+        { HostKind::photoshop, mixed, false }, { HostKind::touchPlatform, mixed, true },
     };
     for (const auto& d : cases)
     {
         c.setHostKind (d.hostKind);
-        EXPECT_EQ (c.isInterestedInFileDrag (d.files), d.interested) << d.hostKind << " " << d.files.joinIntoString (",");
+        EXPECT_EQ (c.isInterestedInFileDrag (d.files), d.interested) << (int) d.hostKind << " " << d.files.joinIntoString (",");
     }
 
-    c.setHostKind (0);
+    c.setHostKind (HostKind::standalone);
     c.filesDropped (mixed, 10, 10);
     EXPECT_EQ (c.getCurrentFile(), png);
     EXPECT_NE (c.getWorkingImage(), nullptr);
@@ -301,7 +302,7 @@ TEST (PhotoOpen, PluginHostsScaleTheHostMaskToTheWorkingSize)
     ASSERT_TRUE (c.loadImageFile (smallJpeg(), false));
     EXPECT_EQ (c.getWorkingHostMask(), nullptr); // standalone: the mask is not used
 
-    c.setHostKind (2);
+    c.setHostKind (HostKind::photoshop);
     ASSERT_TRUE (c.loadImageFile (smallJpeg(), false));
     auto* working = c.getWorkingHostMask();
     ASSERT_NE (working, nullptr);

@@ -56,16 +56,16 @@ TEST (PhotosMode, LaunchPathsSwitchItOnAndTheWalkEndsAtTheSidecar)
     {
         const char* container;
         const char* order; // p: photo, s: sidecar, m: a missing sidecar, d: a folder named like one
-        int hostKind;
+        HostKind hostKind;
         bool photoLoaded, sidecarKept;
     } cases[] = {
-        { "Library/Containers/PhotosPlugin/Data", "ps", 8, true, true },
-        { "Library/Containers/PhotosPlugin/Data", "sp", 8, false, true },
-        { "library/containers/x.photospluginext", "ps", 8, true, true },
-        { "Library/Containers/PhotosPlugin/Data", "mdps", 8, true, true },
-        { "Library/Containers/PhotosPlugin/Data", "pm", 8, true, false },
-        { "Library/Containers/Other/Data", "ps", 0, false, false },
-        { "Library/PhotosPlugin/Data", "ps", 0, false, false },
+        { "Library/Containers/PhotosPlugin/Data", "ps", HostKind::applePhotos, true, true },
+        { "Library/Containers/PhotosPlugin/Data", "sp", HostKind::applePhotos, false, true },
+        { "library/containers/x.photospluginext", "ps", HostKind::applePhotos, true, true },
+        { "Library/Containers/PhotosPlugin/Data", "mdps", HostKind::applePhotos, true, true },
+        { "Library/Containers/PhotosPlugin/Data", "pm", HostKind::applePhotos, true, false },
+        { "Library/Containers/Other/Data", "ps", HostKind::standalone, false, false },
+        { "Library/PhotosPlugin/Data", "ps", HostKind::standalone, false, false },
     };
 
     for (const auto& c : cases)
@@ -89,7 +89,7 @@ TEST (PhotosMode, LaunchPathsSwitchItOnAndTheWalkEndsAtTheSidecar)
         EXPECT_EQ (app.getPendingPresetFile() == box.sidecar, c.sidecarKept);
 
         auto* apply = dynamic_cast<SxRoundRectangleButton*> (app.findControl ("savePhotoButton"));
-        EXPECT_EQ (apply != nullptr, c.hostKind == 8);
+        EXPECT_EQ (apply != nullptr, c.hostKind == HostKind::applePhotos);
         if (apply != nullptr)
         {
             EXPECT_EQ (apply->getTooltip(), "Apply your image back to Photos.");

@@ -377,11 +377,11 @@ TEST_F (StripFixture, TwoCategoriesShowARowAndAPopUpThatChooseTheCategory)
         void randomizeCurrentEffect() override {}
         void effectSelected (int) override {}
         juce::StringArray getCategoryNames() const override { return { "Black & White", "Colour" }; }
-        void setCategory (int index, int effectIndex, bool flag) override
+        void setCategory (int index, int effectIndex, bool renderNow) override
         {
             chosen.add (index);
             EXPECT_EQ (effectIndex, 0);
-            EXPECT_TRUE (flag);
+            EXPECT_TRUE (renderNow);
         }
         juce::Array<int> chosen;
     } recorder;

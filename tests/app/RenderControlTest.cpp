@@ -309,7 +309,7 @@ TEST (RenderControl, PhotosModeStartsItsTimerAfterTheFirstRenderOnly)
         void applyPhotosSidecar() override { ++applications; }
         int applications = 0;
     } app;
-    app.setHostKind (8);
+    app.setHostKind (HostKind::applePhotos);
     app.renderPreview();
     ASSERT_TRUE (app.waitIdle());
     EXPECT_TRUE (app.isTimerRunning (304) || app.applications == 1);

@@ -135,10 +135,10 @@ TEST_F (DispatchFixture, EveryControlTheInterfaceMakesIsDispatchedToItsAction)
         EXPECT_EQ (click (c.name), c.action) << c.name;
 
     // In a host kind the "Quit or Apply?" alert's Apply saves, and so does the save button.
-    component->setHostKind (8);
+    component->setHostKind (HostKind::applePhotos);
     EXPECT_EQ (click ("pluginQuitAlertApplyButton"), "savePhoto");
     EXPECT_EQ (click ("savePhotoButton"), "savePhoto");
-    component->setHostKind (0);
+    component->setHostKind (HostKind::standalone);
 }
 
 TEST_F (DispatchFixture, ManualRenderingCheckboxTogglesTheSettingAndRendersWhenSwitchedOff)

@@ -27,7 +27,7 @@ struct HostedComponent : MurovelBWAppComponent
     bool failed = false;
 };
 
-int applyInPlace (int kind, const juce::File& photo)
+int applyInPlace (HostKind kind, const juce::File& photo)
 {
     HostedComponent component;
     component.setHostKind (kind);
@@ -49,7 +49,7 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     if (argc == 4 && juce::String (argv[1]) == "apply")
-        return applyInPlace (juce::String (argv[2]).getIntValue(), juce::File (juce::String::fromUTF8 (argv[3])));
+        return applyInPlace (static_cast<HostKind> (juce::String (argv[2]).getIntValue()), juce::File (juce::String::fromUTF8 (argv[3])));
 
     juce::String commandLine;
     for (int i = 1; i < argc; ++i)
@@ -60,7 +60,7 @@ int main (int argc, char** argv)
     {
         HostedComponent component;
         component.startHostExchange (commandLine.trim());
-        kind = component.getHostKind();
+        kind = (int) component.getHostKind();
         category = component.getHostCategoryName();
     }
     std::cout << "kind " << kind << " category " << category << std::endl;
