@@ -241,9 +241,10 @@ void addTermToTile (int16_t* field, const uint8_t* luminance, PartPair* ring, Pa
     for (int y = firstCentre - halfHeight; y <= firstCentre + halfHeight; ++y)
     {
         filterRow (y);
-        const PartPair* rowSums = slot (y);
-        for (int x = 0; x < count; ++x)
-            column[x] += rowSums[x];
+        const uint32_t* rowSums = words (slot (y));
+        auto* columnSums = reinterpret_cast<uint32_t*> (column);
+        for (int i = 0; i < 2 * count; ++i)
+            columnSums[i] += rowSums[i];
     }
 
     for (int y = rowBegin; y < rowEnd; ++y)
