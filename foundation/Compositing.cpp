@@ -233,9 +233,22 @@ void compositingRow::screen (uint8_t* d, const uint8_t* s, const uint8_t* o, int
     for (int x = 0; x < count; ++x, d += 4, s += 4, o += 4)
     {
         const int oa = o[argb::alphaByte];
+        uint8_t out[4];
+        if (oa == 255 || oa == 0)
+        {
+            // Weights of exactly 1 and 0: the sums below give the screened bytes or keep the
+            // destination's, so an opaque or transparent overlay pixel skips the arithmetic.
+            if (oa == 255)
+            {
+                for (int c = argb::redByte; c <= argb::blueByte; ++c)
+                    out[c] = screenTables.screened[o[c]][s[c]];
+                out[argb::alphaByte] = 255;
+                std::memcpy (d, out, 4);
+            }
+            continue;
+        }
         const float a = screenTables.weight[oa];
         const float keep = 1.0f - a;
-        uint8_t out[4];
         for (int c = argb::redByte; c <= argb::blueByte; ++c)
         {
             const int screened = screenTables.screened[o[c]][s[c]];

@@ -90,55 +90,71 @@ double tailCorrection (double alpha, double omega, double stopDifference) noexce
     return h.real();
 }
 
-int32_t shiftRowSum (uint32_t sum, int rowShift) noexcept
+// A term's cosine and sine parts side by side: one load, add and shift serves both.
+typedef uint32_t PartPair __attribute__ ((vector_size (8)));
+typedef int32_t SignedPartPair __attribute__ ((vector_size (8)));
+
+/** Both parts' field values per grey level, as pairs. */
+struct PairedFieldTable
+{
+    PartPair values[256];
+
+    explicit PairedFieldTable (const SeriesTermTables& tables) noexcept
+    {
+        for (int i = 0; i < 256; ++i)
+            values[i] = PartPair { (uint32_t) tables.field[0][i], (uint32_t) tables.field[1][i] };
+    }
+};
+
+template <bool shiftLeft>
+inline PartPair shiftRowSums (PartPair sums, int amount) noexcept
 {
     // The running sums wrap in unsigned arithmetic; every complete box sum fits in 32 bits.
-    return rowShift >= 0 ? (int32_t) sum >> rowShift : (int32_t) (sum << -rowShift);
+    if constexpr (shiftLeft)
+        return sums << amount;
+    else
+        return (PartPair) ((SignedPartPair) sums >> amount);
 }
 
 /** Shifted row sums of both parts' field values over boxes of 2 halfWidth + 1 pixels, for
-    columns [begin, end) of one row; columns nearer an edge than the half-width take the first
-    or last complete box. The sums wrap in unsigned arithmetic, so starting the running sum at
-    the band's first box gives the same values as starting it at the row's.
+    columns [begin, end) of one row, written as (cosine, sine) pairs; columns nearer an edge
+    than the half-width take the first or last complete box. The sums wrap in unsigned
+    arithmetic, so starting the running sum at the band's first box gives the same values as
+    starting it at the row's.
 */
-void boxFilterRow (int32_t* outCos, int32_t* outSin, const uint8_t* l, int width, int halfWidth,
-                   const SeriesTermTables& tables, int begin, int end) noexcept
+template <bool shiftLeft>
+void boxFilterRowShifted (PartPair* out, const uint8_t* l, int width, int halfWidth, const PartPair* table,
+                          int amount, int begin, int end) noexcept
 {
-    const int32_t* tableCos = tables.field[0];
-    const int32_t* tableSin = tables.field[1];
-    const int rowShift = tables.rowShift;
     const int lastCentre = width - 1 - halfWidth;
-
     const int firstCentre = std::clamp (begin, halfWidth, lastCentre);
-    uint32_t cosSum = 0, sinSum = 0;
+    PartPair sum = {};
     for (int x = firstCentre - halfWidth; x <= firstCentre + halfWidth; ++x)
-    {
-        cosSum += (uint32_t) tableCos[l[x]];
-        sinSum += (uint32_t) tableSin[l[x]];
-    }
+        sum += table[l[x]];
 
     int x = begin;
     const int slideFrom = std::min (end, firstCentre + 1);
+    PartPair shifted = shiftRowSums<shiftLeft> (sum, amount);
     for (; x < slideFrom; ++x)
-    {
-        outCos[x - begin] = shiftRowSum (cosSum, rowShift);
-        outSin[x - begin] = shiftRowSum (sinSum, rowShift);
-    }
+        out[x - begin] = shifted;
     const int slideTo = std::min (end, lastCentre + 1);
     for (; x < slideTo; ++x)
     {
-        const uint8_t entering = l[x + halfWidth];
-        const uint8_t leaving = l[x - halfWidth - 1];
-        cosSum += (uint32_t) tableCos[entering] - (uint32_t) tableCos[leaving];
-        sinSum += (uint32_t) tableSin[entering] - (uint32_t) tableSin[leaving];
-        outCos[x - begin] = shiftRowSum (cosSum, rowShift);
-        outSin[x - begin] = shiftRowSum (sinSum, rowShift);
+        sum += table[l[x + halfWidth]] - table[l[x - halfWidth - 1]];
+        out[x - begin] = shiftRowSums<shiftLeft> (sum, amount);
     }
+    shifted = shiftRowSums<shiftLeft> (sum, amount);
     for (; x < end; ++x)
-    {
-        outCos[x - begin] = shiftRowSum (cosSum, rowShift);
-        outSin[x - begin] = shiftRowSum (sinSum, rowShift);
-    }
+        out[x - begin] = shifted;
+}
+
+void boxFilterRow (PartPair* out, const uint8_t* l, int width, int halfWidth, const PartPair* table, int rowShift,
+                   int begin, int end) noexcept
+{
+    if (rowShift >= 0)
+        boxFilterRowShifted<false> (out, l, width, halfWidth, table, rowShift, begin, end);
+    else
+        boxFilterRowShifted<true> (out, l, width, halfWidth, table, -rowShift, begin, end);
 }
 
 /** Adds both parts of a term to one pixel's field value. The box means shifted right by 16
@@ -155,31 +171,27 @@ inline int16_t addTermToPixel (int16_t value, int32_t boxCos, int32_t boxSin, in
 }
 
 /** One row of the column pass over count columns: moves each column's box down by one row
-    (when entering rows are given) and adds the term to the row's field values. The pointers
-    never overlap, which lets the compiler fill vector registers.
+    (when entering rows are given) and adds the term to the row's field values. Columns, entering
+    and leaving rows hold (cosine, sine) pairs. The pointers never overlap, which lets the
+    compiler fill vector registers.
 */
 #define MUROVEL_ADD_TERM_PARAMETERS                                                                                   \
-    int16_t* __restrict e, const uint8_t* __restrict l, uint32_t* __restrict columnCos,                               \
-        uint32_t* __restrict columnSin, const int32_t* __restrict enterCos, const int32_t* __restrict enterSin,       \
-        const int32_t* __restrict leaveCos, const int32_t* __restrict leaveSin,                                       \
+    int16_t* __restrict e, const uint8_t* __restrict l, uint32_t* __restrict column,                                 \
+        const uint32_t* __restrict enter, const uint32_t* __restrict leave,                                           \
         const int32_t* __restrict multiplierCos, const int32_t* __restrict multiplierSin, int32_t half, int shift,    \
         int count
 
 __attribute__ ((always_inline)) inline void addTermToRowBody (MUROVEL_ADD_TERM_PARAMETERS) noexcept
 {
-    if (enterCos != nullptr)
-        for (int x = 0; x < count; ++x)
-        {
-            columnCos[x] += (uint32_t) enterCos[x] - (uint32_t) leaveCos[x];
-            columnSin[x] += (uint32_t) enterSin[x] - (uint32_t) leaveSin[x];
-        }
+    if (enter != nullptr)
+        for (int i = 0; i < 2 * count; ++i)
+            column[i] += enter[i] - leave[i];
     for (int x = 0; x < count; ++x)
-        e[x] = addTermToPixel (e[x], (int32_t) columnCos[x], (int32_t) columnSin[x], multiplierCos[l[x]],
+        e[x] = addTermToPixel (e[x], (int32_t) column[2 * x], (int32_t) column[2 * x + 1], multiplierCos[l[x]],
                                multiplierSin[l[x]], half, shift);
 }
 
-#define MUROVEL_ADD_TERM_ARGUMENTS                                                                                    \
-    e, l, columnCos, columnSin, enterCos, enterSin, leaveCos, leaveSin, multiplierCos, multiplierSin, half, shift, count
+#define MUROVEL_ADD_TERM_ARGUMENTS e, l, column, enter, leave, multiplierCos, multiplierSin, half, shift, count
 
 __attribute__ ((target ("avx2"))) void addTermToRowAvx2 (MUROVEL_ADD_TERM_PARAMETERS) noexcept
 {
@@ -200,13 +212,13 @@ void addTermToRow (MUROVEL_ADD_TERM_PARAMETERS) noexcept
 
 /** The term over the tile of columns [begin, end) and rows [rowBegin, rowEnd): row sums are
     made as the column boxes move down and kept only for the rows a box still spans, in a ring
-    of 2 halfHeight + 2 rows of the tile's width (ringCos and ringSin). The tile starts its
-    column sums (columnCos and columnSin, the tile's width) with the whole box of its first row,
-    so the sums, which wrap in unsigned arithmetic, are the same however the picture is tiled.
+    of 2 halfHeight + 2 rows of the tile's width. The tile starts its column sums (the tile's
+    width) with the whole box of its first row, so the sums, which wrap in unsigned arithmetic,
+    are the same however the picture is tiled.
 */
-void addTermToTile (int16_t* field, const uint8_t* luminance, int32_t* ringCos, int32_t* ringSin,
-                    uint32_t* columnCos, uint32_t* columnSin, int width, int height, int halfWidth, int halfHeight,
-                    const SeriesTermTables& tables, int begin, int end, int rowBegin, int rowEnd) noexcept
+void addTermToTile (int16_t* field, const uint8_t* luminance, PartPair* ring, PartPair* column, int width,
+                    int height, int halfWidth, int halfHeight, const SeriesTermTables& tables,
+                    const PairedFieldTable& pairs, int begin, int end, int rowBegin, int rowEnd) noexcept
 {
     const int count = end - begin;
     const int32_t* multiplierCos = tables.multiplier[0];
@@ -216,26 +228,24 @@ void addTermToTile (int16_t* field, const uint8_t* luminance, int32_t* ringCos, 
     const int lastCentre = height - 1 - halfHeight;
     const size_t stride = (size_t) width;
     const int ringRows = 2 * halfHeight + 2;
-    const auto slot = [&] (int row) { return (size_t) (row % ringRows) * (size_t) count; };
+    const auto slot = [&] (int row) { return ring + (size_t) (row % ringRows) * (size_t) count; };
     const auto filterRow = [&] (int row) {
-        boxFilterRow (ringCos + slot (row), ringSin + slot (row), luminance + (size_t) row * stride, width,
-                      halfWidth, tables, begin, end);
+        boxFilterRow (slot (row), luminance + (size_t) row * stride, width, halfWidth, pairs.values, tables.rowShift,
+                      begin, end);
     };
+    const auto words = [] (const PartPair* pairs) { return reinterpret_cast<const uint32_t*> (pairs); };
 
     // Rows nearer the top or bottom than the half-height keep the first or last complete box.
     const int firstCentre = std::clamp (rowBegin, halfHeight, lastCentre);
     for (int x = 0; x < count; ++x)
-        columnCos[x] = columnSin[x] = 0;
+        column[x] = PartPair {};
     for (int y = firstCentre - halfHeight; y <= firstCentre + halfHeight; ++y)
     {
         filterRow (y);
-        const int32_t* rowCos = ringCos + slot (y);
-        const int32_t* rowSin = ringSin + slot (y);
-        for (int x = 0; x < count; ++x)
-        {
-            columnCos[x] += (uint32_t) rowCos[x];
-            columnSin[x] += (uint32_t) rowSin[x];
-        }
+        const uint32_t* rowSums = words (slot (y));
+        auto* columnSums = reinterpret_cast<uint32_t*> (column);
+        for (int i = 0; i < 2 * count; ++i)
+            columnSums[i] += rowSums[i];
     }
 
     for (int y = rowBegin; y < rowEnd; ++y)
@@ -244,12 +254,10 @@ void addTermToTile (int16_t* field, const uint8_t* luminance, int32_t* ringCos, 
         if (advance)
             filterRow (y + halfHeight);
         const size_t row = (size_t) y * stride + (size_t) begin;
-        addTermToRow (field + row, luminance + row, columnCos, columnSin,
-                      advance ? ringCos + slot (y + halfHeight) : nullptr,
-                      advance ? ringSin + slot (y + halfHeight) : nullptr,
-                      advance ? ringCos + slot (y - halfHeight - 1) : nullptr,
-                      advance ? ringSin + slot (y - halfHeight - 1) : nullptr, multiplierCos, multiplierSin,
-                      half, shift, count);
+        addTermToRow (field + row, luminance + row, reinterpret_cast<uint32_t*> (column),
+                      advance ? words (slot (y + halfHeight)) : nullptr,
+                      advance ? words (slot (y - halfHeight - 1)) : nullptr, multiplierCos, multiplierSin, half,
+                      shift, count);
     }
 }
 
@@ -413,9 +421,15 @@ void addSeriesTerms (int16_t* field, const uint8_t* luminance, int width, int he
     // for the others between terms.
     const auto tiling = termTiling (width, height, halfWidth, halfHeight);
     const int widestTile = (width + tiling.columnBands - 1) / tiling.columnBands;
-    const size_t ringValues = (size_t) (2 * halfHeight + 2) * (size_t) widestTile;
-    const size_t perTile = 2 * ringValues + 2 * (size_t) widestTile;
-    int32_t* const storage = scratch.reserve (perTile * (size_t) (tiling.columnBands * tiling.rowBands));
+    const size_t ringPairs = (size_t) (2 * halfHeight + 2) * (size_t) widestTile;
+    const size_t pairsPerTile = ringPairs + (size_t) widestTile;
+    auto* const storage = reinterpret_cast<PartPair*> (
+        scratch.reserve (2 * pairsPerTile * (size_t) (tiling.columnBands * tiling.rowBands)));
+
+    std::vector<PairedFieldTable> pairedTables;
+    pairedTables.reserve ((size_t) termCount);
+    for (int term = 0; term < termCount; ++term)
+        pairedTables.emplace_back (terms[term]);
 
     const auto tileEdge = [] (int count, int bands, int index) { return (int) ((int64_t) count * index / bands); };
     forEachBand (
@@ -425,13 +439,11 @@ void addSeriesTerms (int16_t* field, const uint8_t* luminance, int width, int he
             {
                 const int rowBand = tile / tiling.columnBands;
                 const int columnBand = tile % tiling.columnBands;
-                int32_t* ringCos = storage + perTile * (size_t) tile;
-                int32_t* ringSin = ringCos + ringValues;
-                auto* columnCos = reinterpret_cast<uint32_t*> (ringSin + ringValues);
-                uint32_t* columnSin = columnCos + widestTile;
+                PartPair* ring = storage + pairsPerTile * (size_t) tile;
+                PartPair* column = ring + ringPairs;
                 for (int term = 0; term < termCount; ++term)
-                    addTermToTile (field, luminance, ringCos, ringSin, columnCos, columnSin, width, height, halfWidth,
-                                   halfHeight, terms[term], tileEdge (width, tiling.columnBands, columnBand),
+                    addTermToTile (field, luminance, ring, column, width, height, halfWidth, halfHeight, terms[term],
+                                   pairedTables[(size_t) term], tileEdge (width, tiling.columnBands, columnBand),
                                    tileEdge (width, tiling.columnBands, columnBand + 1),
                                    tileEdge (height, tiling.rowBands, rowBand),
                                    tileEdge (height, tiling.rowBands, rowBand + 1));

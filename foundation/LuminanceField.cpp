@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -57,7 +58,53 @@ int toByte (double channel) noexcept
     return (int) std::min (255.0, std::max (0.0, std::trunc (channel)));
 }
 
-void replaceLuminance (uint8_t* out, const uint8_t* in, int v) noexcept
+/** What the luminance replacement needs of a source colour, whatever its new luminance. */
+struct ColourFacts
+{
+    uint32_t key = 0; // 1 << 24 | red << 16 | green << 8 | blue; 0 for an empty cache entry
+    int bigX = 0, bigY = 0, bigZ = 0;
+    float x = 0.0f, y = 0.0f;
+    GamutRegion region = redRegion;
+    double lmax = 0.0; // the largest luminance that keeps the chromaticity inside the gamut
+
+    void derive (int r, int g, int b) noexcept
+    {
+        bigX = (int) (toX[0] * r + toX[1] * g + toX[2] * b);
+        bigY = luminanceOf (r, g, b);
+        bigZ = (int) (toZ[0] * r + toZ[1] * g + toZ[2] * b);
+        const float sum = (float) (bigX + bigY + bigZ);
+        x = (float) bigX / sum;
+        y = (float) bigY / sum;
+        region = regionOf (x, y);
+        const double* row = toRgb[region];
+        lmax = std::trunc (255.0 / (row[0] * x / y + row[1] + row[2] * (1.0 - x - y) / y));
+    }
+};
+
+/** The facts of the colours a band of rows met last: neighbouring pixels of a photo, and most
+    pixels of a toned or nearly grey one, share few colours, and the facts cost divisions.
+*/
+class ColourFactsCache
+{
+public:
+    const ColourFacts& lookUp (int r, int g, int b) noexcept
+    {
+        const uint32_t key = 1u << 24 | (uint32_t) r << 16 | (uint32_t) g << 8 | (uint32_t) b;
+        ColourFacts& entry = entries[((key * 2654435761u) >> 20) % entryCount];
+        if (entry.key != key)
+        {
+            entry.key = key;
+            entry.derive (r, g, b);
+        }
+        return entry;
+    }
+
+private:
+    static constexpr uint32_t entryCount = 4096;
+    std::vector<ColourFacts> entries = std::vector<ColourFacts> (entryCount);
+};
+
+void replaceLuminance (uint8_t* out, const uint8_t* in, int v, ColourFactsCache& cache) noexcept
 {
     const bool clippedLow = v < -16447;
     const int d = (v + 16320) / 128;
@@ -75,26 +122,14 @@ void replaceLuminance (uint8_t* out, const uint8_t* in, int v) noexcept
         return;
     }
 
-    const int bigX = (int) (toX[0] * r + toX[1] * g + toX[2] * b);
-    const int bigY = luminanceOf (r, g, b);
-    const int bigZ = (int) (toZ[0] * r + toZ[1] * g + toZ[2] * b);
+    const ColourFacts& facts = cache.lookUp (r, g, b);
+    const int bigX = facts.bigX;
+    const int bigY = facts.bigY;
+    const int bigZ = facts.bigZ;
 
     // X', Y', Z' hold integers; doubles keep far-out chromaticities from overflowing an int.
     double newX, newY, newZ;
-    bool scaleKeepingChromaticity = d <= bigY;
-    GamutRegion region = redRegion;
-    float x = 0.0f, y = 0.0f;
-
-    if (! scaleKeepingChromaticity)
-    {
-        const float sum = (float) (bigX + bigY + bigZ);
-        x = (float) bigX / sum;
-        y = (float) bigY / sum;
-        region = regionOf (x, y);
-        const double* row = toRgb[region];
-        const double lmax = std::trunc (255.0 / (row[0] * x / y + row[1] + row[2] * (1.0 - x - y) / y));
-        scaleKeepingChromaticity = d <= lmax;
-    }
+    const bool scaleKeepingChromaticity = d <= bigY || d <= facts.lmax;
 
     if (scaleKeepingChromaticity)
     {
@@ -105,6 +140,7 @@ void replaceLuminance (uint8_t* out, const uint8_t* in, int v) noexcept
     }
     else
     {
+        const float x = facts.x, y = facts.y;
         int h;
         float edgeX, edgeY;
         if (v > 16319)
@@ -118,7 +154,7 @@ void replaceLuminance (uint8_t* out, const uint8_t* in, int v) noexcept
             h = d;
             const double o = (whiteX - x) / (whiteY - y);
             const double p = 255.0 / d;
-            edgeY = (float) edgeChromaticityY (region, x, y, o, p);
+            edgeY = (float) edgeChromaticityY (facts.region, x, y, o, p);
             edgeX = (float) (o * ((double) edgeY - y) + x);
         }
         newX = std::trunc ((float) h * edgeX / edgeY);
@@ -153,11 +189,17 @@ void applyLuminanceField (SxImageRgbaBytes& destination, const SxImageRgbaBytes&
         return;
 
     const int width = prepared.width();
-    forEachRowOf (prepared.area(), [&] (int y) {
-        uint8_t* out = destination.getRowPointer (y);
-        const uint8_t* in = source.getRowPointer (y);
-        const int16_t* values = field + (size_t) y * (size_t) width;
-        for (int x = 0; x < width; ++x)
-            replaceLuminance (out + 4 * x, in + 4 * x, values[x]);
+    const auto area = prepared.area();
+    // Each band keeps its own cache of the work that depends only on the colour.
+    forEachBand (area.height(), [&] (int begin, int end) {
+        ColourFactsCache cache;
+        for (int y = area.top + begin; y < area.top + end; ++y)
+        {
+            uint8_t* out = destination.getRowPointer (y);
+            const uint8_t* in = source.getRowPointer (y);
+            const int16_t* values = field + (size_t) y * (size_t) width;
+            for (int x = 0; x < width; ++x)
+                replaceLuminance (out + 4 * x, in + 4 * x, values[x], cache);
+        }
     });
 }

@@ -252,53 +252,82 @@ void convolvePixel (const double* kernel, int kernelLength, const uint8_t* input
         out[c] = truncatedByte (acc[c] / used + 0.5);
 }
 
-/** Pixels convolved side by side inside the line: each keeps its own sums, in the same tap
-    order as convolvePixel, so the results are the same bits; the independent sums let the
-    compiler use vector registers instead of waiting on one chain of additions.
+/** Pixels convolved side by side inside the line: each keeps its own sums, and the
+    independent sums let the compiler use vector registers instead of waiting on one chain of
+    additions.
 */
-constexpr int pixelsPerBlock = 4;
+constexpr int pixelsPerBlock = 8;
 
-/** The four channels of one pixel: element-wise double arithmetic, the same operations as
-    four scalars.
-*/
-using PixelLanes = double __attribute__ ((vector_size (32)));
-
-/** Input pixels converted to double at a time: the interior is filtered in stretches whose
+/** Input pixels converted to floating point at a time: the interior is filtered in stretches whose
     input fits this, so the conversion is not repeated for every tap.
 */
 constexpr int convertedPixels = 512;
+
+/** Two pixels' four channels in single precision: eight lanes where the double sums have four. */
+using PixelPairLanes = float __attribute__ ((vector_size (32)));
+
+using LaneInts = int32_t __attribute__ ((vector_size (32)));
 
 __attribute__ ((always_inline)) inline void convolveInteriorStretchBody (const double* kernel, int kernelLength,
                                                                      const uint8_t* input, uint8_t* output,
                                                                      int begin, int end)
 {
+    // The sums run in single precision, twice the lanes of double. Every byte they leave in
+    // doubt (a sum within the bound of the single-precision error of a rounding edge, about
+    // one channel in a few hundred) is made again in double precision tap by tap, so every
+    // byte is the one the double sums give.
     const int half = kernelLength / 2;
-    double values[convertedPixels * 4];
+    float taps[convertedPixels];
+    double magnitude = 0.0;
+    for (int k = 0; k < kernelLength; ++k)
+    {
+        taps[k] = (float) kernel[k];
+        magnitude += std::abs (kernel[k]);
+    }
+    const float margin = (float) (2.0 * (kernelLength + 4) * std::ldexp (256.0, -24) * std::max (1.0, magnitude));
+
+    float values[convertedPixels * 4];
     const uint8_t* first = input + (begin - half) * 4;
     const int count = (end - begin + kernelLength - 1) * 4;
     for (int i = 0; i < count; ++i)
-        values[i] = (double) first[i];
+        values[i] = (float) first[i];
 
+    constexpr int pairsPerBlock = pixelsPerBlock / 2;
     for (int x = begin; x < end; x += pixelsPerBlock)
     {
-        const double* in = values + (x - begin) * 4;
-        PixelLanes acc[pixelsPerBlock] = {};
+        const float* in = values + (x - begin) * 4;
+        PixelPairLanes acc[pairsPerBlock] = {};
         for (int k = 0; k < kernelLength; ++k, in += 4)
         {
-            const double tap = kernel[k];
-            for (int p = 0; p < pixelsPerBlock; ++p)
+            const float tap = taps[k];
+            for (int q = 0; q < pairsPerBlock; ++q)
             {
-                PixelLanes pixel;
-                std::memcpy (&pixel, in + p * 4, sizeof pixel);
-                acc[p] += pixel * tap;
+                PixelPairLanes pixels;
+                std::memcpy (&pixels, in + q * 8, sizeof pixels);
+                acc[q] += pixels * tap;
             }
         }
         uint8_t* out = output + x * 4;
-        for (int p = 0; p < pixelsPerBlock; ++p)
-            for (int c = 0; c < 4; ++c)
-                out[p * 4 + c] = truncatedByte (acc[p][c] + 0.5);
+        for (int q = 0; q < pairsPerBlock; ++q)
+        {
+            // Non-zero lanes of doubt are sums that the margin leaves open: that close to a
+            // rounding edge, the single-precision sum may round the other way.
+            const PixelPairLanes t = acc[q] + 0.5f;
+            LaneInts whole = __builtin_convertvector (t, LaneInts);
+            const PixelPairLanes fraction = t - __builtin_convertvector (whole, PixelPairLanes);
+            const LaneInts doubt = (t >= 1.0f - margin) & (t < 255.0f + margin)
+                                   & ((fraction < margin) | (fraction > 1.0f - margin));
+            whole = whole < 0 ? 0 : whole;
+            whole = whole > 255 ? 255 : whole;
+            for (int i = 0; i < 8; ++i)
+                out[q * 8 + i] = (uint8_t) whole[i];
+            for (int p = 0; p < 2; ++p)
+                if ((doubt[4 * p] | doubt[4 * p + 1] | doubt[4 * p + 2] | doubt[4 * p + 3]) != 0)
+                    convolvePixel (kernel, kernelLength, input, output, end + half, x + 2 * q + p);
+        }
     }
 }
+
 __attribute__ ((target ("avx2"))) void convolveInteriorStretchAvx2 (const double* kernel, int kernelLength,
                                                                   const uint8_t* input, uint8_t* output, int begin,
                                                                   int end)
