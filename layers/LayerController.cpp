@@ -304,6 +304,11 @@ void LayerController::scrollToSelectedRow()
     scroller->setViewPosition (0, centre + half - getHeight() / 2);
 }
 
+std::unique_ptr<Layer> LayerControllerDelegate::createLayerFromPrototype (Layer*)
+{
+    return nullptr;
+}
+
 LayerItem* LayerController::findRowForLayer (Layer* layer) const
 {
     for (auto* row : rows)
@@ -334,8 +339,9 @@ void LayerController::placeNewRow (LayerItem* row)
     row->setAlpha (0.0f);
 }
 
-LayerItem* LayerController::addLayerRow (Layer* layer, int position)
+LayerItem* LayerController::addLayerRow (std::unique_ptr<Layer> newLayer, int position)
 {
+    auto* layer = newLayer.get();
     if (layer == nullptr || layerManager == nullptr || listContent == nullptr)
         return nullptr;
 
@@ -344,7 +350,7 @@ LayerItem* LayerController::addLayerRow (Layer* layer, int position)
 
     if (position == -1)
     {
-        layerManager->insertLayer (layer);
+        layerManager->insertLayer (std::move (newLayer));
         auto selected = std::find_if (rows.begin(), rows.end(), [] (LayerItem* r) { return r->layer->isSelected(); });
         if (selected == rows.end())
         {
@@ -358,7 +364,7 @@ LayerItem* LayerController::addLayerRow (Layer* layer, int position)
     }
     else
     {
-        layerManager->appendLayer (layer);
+        layerManager->appendLayer (std::move (newLayer));
         rows.push_back (row);
     }
 
@@ -775,9 +781,7 @@ void LayerController::duplicateSelectedLayers()
             return;
         source = *selectedRow;
         const auto p = (size_t) (selectedRow - rows.begin());
-        auto copy = copyOf (*source->layer);
-        auto* layer = copy.release();
-        layerManager->insertLayerAt (layer, (int) p + 1);
+        auto* layer = layerManager->insertLayerAt (copyOf (*source->layer), (int) p + 1);
 
         auto* row = makeRow (layer);
         placeNewRow (row);
@@ -803,7 +807,7 @@ void LayerController::duplicateSelectedLayers()
         for (auto* layer : sources)
             layerManager->deselect (layer, false);
         for (auto* layer : sources)
-            addLayerRow (copyOf (*layer).release(), -1);
+            addLayerRow (copyOf (*layer), -1);
         if (! sources.empty())
             layerManager->propagateChange (sources.front(), true);
         layoutRows();

@@ -45,7 +45,7 @@ public:
 
     /** Adds a row for a new layer and puts the layer into the stack: above the selected layer
         for position -1, else on top. */
-    virtual LayerItem* addLayerRow (Layer* layer, int position);
+    virtual LayerItem* addLayerRow (std::unique_ptr<Layer> layer, int position);
     virtual void selectAllRows();
     virtual void deselectAllRows() { selectLayer (nullptr, false, false); }
     virtual void selectLayer (Layer* layer, bool extend, bool noScroll);

@@ -550,8 +550,9 @@ struct OpacityFixture : LayersPanelFixture
         LayersPanelFixture::SetUp();
         if (HasFatalFailure())
             return;
-        fading = app->createLayer (&prototype);
-        panel->addLayerRow (fading, -1);
+        auto created = app->createLayer (&prototype);
+        fading = created.get();
+        panel->addLayerRow (std::move (created), -1);
         fading->notifyChanged (nullptr);
         settle();
     }
