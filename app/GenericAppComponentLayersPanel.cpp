@@ -15,8 +15,8 @@ void GenericAppComponent::createLayersPanel()
         return;
 
     auto* panel = new LayerController();
-    panel->delegate = this;
-    panel->layerManager = layerManager.get();
+    panel->setDelegate (this);
+    panel->setLayerManager (layerManager.get());
     panel->setComponentID ("layerContainer");
     effectControlPanel->addAndMakeVisible (panel);
     sx::setBounds (*panel, "0, 0, parent.width, parent.height/2 - 4");

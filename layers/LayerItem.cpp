@@ -351,8 +351,8 @@ void LayerItem::controlChanged (juce::Component* sender)
         // Hiding, or showing a layer whose cache is current, only composes cached outputs.
         if (! aboveMustRender && (! layer->isVisible() || ! layer->isDirty()))
             LayerHost::get().suppressActivityOverlayOnce();
-        if (panel != nullptr && panel->layerManager != nullptr)
-            panel->layerManager->requestRender (nullptr);
+        if (panel != nullptr && panel->getLayerManager() != nullptr)
+            panel->getLayerManager()->requestRender (nullptr);
         updateComponent();
         LayerHost::get().pushUndoSnapshot();
         return;
