@@ -184,7 +184,7 @@ void LayerController::resized()
 LayerItem* LayerController::makeRow (Layer* layer)
 {
     auto row = layer->createLayerItem();
-    row->panel = this;
+    row->setPanel (this);
     return row.release();
 }
 
@@ -291,7 +291,7 @@ void LayerController::scrollToSelectedRow()
 
     int centre = 0, half = 0;
     for (auto* row : rows)
-        if (row->layer->isSelected())
+        if (row->getLayer()->isSelected())
         {
             half = row->getHeight() / 2;
             centre = row->getY() + half;
@@ -312,7 +312,7 @@ std::unique_ptr<Layer> LayerControllerDelegate::createLayerFromPrototype (Layer*
 LayerItem* LayerController::findRowForLayer (Layer* layer) const
 {
     for (auto* row : rows)
-        if (row->layer == layer)
+        if (row->getLayer() == layer)
             return row;
     return nullptr;
 }
@@ -321,10 +321,10 @@ LayerItem* LayerController::getSelectedRow() const
 {
     for (auto* row : rows)
     {
-        for (auto* subRow : row->subRows)
-            if (subRow->layer->isSelected())
+        for (auto* subRow : row->getSubRows())
+            if (subRow->getLayer()->isSelected())
                 return subRow;
-        if (row->layer->isSelected())
+        if (row->getLayer()->isSelected())
             return row;
     }
     return nullptr;
@@ -351,7 +351,7 @@ LayerItem* LayerController::addLayerRow (std::unique_ptr<Layer> newLayer, int po
     if (position == -1)
     {
         layerManager->insertLayer (std::move (newLayer));
-        auto selected = std::find_if (rows.begin(), rows.end(), [] (LayerItem* r) { return r->layer->isSelected(); });
+        auto selected = std::find_if (rows.begin(), rows.end(), [] (LayerItem* r) { return r->getLayer()->isSelected(); });
         if (selected == rows.end())
         {
             rows.push_back (row);
@@ -413,23 +413,23 @@ void LayerController::selectRow (LayerItem* row, bool extend, bool noScroll)
     if (! extend)
     {
         const auto selected = layerManager->getSelectedLayers();
-        if (selected.size() == 1 && selected.front() == row->layer)
+        if (selected.size() == 1 && selected.front() == row->getLayer())
             return;
 
-        layerManager->setSelected (row->layer, true);
+        layerManager->setSelected (row->getLayer(), true);
         if (delegate != nullptr)
-            delegate->layerSelected (row->layer);
+            delegate->layerSelected (row->getLayer());
         for (auto* each : rows)
             each->updateComponent();
         if (removeLayerButton != nullptr)
-            removeLayerButton->setEnabled (! row->layer->isPinnedAboveBase());
+            removeLayerButton->setEnabled (! row->getLayer()->isPinnedAboveBase());
     }
     else
     {
-        if (row->layer->isSelected())
-            layerManager->deselect (row->layer, false);
+        if (row->getLayer()->isSelected())
+            layerManager->deselect (row->getLayer(), false);
         else
-            layerManager->setSelected (row->layer, false);
+            layerManager->setSelected (row->getLayer(), false);
 
         const auto selected = layerManager->getSelectedLayers();
         if (delegate != nullptr)
@@ -438,7 +438,7 @@ void LayerController::selectRow (LayerItem* row, bool extend, bool noScroll)
             each->updateComponent();
     }
 
-    tellListeners (row->layer);
+    tellListeners (row->getLayer());
     if (! noScroll)
         scrollToSelectedRow();
 }
@@ -450,12 +450,12 @@ void LayerController::selectAllRows()
 
     for (auto* row : rows)
     {
-        layerManager->setSelected (row->layer, false);
+        layerManager->setSelected (row->getLayer(), false);
         if (delegate != nullptr)
             delegate->layerSelected (nullptr);
         row->updateComponent();
     }
-    tellListeners (rows.empty() ? nullptr : rows.front()->layer);
+    tellListeners (rows.empty() ? nullptr : rows.front()->getLayer());
 }
 
 // Removing -----------------------------------------------------------------------------------
@@ -485,7 +485,7 @@ void LayerController::removeRow (LayerItem* row)
         return;
 
     const int index = (int) (found - rows.begin());
-    auto* layer = row->layer;
+    auto* layer = row->getLayer();
 
     // The editor and a drag work on the row and its layer: they end before either goes.
     endDragAndEditing (row);
@@ -505,22 +505,22 @@ void LayerController::removeRow (LayerItem* row)
 
 void LayerController::removeSubRow (SubLayerItem& subRow)
 {
-    auto* holder = subRow.parentRow;
-    auto& lines = holder->subRows;
-    const auto found = std::find (lines.begin(), lines.end(), &subRow);
-    if (found == lines.end() || layerManager == nullptr)
+    auto* holder = subRow.getParentRow();
+    if (layerManager == nullptr)
+        return;
+    const int index = holder->forgetSubRow (subRow);
+    if (index < 0)
         return;
 
-    const int index = (int) (found - lines.begin());
-    lines.erase (found);
+    const auto& lines = holder->getSubRows();
     selectRow (lines.empty() ? holder : lines[(size_t) juce::jmin (index, (int) lines.size() - 1)], false, false);
 
-    auto* subLayer = subRow.layer;
+    auto* subLayer = subRow.getLayer();
     delete &subRow;
     subLayer->closeControls();
-    const auto removed = holder->layer->removeSubLayer (subLayer);
+    const auto removed = holder->getLayer()->removeSubLayer (subLayer);
     if (std::find (rows.begin(), rows.end(), holder) != rows.end())
-        layerManager->layerChanged (holder->layer, true);
+        layerManager->layerChanged (holder->getLayer(), true);
 
     updateComponent();
     tellListeners (nullptr);
@@ -530,8 +530,8 @@ void LayerController::removeSelectedLayers()
 {
     // A selected sub-layer goes on its own.
     for (auto* row : rows)
-        for (auto* subRow : row->subRows)
-            if (subRow->layer->isSelected())
+        for (auto* subRow : row->getSubRows())
+            if (subRow->getLayer()->isSelected())
             {
                 removeRow (subRow);
                 LayerHost::get().pushUndoSnapshot();
@@ -540,7 +540,7 @@ void LayerController::removeSelectedLayers()
 
     std::vector<LayerItem*> doomed;
     for (auto* row : rows)
-        if (row->layer->isSelected() && ! row->layer->isPinnedAboveBase())
+        if (row->getLayer()->isSelected() && ! row->getLayer()->isPinnedAboveBase())
             doomed.push_back (row);
 
     if (doomed.size() == 1)
@@ -551,7 +551,7 @@ void LayerController::removeSelectedLayers()
     {
         for (auto* row : doomed)
         {
-            auto* layer = row->layer;
+            auto* layer = row->getLayer();
             endDragAndEditing (row);
             layer->closeControls();
             deleteRow (row);
@@ -685,7 +685,7 @@ void LayerController::addSubLayerOfStyle (int styleIndex)
         return;
 
     const auto target = std::find_if (rows.begin(), rows.end(),
-                                      [] (LayerItem* r) { return r->layer->isSelected() || r->hasSelectedSubLayer(); });
+                                      [] (LayerItem* r) { return r->getLayer()->isSelected() || r->hasSelectedSubLayer(); });
     if (target == rows.end())
         return;
 
@@ -772,16 +772,16 @@ void LayerController::duplicateSelectedLayers()
     if (selected.size() < 2)
     {
         auto* source = getSelectedRow();
-        if (source == nullptr || source->pinned || isAtLayerLimit())
+        if (source == nullptr || source->isPinned() || isAtLayerLimit())
             return;
 
         // The copy goes above the selected layer; a selected sub-layer alone is not copied.
-        const auto selectedRow = std::find_if (rows.begin(), rows.end(), [] (LayerItem* r) { return r->layer->isSelected(); });
+        const auto selectedRow = std::find_if (rows.begin(), rows.end(), [] (LayerItem* r) { return r->getLayer()->isSelected(); });
         if (selectedRow == rows.end())
             return;
         source = *selectedRow;
         const auto p = (size_t) (selectedRow - rows.begin());
-        auto* layer = layerManager->insertLayerAt (copyOf (*source->layer), (int) p + 1);
+        auto* layer = layerManager->insertLayerAt (copyOf (*source->getLayer()), (int) p + 1);
 
         auto* row = makeRow (layer);
         placeNewRow (row);
@@ -797,8 +797,8 @@ void LayerController::duplicateSelectedLayers()
     {
         std::vector<Layer*> sources;
         for (auto* row : rows)
-            if (row->layer->isSelected() && ! row->layer->isPinnedAboveBase())
-                sources.push_back (row->layer);
+            if (row->getLayer()->isSelected() && ! row->getLayer()->isPinnedAboveBase())
+                sources.push_back (row->getLayer());
 
         // Every copy or none: the copies must fit under the limit together.
         if (maxLayers >= 0 && (int) (rows.size() + sources.size()) > maxLayers)
@@ -871,9 +871,9 @@ void LayerController::mouseDown (const juce::MouseEvent& e)
     lastDragPoint = {};
     dragging = false;
 
-    if (pressedRow != nullptr && ! pressedRow->layer->isPinnedAboveBase())
+    if (pressedRow != nullptr && ! pressedRow->getLayer()->isPinnedAboveBase())
     {
-        pressedRow->pressed = false;
+        pressedRow->setPressed (false);
         dragArmed = false;
         lastDragPoint = e.getEventRelativeTo (listContent).getPosition();
         startTimer (armDragTimerId, 400);
@@ -912,21 +912,21 @@ void LayerController::mouseDrag (const juce::MouseEvent& e)
 
     if (! dragArmed)
     {
-        pressedRow->pressed = true;
+        pressedRow->setPressed (true);
         if (e.eventComponent != scroller)
             scroller->mouseDrag (e);
         return;
     }
 
     std::vector<LayerItem*> dragged;
-    if (! pressedRow->layer->isSelected())
+    if (! pressedRow->getLayer()->isSelected())
         dragged.push_back (pressedRow);
     else
         for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            if ((*it)->layer->isSelected())
+            if ((*it)->getLayer()->isSelected())
                 dragged.push_back (*it);
     for (auto* row : dragged)
-        row->pressed = true;
+        row->setPressed (true);
 
     if (dragShadow == nullptr)
     {
@@ -1007,7 +1007,7 @@ void LayerController::moveDraggedRows (int target, const std::vector<LayerItem*>
 
     int selectedAbove = 0;
     for (auto it = rows.rbegin(); it != rows.rend() && *it != pressed; ++it)
-        selectedAbove += (*it)->layer->isSelected() ? 1 : 0;
+        selectedAbove += (*it)->getLayer()->isSelected() ? 1 : 0;
 
     int y = 0;
     int d = selectedAbove * (pressed->getTotalHeight() + 1);
@@ -1020,7 +1020,7 @@ void LayerController::moveDraggedRows (int target, const std::vector<LayerItem*>
         {
             belowPressed = true;
         }
-        else if (! row->layer->isSelected())
+        else if (! row->getLayer()->isSelected())
         {
             animateRowTo (row, y, 1.0f, false);
         }
@@ -1047,10 +1047,10 @@ void LayerController::reorderDraggedRows (const std::vector<LayerItem*>& dragged
     bool abovePressed = true;
     for (auto* row : topDown)
     {
-        selected.push_back (row->layer->isSelected());
+        selected.push_back (row->getLayer()->isSelected());
         if (row == pressed)
             abovePressed = false;
-        else if (abovePressed && row->layer->isSelected())
+        else if (abovePressed && row->getLayer()->isSelected())
         {
             if (selectedAbove == 0)
                 topmostSelectedHeight = row->getTotalHeight();
@@ -1072,7 +1072,7 @@ void LayerController::rebuildStackFromRows()
         return;
     std::vector<Layer*> bottomUp;
     for (auto* row : rows)
-        bottomUp.push_back (row->layer);
+        bottomUp.push_back (row->getLayer());
     layerManager->reorderEffectLayers (bottomUp);
 }
 
@@ -1084,7 +1084,7 @@ void LayerController::mouseUp (const juce::MouseEvent& e)
         return;
 
     for (auto* row : rows)
-        row->pressed = false;
+        row->setPressed (false);
     if (e.eventComponent != scroller)
         scroller->mouseUp (e);
 
@@ -1146,7 +1146,7 @@ void LayerController::timerCallback (int timerId)
             }
             else if (lowestMovedIndex > 0 && lowestMovedIndex < (int) rows.size())
             {
-                layerManager->layerChanged (rows[(size_t) lowestMovedIndex]->layer, true);
+                layerManager->layerChanged (rows[(size_t) lowestMovedIndex]->getLayer(), true);
             }
             LayerHost::get().pushUndoSnapshot();
             break;

@@ -71,9 +71,9 @@ void LayerCenterItem::labelTextChanged (juce::Label* changed)
 
 void LayerCenterItem::mouseUp (const juce::MouseEvent&)
 {
-    if (row == nullptr || row->pressed || row->layer->isSelected() || row->panel == nullptr)
+    if (row == nullptr || row->isPressed() || row->getLayer()->isSelected() || row->getPanel() == nullptr)
         return;
-    row->panel->selectRow (row, false, false);
+    row->getPanel()->selectRow (row, false, false);
 }
 
 // Row ----------------------------------------------------------------------------------------
@@ -107,7 +107,7 @@ int LayerItem::getSubLayerCount() const
 
 bool LayerItem::hasSelectedSubLayer() const
 {
-    return std::any_of (subRows.begin(), subRows.end(), [] (SubLayerItem* s) { return s->layer->isSelected(); });
+    return std::any_of (subRows.begin(), subRows.end(), [] (SubLayerItem* s) { return s->getLayer()->isSelected(); });
 }
 
 const juce::Image& LayerItem::getBackgroundImage (bool selected)
@@ -300,7 +300,7 @@ void LayerItem::moveSubRow (int index, SubLayerItem* subRow)
 
     // The layer takes the lines' order.
     for (auto* each : subRows)
-        layer->addSubLayer (layer->removeSubLayer (each->layer));
+        layer->addSubLayer (layer->removeSubLayer (each->getLayer()));
 
     int y = 1;
     for (auto it = subRows.rbegin(); it != subRows.rend(); ++it)
@@ -386,4 +386,14 @@ void LayerItem::cancelRename()
 {
     if (nameItem != nullptr && nameItem->label != nullptr && nameItem->label->isBeingEdited())
         nameItem->label->hideEditor (true);
+}
+
+int LayerItem::forgetSubRow (const SubLayerItem& subRow)
+{
+    const auto found = std::find (subRows.begin(), subRows.end(), &subRow);
+    if (found == subRows.end())
+        return -1;
+    const auto index = (int) (found - subRows.begin());
+    subRows.erase (found);
+    return index;
 }

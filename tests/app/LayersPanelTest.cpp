@@ -103,7 +103,7 @@ struct LayersPanelFixture : ::testing::Test
     {
         std::vector<Layer*> layers;
         for (auto* row : panel->getRows())
-            layers.push_back (row->layer);
+            layers.push_back (row->getLayer());
         return layers;
     }
 
@@ -264,33 +264,33 @@ TEST_F (LayersPanelFixture, AddingDeletingAndTheLimitOfTen)
 {
     // The photo starts with one layer of the first style, selected.
     ASSERT_EQ (panel->getRows().size(), 1u);
-    EXPECT_TRUE (panel->getRows()[0]->layer->isSelected());
+    EXPECT_TRUE (panel->getRows()[0]->getLayer()->isSelected());
     expectRowsAndPictureFollowTheStack();
 
     addLayer ("Infrared");
     ASSERT_EQ (panel->getRows().size(), 2u);
-    EXPECT_EQ (panel->getRows()[1]->layer->getTypeName(), "Infrared");
-    EXPECT_TRUE (panel->getRows()[1]->layer->isSelected());
-    EXPECT_FALSE (panel->getRows()[0]->layer->isSelected());
+    EXPECT_EQ (panel->getRows()[1]->getLayer()->getTypeName(), "Infrared");
+    EXPECT_TRUE (panel->getRows()[1]->getLayer()->isSelected());
+    EXPECT_FALSE (panel->getRows()[0]->getLayer()->isSelected());
     expectRowsAndPictureFollowTheStack();
 
     // A new layer goes directly above the selected one.
     clickRow (0);
     addLayer ("Murovel B&W");
     ASSERT_EQ (panel->getRows().size(), 3u);
-    EXPECT_EQ (panel->getRows()[1]->layer->getTypeName(), "Murovel B&W");
-    EXPECT_EQ (panel->getRows()[2]->layer->getTypeName(), "Infrared");
+    EXPECT_EQ (panel->getRows()[1]->getLayer()->getTypeName(), "Murovel B&W");
+    EXPECT_EQ (panel->getRows()[2]->getLayer()->getTypeName(), "Infrared");
     expectRowsAndPictureFollowTheStack();
 
     screenshotIfAsked ("MUROVEL_LAYERS_SCREENSHOT");
 
     // Hiding a layer takes it out of the picture.
-    auto* hidden = panel->getRows()[2]->layer;
-    clickCentre (*panel->getRows()[2]->visibleCheckbox);
+    auto* hidden = panel->getRows()[2]->getLayer();
+    clickCentre (*panel->getRows()[2]->getVisibleCheckbox());
     settle();
     EXPECT_FALSE (hidden->isVisible());
     expectRowsAndPictureFollowTheStack();
-    clickCentre (*panel->getRows()[2]->visibleCheckbox);
+    clickCentre (*panel->getRows()[2]->getVisibleCheckbox());
     settle();
     EXPECT_TRUE (hidden->isVisible());
 
@@ -303,12 +303,12 @@ TEST_F (LayersPanelFixture, AddingDeletingAndTheLimitOfTen)
 
     // Deleting the bottom row selects the new bottom row and lets layers be added again.
     clickRow (0);
-    auto* second = panel->getRows()[1]->layer;
+    auto* second = panel->getRows()[1]->getLayer();
     clickCentre (*panel->getRemoveLayerButton());
     settle();
     ASSERT_EQ (panel->getRows().size(), 9u);
     EXPECT_TRUE (panel->getAddLayerButton()->isEnabled());
-    EXPECT_EQ (panel->getRows()[0]->layer, second);
+    EXPECT_EQ (panel->getRows()[0]->getLayer(), second);
     EXPECT_TRUE (second->isSelected());
     expectRowsAndPictureFollowTheStack();
 
@@ -332,13 +332,13 @@ TEST_F (LayersPanelFixture, SelectingAndRenamingInPlace)
 {
     addLayer ("Infrared");
     auto* lower = panel->getRows()[0];
-    auto* name = lower->nameItem->label;
-    ASSERT_FALSE (lower->layer->isSelected());
+    auto* name = lower->getNameItem()->label;
+    ASSERT_FALSE (lower->getLayer()->isSelected());
 
     // The first click on an unselected layer's name selects it and does not edit.
     clickCentre (*name);
-    EXPECT_TRUE (lower->layer->isSelected());
-    EXPECT_FALSE (panel->getRows()[1]->layer->isSelected());
+    EXPECT_TRUE (lower->getLayer()->isSelected());
+    EXPECT_FALSE (panel->getRows()[1]->getLayer()->isSelected());
     EXPECT_FALSE (name->isBeingEdited());
 
     // The second click edits; the typed name goes to the layer.
@@ -346,32 +346,32 @@ TEST_F (LayersPanelFixture, SelectingAndRenamingInPlace)
     ASSERT_TRUE (name->isBeingEdited());
     name->getCurrentTextEditor()->setText ("Sky", false);
     name->hideEditor (false);
-    EXPECT_EQ (lower->layer->getName(), "Sky");
-    EXPECT_EQ (lower->layer->getDisplayName(), "Sky");
+    EXPECT_EQ (lower->getLayer()->getName(), "Sky");
+    EXPECT_EQ (lower->getLayer()->getDisplayName(), "Sky");
 
     // An empty name falls back to the style's name once the rows are built again.
     clickCentre (*name);
     ASSERT_TRUE (name->isBeingEdited());
     name->getCurrentTextEditor()->setText ({}, false);
     name->hideEditor (false);
-    EXPECT_EQ (lower->layer->getName(), "");
+    EXPECT_EQ (lower->getLayer()->getName(), "");
     panel->updateComponent();
-    EXPECT_EQ (panel->getRows()[0]->nameItem->label->getText(), "Zezor & Vurud");
+    EXPECT_EQ (panel->getRows()[0]->getNameItem()->label->getText(), "Zezor & Vurud");
 
     // Command-click extends the selection and tells the owner no single layer; again, removes.
     clickRow (1, juce::ModifierKeys::commandModifier);
     EXPECT_EQ (stack().getSelectedLayers().size(), 2u);
     clickRow (1, juce::ModifierKeys::commandModifier);
-    EXPECT_EQ (stack().getSelectedLayers(), std::vector<Layer*> { panel->getRows()[0]->layer });
+    EXPECT_EQ (stack().getSelectedLayers(), std::vector<Layer*> { panel->getRows()[0]->getLayer() });
 }
 
 TEST_F (LayersPanelFixture, DuplicatingCopiesAboveAndSeveralCopiesFitTheLimitFirst)
 {
-    auto* original = panel->getRows()[0]->layer;
+    auto* original = panel->getRows()[0]->getLayer();
     original->setName ("Base look");
     choose (*panel->getDuplicateLayerButton(), "Duplicate Layer");
     ASSERT_EQ (panel->getRows().size(), 2u);
-    auto* copy = panel->getRows()[1]->layer;
+    auto* copy = panel->getRows()[1]->getLayer();
     EXPECT_EQ (copy->getName(), "Base look copy");
     EXPECT_EQ (copy->getTypeName(), original->getTypeName());
     EXPECT_TRUE (copy->isSelected());
@@ -401,7 +401,7 @@ TEST_F (LayersPanelFixture, DuplicatingCopiesAboveAndSeveralCopiesFitTheLimitFir
     EXPECT_FALSE (panel->getAddLayerButton()->isEnabled());
     int copies = 0;
     for (auto* row : panel->getRows())
-        copies += row->layer->getName().endsWith (" copy") ? 1 : 0;
+        copies += row->getLayer()->getName().endsWith (" copy") ? 1 : 0;
     EXPECT_EQ (copies, 5);
     expectRowsAndPictureFollowTheStack();
 }
@@ -420,7 +420,7 @@ TEST_F (LayersPanelFixture, PressHoldAndDragReordersTheStack)
     dragRow (top, 48, 0);
     settle();
     EXPECT_EQ (rowLayers(), before);
-    EXPECT_FALSE (panel->getRows()[2]->layer->isSelected() && panel->getRows()[2] != top) << "a scrolling press selects nothing";
+    EXPECT_FALSE (panel->getRows()[2]->getLayer()->isSelected() && panel->getRows()[2] != top) << "a scrolling press selects nothing";
 
     // Press, hold still 400 ms, then drag the top row down by one slot.
     const auto release = gripOf (top) + juce::Point<int> (0, 42);
@@ -449,16 +449,16 @@ TEST_F (LayersPanelFixture, RowsGoingAwayEndTheirRenameAndDragFirst)
 {
     addLayer ("Infrared");
     auto* row = panel->getRows()[1];
-    auto* kept = row->layer;
-    clickCentre (*row->nameItem->label);
-    ASSERT_TRUE (row->nameItem->label->isBeingEdited());
-    row->nameItem->label->getCurrentTextEditor()->setText ("typed", false);
+    auto* kept = row->getLayer();
+    clickCentre (*row->getNameItem()->label);
+    ASSERT_TRUE (row->getNameItem()->label->isBeingEdited());
+    row->getNameItem()->label->getCurrentTextEditor()->setText ("typed", false);
 
     // Undo replaces the whole stack and so every row while the editor is open.
     app->undo();
     settle();
     ASSERT_EQ (panel->getRows().size(), 1u);
-    EXPECT_NE (panel->getRows()[0]->layer->getName(), "typed");
+    EXPECT_NE (panel->getRows()[0]->getLayer()->getName(), "typed");
     juce::ignoreUnused (kept);
 
     // A drag in progress when its row goes: the rest of the gesture does nothing.
@@ -567,7 +567,7 @@ struct OpacityFixture : LayersPanelFixture
         The bar takes the value under the pointer. */
     void dragSlider (LayerItem& row, int dx, int holdMs)
     {
-        auto& slider = *row.opacitySlider;
+        auto& slider = *row.getOpacitySlider();
         const auto start = slider.getLocalBounds().getCentre();
         send (slider, start, true);
         if (holdMs > 0)
@@ -589,10 +589,10 @@ TEST_F (OpacityFixture, OpacitySliderSetsTheLayersStoredOpacityOnRelease)
 {
     auto* row = panel->findRowForLayer (fading);
     ASSERT_NE (row, nullptr);
-    ASSERT_NE (row->opacitySlider, nullptr);
-    EXPECT_EQ (panel->getRows()[0]->opacitySlider, nullptr) << "only a layer that asks for it has the slider";
-    EXPECT_EQ (row->opacitySlider->getValue(), 1.0);
-    EXPECT_TRUE (row->opacitySlider->isShowing());
+    ASSERT_NE (row->getOpacitySlider(), nullptr);
+    EXPECT_EQ (panel->getRows()[0]->getOpacitySlider(), nullptr) << "only a layer that asks for it has the slider";
+    EXPECT_EQ (row->getOpacitySlider()->getValue(), 1.0);
+    EXPECT_TRUE (row->getOpacitySlider()->isShowing());
 
     OwnedImage pictureBefore (app->getDocument()->getSourceImage()->clone());
     const int snapshots = app->getUndo().getTop();
@@ -605,7 +605,7 @@ TEST_F (OpacityFixture, OpacitySliderSetsTheLayersStoredOpacityOnRelease)
     const float lowered = fading->getOpacity();
     EXPECT_LT (lowered, 1.0f);
     EXPECT_GT (lowered, 0.0f);
-    EXPECT_EQ (lowered, (float) row->opacitySlider->getValue());
+    EXPECT_EQ (lowered, (float) row->getOpacitySlider()->getValue());
     EXPECT_EQ (app->getUndo().getTop(), snapshots + 1);
 
     // The value is the layer's and goes with it wherever the layer is stored.
@@ -619,14 +619,14 @@ TEST_F (OpacityFixture, OpacitySliderSetsTheLayersStoredOpacityOnRelease)
 
     // A second move, then undo: the layer and its slider go back one step.
     dragSlider (*panel->findRowForLayer (fading), 6, 0);
-    EXPECT_NE (panel->getRows().back()->layer->getOpacity(), lowered);
+    EXPECT_NE (panel->getRows().back()->getLayer()->getOpacity(), lowered);
     app->undo();
     settle();
     ASSERT_EQ (panel->getRows().size(), 2u);
     auto* restored = panel->getRows().back();
-    EXPECT_EQ (restored->layer->getOpacity(), lowered);
-    ASSERT_NE (restored->opacitySlider, nullptr);
-    EXPECT_EQ ((float) restored->opacitySlider->getValue(), lowered);
+    EXPECT_EQ (restored->getLayer()->getOpacity(), lowered);
+    ASSERT_NE (restored->getOpacitySlider(), nullptr);
+    EXPECT_EQ ((float) restored->getOpacitySlider()->getValue(), lowered);
     expectRowsAndPictureFollowTheStack();
 }
 
@@ -634,7 +634,7 @@ TEST_F (LayersPanelFixture, ResetLayersAsksAndOnlyOkResetsTheStack)
 {
     addLayer ("Infrared");
     addLayer ("Murovel B&W");
-    panel->getRows()[0]->layer->setName ("Mine");
+    panel->getRows()[0]->getLayer()->setName ("Mine");
     const auto before = rowLayers();
     ASSERT_EQ (before.size(), 3u);
 
@@ -647,7 +647,7 @@ TEST_F (LayersPanelFixture, ResetLayersAsksAndOnlyOkResetsTheStack)
     }
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_EQ (rowLayers(), before);
-    EXPECT_EQ (panel->getRows()[0]->layer->getName(), "Mine");
+    EXPECT_EQ (panel->getRows()[0]->getLayer()->getName(), "Mine");
     expectRowsAndPictureFollowTheStack();
 
     {
@@ -659,9 +659,9 @@ TEST_F (LayersPanelFixture, ResetLayersAsksAndOnlyOkResetsTheStack)
     // The photo's stack as it starts: one layer of the first style, selected, nothing of the old.
     ASSERT_EQ (panel->getRows().size(), 1u);
     EXPECT_EQ (stack().getNumLayers(), 2);
-    EXPECT_EQ (panel->getRows()[0]->layer->getTypeName(), "Zezor & Vurud");
-    EXPECT_EQ (panel->getRows()[0]->layer->getName(), "");
-    EXPECT_TRUE (panel->getRows()[0]->layer->isSelected());
+    EXPECT_EQ (panel->getRows()[0]->getLayer()->getTypeName(), "Zezor & Vurud");
+    EXPECT_EQ (panel->getRows()[0]->getLayer()->getName(), "");
+    EXPECT_TRUE (panel->getRows()[0]->getLayer()->isSelected());
     EXPECT_TRUE (panel->getAddLayerButton()->isEnabled());
     expectRowsAndPictureFollowTheStack();
 }
@@ -768,7 +768,7 @@ TEST_F (SubLayersFixture, StylesCallOutAddsLinesUnderTheSelectedLayer)
 {
     ASSERT_TRUE (panel->getAddSubLayerButton()->isShowing());
     auto* row = panel->getRows()[0];
-    auto* layer = row->layer;
+    auto* layer = row->getLayer();
 
     // The call-out lists every style by name; a click outside closes it and adds nothing.
     {
@@ -795,11 +795,11 @@ TEST_F (SubLayersFixture, StylesCallOutAddsLinesUnderTheSelectedLayer)
     const int snapshots = app->getUndo().getTop();
     addSubLayer (0);
     ASSERT_EQ (subLayerNames (*layer), std::vector<juce::String> { "Glow" });
-    ASSERT_EQ (row->subRows.size(), 1u);
-    auto* glowLine = row->subRows[0];
-    EXPECT_TRUE (glowLine->layer->isSelected());
+    ASSERT_EQ (row->getSubRows().size(), 1u);
+    auto* glowLine = row->getSubRows()[0];
+    EXPECT_TRUE (glowLine->getLayer()->isSelected());
     EXPECT_FALSE (layer->isSelected());
-    EXPECT_EQ (glowLine->layer->getParent(), layer);
+    EXPECT_EQ (glowLine->getLayer()->getParent(), layer);
     EXPECT_EQ (panel->getSelectedRow(), glowLine);
     EXPECT_EQ (row->getHeight(), 41 + 26);
     EXPECT_EQ (app->getUndo().getTop(), snapshots + 1);
@@ -808,11 +808,11 @@ TEST_F (SubLayersFixture, StylesCallOutAddsLinesUnderTheSelectedLayer)
     // The selected sub-layer's layer takes the next one; the newest line is drawn highest.
     addSubLayer (1);
     ASSERT_EQ (subLayerNames (*layer), (std::vector<juce::String> { "Glow", "Edge" }));
-    ASSERT_EQ (row->subRows.size(), 2u);
+    ASSERT_EQ (row->getSubRows().size(), 2u);
     EXPECT_EQ (row->getHeight(), 41 + 52);
-    EXPECT_EQ (row->subRowContainer->getHeight(), 52);
-    EXPECT_LT (row->subRows[1]->getY(), row->subRows[0]->getY());
-    EXPECT_EQ (row->subRows[1]->getName(), "SubLayer1");
+    EXPECT_EQ (row->getSubRowContainer()->getHeight(), 52);
+    EXPECT_LT (row->getSubRows()[1]->getY(), row->getSubRows()[0]->getY());
+    EXPECT_EQ (row->getSubRows()[1]->getName(), "SubLayer1");
 
     // A style that is no sub-layer adds nothing.
     addSubLayer (2);
@@ -827,12 +827,12 @@ TEST_F (SubLayersFixture, StylesCallOutAddsLinesUnderTheSelectedLayer)
 
     // Rows built again from the stack show the lines too, and a copy of the layer copies them.
     panel->updateComponent();
-    EXPECT_EQ (panel->getRows()[0]->subRows.size(), 2u);
+    EXPECT_EQ (panel->getRows()[0]->getSubRows().size(), 2u);
     clickRow (0);
     choose (*panel->getDuplicateLayerButton(), "Duplicate Layer");
     ASSERT_EQ (panel->getRows().size(), 3u);
-    EXPECT_EQ (subLayerNames (*panel->getRows()[1]->layer), (std::vector<juce::String> { "Glow", "Edge" }));
-    EXPECT_EQ (panel->getRows()[1]->subRows.size(), 2u);
+    EXPECT_EQ (subLayerNames (*panel->getRows()[1]->getLayer()), (std::vector<juce::String> { "Glow", "Edge" }));
+    EXPECT_EQ (panel->getRows()[1]->getSubRows().size(), 2u);
     expectRowsAndPictureFollowTheStack();
 }
 
@@ -841,40 +841,40 @@ TEST_F (SubLayersFixture, LinesSelectHideAndGoOnTheirOwn)
     addSubLayer (0);
     addSubLayer (1);
     auto* row = panel->getRows()[0];
-    auto* layer = row->layer;
-    auto* glowLine = row->subRows[0];
-    auto* edgeLine = row->subRows[1];
-    auto* glowLayer = glowLine->layer;
+    auto* layer = row->getLayer();
+    auto* glowLine = row->getSubRows()[0];
+    auto* edgeLine = row->getSubRows()[1];
+    auto* glowLayer = glowLine->getLayer();
 
     // A click on a line's name selects it; its name is not edited, not even on a second click.
-    clickCentre (*glowLine->nameItem->label);
+    clickCentre (*glowLine->getNameItem()->label);
     EXPECT_TRUE (glowLayer->isSelected());
-    EXPECT_FALSE (edgeLine->layer->isSelected());
-    clickCentre (*glowLine->nameItem->label);
-    EXPECT_FALSE (glowLine->nameItem->label->isBeingEdited());
+    EXPECT_FALSE (edgeLine->getLayer()->isSelected());
+    clickCentre (*glowLine->getNameItem()->label);
+    EXPECT_FALSE (glowLine->getNameItem()->label->isBeingEdited());
 
     // A click on the line's background, away from name and box, selects it too.
     click (*edgeLine, { 220, 13 });
-    EXPECT_TRUE (edgeLine->layer->isSelected());
+    EXPECT_TRUE (edgeLine->getLayer()->isSelected());
     EXPECT_FALSE (glowLayer->isSelected());
 
     // Hiding a sub-layer renders its layer again and is a step of its own to undo.
     const int rendersBefore = renders.size();
-    clickCentre (*glowLine->visibleCheckbox);
+    clickCentre (*glowLine->getVisibleCheckbox());
     settle();
     EXPECT_FALSE (glowLayer->isVisible());
     EXPECT_GT (renders.size(), rendersBefore);
     EXPECT_EQ (undoneSubLayerVisibility (0), "0");
     using layerspanelart::Check;
-    EXPECT_TRUE (shows (*glowLine->visibleCheckbox, Check::off, Check::on));
-    EXPECT_TRUE (shows (*edgeLine->visibleCheckbox, Check::on, Check::off));
+    EXPECT_TRUE (shows (*glowLine->getVisibleCheckbox(), Check::off, Check::on));
+    EXPECT_TRUE (shows (*edgeLine->getVisibleCheckbox(), Check::on, Check::off));
 
     // With the layer hidden, the lines show their ticks dimmed.
-    clickCentre (*row->visibleCheckbox);
+    clickCentre (*row->getVisibleCheckbox());
     settle();
-    EXPECT_TRUE (shows (*glowLine->visibleCheckbox, Check::off, Check::dimmedOn));
-    EXPECT_TRUE (shows (*edgeLine->visibleCheckbox, Check::dimmedOn, Check::off));
-    clickCentre (*row->visibleCheckbox);
+    EXPECT_TRUE (shows (*glowLine->getVisibleCheckbox(), Check::off, Check::dimmedOn));
+    EXPECT_TRUE (shows (*edgeLine->getVisibleCheckbox(), Check::dimmedOn, Check::off));
+    clickCentre (*row->getVisibleCheckbox());
     settle();
 
     // Delete takes only the selected sub-layer; the remaining line is selected; undo brings it back.
@@ -883,8 +883,8 @@ TEST_F (SubLayersFixture, LinesSelectHideAndGoOnTheirOwn)
     settle();
     ASSERT_EQ (panel->getRows().size(), 1u);
     ASSERT_EQ (subLayerNames (*layer), std::vector<juce::String> { "Glow" });
-    ASSERT_EQ (panel->getRows()[0]->subRows.size(), 1u);
-    EXPECT_TRUE (panel->getRows()[0]->subRows[0]->layer->isSelected());
+    ASSERT_EQ (panel->getRows()[0]->getSubRows().size(), 1u);
+    EXPECT_TRUE (panel->getRows()[0]->getSubRows()[0]->getLayer()->isSelected());
     EXPECT_EQ (panel->getRows()[0]->getHeight(), 41 + 26);
     EXPECT_EQ (currentSnapshot().getValue ("SubLayerCount1"), "1") << "the deletion was recorded";
     expectRowsAndPictureFollowTheStack();
@@ -893,21 +893,21 @@ TEST_F (SubLayersFixture, LinesSelectHideAndGoOnTheirOwn)
     app->undo();
     settle();
     ASSERT_EQ (panel->getRows().size(), 1u);
-    EXPECT_TRUE (panel->getRows()[0]->layer->isVisible());
-    EXPECT_EQ (subLayerNames (*panel->getRows()[0]->layer), (std::vector<juce::String> { "Glow", "Edge" }));
-    EXPECT_EQ (panel->getRows()[0]->subRows.size(), 2u);
-    EXPECT_FALSE (panel->getRows()[0]->layer->getSubLayers()[0]->isVisible()) << "the hidden sub-layer stays hidden";
+    EXPECT_TRUE (panel->getRows()[0]->getLayer()->isVisible());
+    EXPECT_EQ (subLayerNames (*panel->getRows()[0]->getLayer()), (std::vector<juce::String> { "Glow", "Edge" }));
+    EXPECT_EQ (panel->getRows()[0]->getSubRows().size(), 2u);
+    EXPECT_FALSE (panel->getRows()[0]->getLayer()->getSubLayers()[0]->isVisible()) << "the hidden sub-layer stays hidden";
 
     // The last line deleted selects its layer.
     for (int i = 0; i < 2; ++i)
     {
-        click (*panel->getRows()[0]->subRows[0], { 220, 13 });
+        click (*panel->getRows()[0]->getSubRows()[0], { 220, 13 });
         clickCentre (*panel->getRemoveLayerButton());
         settle();
     }
-    EXPECT_TRUE (panel->getRows()[0]->layer->getSubLayers().empty());
-    EXPECT_TRUE (panel->getRows()[0]->subRows.empty());
-    EXPECT_TRUE (panel->getRows()[0]->layer->isSelected());
+    EXPECT_TRUE (panel->getRows()[0]->getLayer()->getSubLayers().empty());
+    EXPECT_TRUE (panel->getRows()[0]->getSubRows().empty());
+    EXPECT_TRUE (panel->getRows()[0]->getLayer()->isSelected());
     EXPECT_EQ (panel->getRows()[0]->getHeight(), 41);
     expectRowsAndPictureFollowTheStack();
 }
@@ -918,7 +918,7 @@ TEST_F (SubLayersFixture, MovingALineReordersTheSubLayers)
     addSubLayer (1);
     addSubLayer (0);
     auto* row = panel->getRows()[0];
-    auto& lines = row->subRows;
+    auto& lines = row->getSubRows();
     auto* first = lines[0];
     settle();
 
@@ -932,8 +932,8 @@ TEST_F (SubLayersFixture, MovingALineReordersTheSubLayers)
 
     row->moveSubRow (2, first);
     EXPECT_EQ (lines.back(), first);
-    EXPECT_EQ (subLayerNames (*row->layer), (std::vector<juce::String> { "Edge", "Glow", "Glow" }));
-    EXPECT_EQ (row->layer->getSubLayers().back().get(), first->layer);
+    EXPECT_EQ (subLayerNames (*row->getLayer()), (std::vector<juce::String> { "Edge", "Glow", "Glow" }));
+    EXPECT_EQ (row->getLayer()->getSubLayers().back().get(), first->getLayer());
 }
 
 namespace
