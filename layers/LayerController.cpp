@@ -849,9 +849,9 @@ LayerItem* LayerController::rowForEventComponent (juce::Component* component) co
 
     LayerItem* row = nullptr;
     if (auto* item = dynamic_cast<LayerCenterItem*> (component->getParentComponent()))
-        row = item->row;
+        row = item->getRow();
     else if (auto* nameItem = dynamic_cast<LayerCenterItem*> (component))
-        row = nameItem->row;
+        row = nameItem->getRow();
     else if (auto* parentRow = dynamic_cast<LayerItem*> (component->getParentComponent()))
         row = parentRow;
     else

@@ -89,8 +89,8 @@ LayerItem::LayerItem (Layer& shownLayer)
 LayerItem::~LayerItem()
 {
     // The label may be editing: its editor reports to the name item, which goes first.
-    if (nameItem != nullptr && nameItem->label != nullptr)
-        nameItem->label->hideEditor (true);
+    if (nameItem != nullptr && nameItem->getLabel() != nullptr)
+        nameItem->getLabel()->hideEditor (true);
 }
 
 int LayerItem::getTotalHeight() const
@@ -196,7 +196,7 @@ void LayerItem::addNameItem (LayerCenterItem* item, int centreY)
     nameItem->setSize (100, 20);
     addAndMakeVisible (nameItem);
     nameItem->setCentrePosition (130, centreY);
-    nameItem->row = this;
+    nameItem->setRow (this);
 }
 
 void LayerItem::addVisibleCheckbox (const juce::String& bounds)
@@ -334,8 +334,8 @@ void LayerItem::updateComponent()
         subRow->updateComponent();
 
     // One click edits the name of a selected layer; leaving the editor keeps what was typed.
-    if (nameItem != nullptr && nameItem->label != nullptr)
-        nameItem->label->setEditable (layer->isSelected(), false, false);
+    if (nameItem != nullptr && nameItem->getLabel() != nullptr)
+        nameItem->getLabel()->setEditable (layer->isSelected(), false, false);
 }
 
 void LayerItem::controlChanged (juce::Component* sender)
@@ -384,8 +384,8 @@ void LayerItem::layerNameChanged (const juce::String& text)
 
 void LayerItem::cancelRename()
 {
-    if (nameItem != nullptr && nameItem->label != nullptr && nameItem->label->isBeingEdited())
-        nameItem->label->hideEditor (true);
+    if (nameItem != nullptr && nameItem->getLabel() != nullptr && nameItem->getLabel()->isBeingEdited())
+        nameItem->getLabel()->hideEditor (true);
 }
 
 int LayerItem::forgetSubRow (const SubLayerItem& subRow)

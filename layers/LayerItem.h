@@ -45,6 +45,14 @@ public:
     virtual void buildItem();
     void labelTextChanged (juce::Label* changed) override;
 
+    /** The editable name label; null until the item is built. */
+    SxLabel* getLabel() const noexcept { return label; }
+
+    /** The row the item shows the name of. */
+    LayerItem* getRow() const noexcept { return row; }
+    void setRow (LayerItem* owner) noexcept { row = owner; }
+
+protected:
     SxLabel* label = nullptr;
     LayerCenterItemCallback* callback = nullptr;
     juce::String name;

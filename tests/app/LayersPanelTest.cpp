@@ -332,7 +332,7 @@ TEST_F (LayersPanelFixture, SelectingAndRenamingInPlace)
 {
     addLayer ("Infrared");
     auto* lower = panel->getRows()[0];
-    auto* name = lower->getNameItem()->label;
+    auto* name = lower->getNameItem()->getLabel();
     ASSERT_FALSE (lower->getLayer()->isSelected());
 
     // The first click on an unselected layer's name selects it and does not edit.
@@ -356,7 +356,7 @@ TEST_F (LayersPanelFixture, SelectingAndRenamingInPlace)
     name->hideEditor (false);
     EXPECT_EQ (lower->getLayer()->getName(), "");
     panel->updateComponent();
-    EXPECT_EQ (panel->getRows()[0]->getNameItem()->label->getText(), "Zezor & Vurud");
+    EXPECT_EQ (panel->getRows()[0]->getNameItem()->getLabel()->getText(), "Zezor & Vurud");
 
     // Command-click extends the selection and tells the owner no single layer; again, removes.
     clickRow (1, juce::ModifierKeys::commandModifier);
@@ -450,9 +450,9 @@ TEST_F (LayersPanelFixture, RowsGoingAwayEndTheirRenameAndDragFirst)
     addLayer ("Infrared");
     auto* row = panel->getRows()[1];
     auto* kept = row->getLayer();
-    clickCentre (*row->getNameItem()->label);
-    ASSERT_TRUE (row->getNameItem()->label->isBeingEdited());
-    row->getNameItem()->label->getCurrentTextEditor()->setText ("typed", false);
+    clickCentre (*row->getNameItem()->getLabel());
+    ASSERT_TRUE (row->getNameItem()->getLabel()->isBeingEdited());
+    row->getNameItem()->getLabel()->getCurrentTextEditor()->setText ("typed", false);
 
     // Undo replaces the whole stack and so every row while the editor is open.
     app->undo();
@@ -847,11 +847,11 @@ TEST_F (SubLayersFixture, LinesSelectHideAndGoOnTheirOwn)
     auto* glowLayer = glowLine->getLayer();
 
     // A click on a line's name selects it; its name is not edited, not even on a second click.
-    clickCentre (*glowLine->getNameItem()->label);
+    clickCentre (*glowLine->getNameItem()->getLabel());
     EXPECT_TRUE (glowLayer->isSelected());
     EXPECT_FALSE (edgeLine->getLayer()->isSelected());
-    clickCentre (*glowLine->getNameItem()->label);
-    EXPECT_FALSE (glowLine->getNameItem()->label->isBeingEdited());
+    clickCentre (*glowLine->getNameItem()->getLabel());
+    EXPECT_FALSE (glowLine->getNameItem()->getLabel()->isBeingEdited());
 
     // A click on the line's background, away from name and box, selects it too.
     click (*edgeLine, { 220, 13 });
