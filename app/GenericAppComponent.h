@@ -368,6 +368,9 @@ private:
     std::vector<std::unique_ptr<Layer>> ownedPrototypes;
     // Outside layers mode the stack shows one of these, made from the prototypes above.
     EffectLayerPool effectLayers;
+
+    /** Shows the prototype's working layer in place of the stack's effect layer, which goes
+        back to the pool; null when that working layer is in the stack already. */
     Layer* showWorkingLayerOf (const Layer& prototype);
     friend class RenderPreviewCompleteMessage;
     friend class RenderHiResActivityThread;
