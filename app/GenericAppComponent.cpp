@@ -27,8 +27,8 @@ GenericAppComponent::GenericAppComponent (const ProductCapabilities& productCapa
     SxAppContext::setInstance (this);
 
     layerManager->setCallback (this);
-    // Without layered editing the stack holds the registered effect objects themselves.
-    layerManager->setUsesPrototypesAsLayers (! GenericAppComponent::isLayersMode());
+    // Without layered editing the stack shows the effects' working layers, kept by the pool.
+    layerManager->setLayerSource (GenericAppComponent::isLayersMode() ? nullptr : &effectLayers);
     setLookAndFeel (mainLookAndFeel.get());
     openWithSystem = [] (const juce::String& target) { platform::openWithDesktop (target); };
 }

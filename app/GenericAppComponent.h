@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ProductServices.h"
+#include "layers/EffectLayerPool.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerControllerDelegate.h"
 #include "layers/LayerHost.h"
@@ -147,6 +148,9 @@ public:
 
     // State the other subsystems read ------------------------------------------------------
     LayerManager& getLayerManager() noexcept { return *layerManager; }
+
+    /** The working layers of the effects that the stack shows one at a time. */
+    EffectLayerPool& getEffectLayers() noexcept { return effectLayers; }
     virtual SxImageRgbaBytes* getSourceImageOfPhoto() const noexcept { return sourceImage.get(); }
     virtual bool isRenderBusy() const { return renderBusy; }
     bool isQuitting() const noexcept override { return quitting; }
@@ -380,6 +384,12 @@ private:
     std::vector<EffectCategory> categories;
     int currentCategoryIndex = 0;
     std::vector<std::unique_ptr<Layer>> ownedPrototypes;
+    // Outside layers mode the stack shows one of these, made from the prototypes above.
+    EffectLayerPool effectLayers;
+
+    /** Shows the prototype's working layer in place of the stack's effect layer, which goes
+        back to the pool; null when that working layer is in the stack already. */
+    Layer* showWorkingLayerOf (const Layer& prototype);
     friend class RenderPreviewCompleteMessage;
     friend class RenderHiResActivityThread;
     void previewRenderFinished();
@@ -578,8 +588,12 @@ public:
 
     /** Shows the controls of the layer (none: empties the panel). */
     void layerSelected (Layer* layer) override;
-    virtual Layer* createLayer (Layer* prototype);
-    virtual Layer* addLayer (Layer* layer, bool renderNow);
+    /** A new, prepared layer from the prototype, not yet in the stack. */
+    virtual std::unique_ptr<Layer> createLayer (Layer* prototype);
+
+    /** Puts the prototype's layer into the stack (a new one in layers mode, else the effect's
+        working layer) and answers it. */
+    virtual Layer* addLayer (Layer* prototype, bool renderNow);
     virtual void showOriginal (bool show);
     virtual void triggerControl (juce::Component* control) { controlChanged (control); }
     virtual void beginExclusiveMode (juce::Component* owner);
@@ -909,7 +923,7 @@ public:
     /** The panel rebuilds its rows from the stack and shows the selected one. */
     virtual void refreshLayersPanel();
 
-    Layer* createLayerFromPrototype (Layer* prototype) override { return createLayer (prototype); }
+    std::unique_ptr<Layer> createLayerFromPrototype (Layer* prototype) override;
     void fillAddLayerMenu (SxPopoverComboBox& box) override;
     void addLayerFromMenu (SxPopoverComboBox& box, int index) override { addLayerFromCategory (box, index); }
 

@@ -38,6 +38,8 @@ void GenericAppComponent::addEffectToCategory (Layer* prototype)
     if (categories.empty())
         addCategory (getProductName(), categoryIcon());
     categories[(size_t) currentCategoryIndex].effects.push_back (prototype);
+    if (prototype != nullptr)
+        effectLayers.addPrototype (*prototype);
 }
 
 void GenericAppComponent::addCategory (const juce::String& name, const juce::Image& icon)

@@ -15,8 +15,8 @@ void GenericAppComponent::createLayersPanel()
         return;
 
     auto* panel = new LayerController();
-    panel->delegate = this;
-    panel->layerManager = layerManager.get();
+    panel->setDelegate (this);
+    panel->setLayerManager (layerManager.get());
     panel->setComponentID ("layerContainer");
     effectControlPanel->addAndMakeVisible (panel);
     sx::setBounds (*panel, "0, 0, parent.width, parent.height/2 - 4");
@@ -80,17 +80,18 @@ void GenericAppComponent::addLayerFromCategory (SxPopoverComboBox& box, int inde
     if (index < 0 || index >= (int) effects.size())
         return;
 
-    auto* layer = createLayer (effects[(size_t) index]);
+    auto created = createLayer (effects[(size_t) index]);
+    auto* layer = created.get();
     if (layer == nullptr)
         return;
 
     if (auto* panel = getLayersPanel())
     {
-        panel->addLayerRow (layer, -1);
+        panel->addLayerRow (std::move (created), -1);
     }
     else
     {
-        layerManager->insertLayer (layer);
+        layerManager->insertLayer (std::move (created));
         layerManager->setSelected (layer, true);
         layerSelected (layer);
         pushUndoSnapshot();

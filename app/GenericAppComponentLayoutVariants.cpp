@@ -171,8 +171,8 @@ void GenericAppComponent::buildLayersModePanel (juce::Component& panel)
     panel.addComponentListener (effectPanelWatcher.get());
 
     auto* layers = new LayerController();
-    layers->delegate = this;
-    layers->layerManager = layerManager.get();
+    layers->setDelegate (this);
+    layers->setLayerManager (layerManager.get());
     layers->setComponentID ("layerContainer");
     panel.addAndMakeVisible (layers);
     sx::setBounds (*layers, "0, 0, parent.width, parent.height/2 - 4");

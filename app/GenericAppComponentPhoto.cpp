@@ -12,7 +12,6 @@
 #include "foundation/ImageFileChooser.h"
 #include "foundation/Sharpen.h"
 #include "foundation/AlphaRegionCopy.h"
-#include "layers/LayerRegistry.h"
 #include "layers/PropertySetText.h"
 #include "layers/StaticImageLayer.h"
 #include "platform/StraightArgbImage.h"
@@ -180,17 +179,17 @@ void GenericAppComponent::setupLoadedImage (bool reset)
         auto* base = dynamic_cast<StaticImageLayer*> (layerManager->getLayer (0));
         if (base == nullptr)
         {
-            base = new StaticImageLayer();
-            base->setOwner (layerManager.get());
-            layerManager->insertLayerAt (base, -1);
+            auto created = std::make_unique<StaticImageLayer>();
+            base = created.get();
+            layerManager->insertLayerAt (std::move (created), -1);
         }
         base->setSourceImage (working);
 
-        for (auto* prototype : LayerRegistry::effectPrototypes())
+        effectLayers.forEachLayer ([this, working, reset] (Layer& effect)
         {
-            prototype->setLayerCallback (this);
-            prototype->imageChanged (working, reset);
-        }
+            effect.setLayerCallback (this);
+            effect.imageChanged (working, reset);
+        });
 
         if (auto* effect = layerManager->getFirstEffectLayer())
             effect->setDirty (true);
@@ -208,15 +207,14 @@ void GenericAppComponent::setupLoadedImage (bool reset)
             layerManager->getLayer (i)->closeControls();
         layerManager->removeAllLayers (true, true);
 
-        auto* base = new StaticImageLayer();
-        base->setOwner (layerManager.get());
-        layerManager->appendLayer (base);
+        auto created = std::make_unique<StaticImageLayer>();
+        auto* base = created.get();
+        layerManager->appendLayer (std::move (created));
         base->setSourceImage (working);
         // No row may outlive the layers it showed.
         refreshLayersPanel();
 
-        for (auto* prototype : LayerRegistry::effectPrototypes())
-            prototype->setLayerCallback (this);
+        effectLayers.forEachLayer ([this] (Layer& effect) { effect.setLayerCallback (this); });
 
         showLoadedImageInDocument (working);
         if (! restoreStartupLayers())

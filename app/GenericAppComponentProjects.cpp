@@ -4,7 +4,6 @@
 #include "files/PhotoLoader.h"
 #include "files/ProjectFile.h"
 #include "foundation/AlphaRegionCopy.h"
-#include "layers/LayerRegistry.h"
 #include "layers/StaticImageLayer.h"
 #include "platform/SettingsFile.h"
 
@@ -69,14 +68,15 @@ void GenericAppComponent::openProject (const juce::File& file)
     projectWillOpen();
     for (int i = layerManager->getNumLayers(); --i >= 1;)
         layerManager->getLayer (i)->closeControls();
-    const auto removed = layerManager->removeAllLayers (true, true);
+    // An effect's working layer goes back to the pool, where the project's settings find it.
+    for (auto& removed : layerManager->removeAllLayers (true, false))
+        effectLayers.giveBack (std::move (removed));
 
-    auto* base = new StaticImageLayer();
-    base->setOwner (layerManager.get());
-    layerManager->appendLayer (base);
+    auto created = std::make_unique<StaticImageLayer>();
+    auto* base = created.get();
+    layerManager->appendLayer (std::move (created));
     base->setSourceImage (workingImage.get());
-    for (auto* prototype : LayerRegistry::effectPrototypes())
-        prototype->setLayerCallback (this);
+    effectLayers.forEachLayer ([this] (Layer& effect) { effect.setLayerCallback (this); });
 
     showLoadedImageInDocument (workingImage.get());
     resetUndoForLoad();

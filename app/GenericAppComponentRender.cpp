@@ -298,8 +298,5 @@ void GenericAppComponent::shutDownRenderControl()
     renderResult = nullptr;
 
     for (auto& prototype : ownedPrototypes)
-    {
-        (void) layerManager->detachLayer (prototype.get()); // unowned in the stack: nothing comes back
         LayerRegistry::unregisterPrototype (prototype.get());
-    }
 }

@@ -4,6 +4,7 @@
 #include "app/GenericAppComponent.h"
 
 #include "layers/Layer.h"
+#include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
 #include "uikit/SxComponent.h"
 #include "uikit/SxLabel.h"
@@ -24,7 +25,7 @@ void GenericAppComponent::selectEffect (int effectIndex, bool renderNow)
 
     auto* prototype = effects[(size_t) effectIndex];
     auto* shown = layerManager->getFirstEffectLayer();
-    if (! isLayersMode() && shown == prototype)
+    if (! isLayersMode() && shown != nullptr && shown == effectLayers.getLayerFor (*prototype))
         return;
 
     auto* leaving = isLayersMode() ? layerManager->getSelectedLayer() : shown;
@@ -33,25 +34,21 @@ void GenericAppComponent::selectEffect (int effectIndex, bool renderNow)
     if (leaving != nullptr)
         leaving->closeControls();
 
-    for (auto& category : categories)
-        for (auto* effect : category.effects)
-            effect->releaseCaches();
+    effectLayers.forEachLayer ([] (Layer& effect) { effect.releaseCaches(); });
 
     selectTool (nullptr);
 
     Layer* layer = nullptr;
     if (isLayersMode())
     {
-        layer = createLayer (prototype);
-        layerManager->appendLayer (layer);
+        layer = layerManager->appendLayer (createLayer (prototype));
     }
     else
     {
-        layer = prototype;
-        layer->setOwner (layerManager.get());
-        layer->setLayerCallback (this);
-        layerManager->replaceFirstEffectLayer (layer, false);
+        layer = showWorkingLayerOf (*prototype);
     }
+    if (layer == nullptr)
+        return;
 
     layerManager->setSelected (layer, true);
     layer->setDirty (true);
@@ -95,6 +92,20 @@ void GenericAppComponent::selectEffect (int effectIndex, bool renderNow)
         refreshLayersPanel();
     layer->controlsBuilt();
     presetStripEffectSelected (layer->getTypeName());
+}
+
+Layer* GenericAppComponent::showWorkingLayerOf (const Layer& prototype)
+{
+    auto working = effectLayers.take (prototype);
+    if (working == nullptr)
+        return nullptr;
+
+    working->setOwner (layerManager.get());
+    working->setLayerCallback (this);
+    auto* layer = working.get();
+    // The layer shown so far goes back to the pool and keeps its settings there.
+    effectLayers.giveBack (layerManager->replaceFirstEffectLayer (std::move (working), false));
+    return layer;
 }
 
 void GenericAppComponent::placeToolRow (Layer* layer, bool moveSubToolBar)
@@ -182,7 +193,7 @@ void GenericAppComponent::layerSelected (Layer* layer)
     layer->controlsBuilt();
 }
 
-Layer* GenericAppComponent::createLayer (Layer* prototype)
+std::unique_ptr<Layer> GenericAppComponent::createLayer (Layer* prototype)
 {
     if (prototype == nullptr)
         return nullptr;
@@ -196,28 +207,30 @@ Layer* GenericAppComponent::createLayer (Layer* prototype)
     layer->setLayerCallback (this);
     layer->imageChanged (getWorkingImage(), false);
     layer->setDirty (true);
-    // The stack takes the new layer over when it is appended.
-    return layer.release();
+    return layer;
 }
 
-Layer* GenericAppComponent::addLayer (Layer* layer, bool renderNow)
+std::unique_ptr<Layer> GenericAppComponent::createLayerFromPrototype (Layer* prototype)
 {
-    if (layer == nullptr)
+    return createLayer (prototype);
+}
+
+Layer* GenericAppComponent::addLayer (Layer* prototype, bool renderNow)
+{
+    if (prototype == nullptr)
         return nullptr;
 
-    Layer* added = layer;
+    Layer* added = nullptr;
     if (isLayersMode())
     {
-        added = createLayer (layer);
-        layerManager->appendLayer (added);
+        added = layerManager->appendLayer (createLayer (prototype));
     }
-    else
+    else if ((added = showWorkingLayerOf (*prototype)) != nullptr)
     {
-        layer->setOwner (layerManager.get());
-        layer->setLayerCallback (this);
-        layerManager->replaceFirstEffectLayer (layer, false);
-        layerManager->setSelected (layer, true);
+        layerManager->setSelected (added, true);
     }
+    if (added == nullptr)
+        return nullptr;
 
     added->setDirty (true);
     layerManager->layerChanged (added, renderNow);

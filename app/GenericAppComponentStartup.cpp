@@ -38,8 +38,8 @@ void GenericAppComponent::initialise()
 
     registerCommands();
 
-    // The constructor could not ask the product: layered stacks hold their own layer objects.
-    layerManager->setUsesPrototypesAsLayers (! isLayersMode());
+    // The constructor could not ask the product: layered stacks make their own layer objects.
+    layerManager->setLayerSource (isLayersMode() ? nullptr : &effectLayers);
     registerEffectLayers();
     createDocumentView();
     loadColorHistory();
@@ -231,9 +231,7 @@ void GenericAppComponent::closeInterface()
     for (int i = 1; i < layerManager->getNumLayers(); ++i)
         if (auto* layer = layerManager->getLayer (i))
             layer->closeControls();
-    for (auto& category : categories)
-        for (auto* effect : category.effects)
-            effect->closeControls();
+    effectLayers.forEachLayer ([] (Layer& effect) { effect.closeControls(); });
 
     if (pluginQuitAlert != nullptr)
         delete pluginQuitAlert.getComponent();

@@ -21,7 +21,7 @@ struct BenchApp : MurovelBWAppComponent
     explicit BenchApp (int style)
     {
         registerEffectLayers();
-        getLayerManager().appendLayer (new StaticImageLayer());
+        getLayerManager().appendLayer (std::make_unique<StaticImageLayer>());
         selectEffect (style, false);
         createDocumentView();
         getDocument()->setBounds (0, 0, 1000, 700);

@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     QuietCallback callback;
     LayerManager stack;
     stack.setCallback (&callback);
-    auto* base = new StaticImageLayer();
+    auto base = std::make_unique<StaticImageLayer>();
     base->setSourceImage (&photo);
-    stack.appendLayer (base);
+    stack.appendLayer (std::move (base));
     stack.loadLayers (set, nullptr, {}, false);
     return 0;
 }

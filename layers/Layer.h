@@ -276,4 +276,6 @@ private:
     bool subLayersExpanded = true;
     std::vector<std::unique_ptr<Layer>> subLayers;
     Layer* parent = nullptr;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Layer)
 };

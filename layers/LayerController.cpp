@@ -184,7 +184,7 @@ void LayerController::resized()
 LayerItem* LayerController::makeRow (Layer* layer)
 {
     auto row = layer->createLayerItem();
-    row->panel = this;
+    row->setPanel (this);
     return row.release();
 }
 
@@ -291,7 +291,7 @@ void LayerController::scrollToSelectedRow()
 
     int centre = 0, half = 0;
     for (auto* row : rows)
-        if (row->layer->isSelected())
+        if (row->getLayer()->isSelected())
         {
             half = row->getHeight() / 2;
             centre = row->getY() + half;
@@ -304,10 +304,15 @@ void LayerController::scrollToSelectedRow()
     scroller->setViewPosition (0, centre + half - getHeight() / 2);
 }
 
+std::unique_ptr<Layer> LayerControllerDelegate::createLayerFromPrototype (Layer*)
+{
+    return nullptr;
+}
+
 LayerItem* LayerController::findRowForLayer (Layer* layer) const
 {
     for (auto* row : rows)
-        if (row->layer == layer)
+        if (row->getLayer() == layer)
             return row;
     return nullptr;
 }
@@ -316,10 +321,10 @@ LayerItem* LayerController::getSelectedRow() const
 {
     for (auto* row : rows)
     {
-        for (auto* subRow : row->subRows)
-            if (subRow->layer->isSelected())
+        for (auto* subRow : row->getSubRows())
+            if (subRow->getLayer()->isSelected())
                 return subRow;
-        if (row->layer->isSelected())
+        if (row->getLayer()->isSelected())
             return row;
     }
     return nullptr;
@@ -334,8 +339,9 @@ void LayerController::placeNewRow (LayerItem* row)
     row->setAlpha (0.0f);
 }
 
-LayerItem* LayerController::addLayerRow (Layer* layer, int position)
+LayerItem* LayerController::addLayerRow (std::unique_ptr<Layer> newLayer, int position)
 {
+    auto* layer = newLayer.get();
     if (layer == nullptr || layerManager == nullptr || listContent == nullptr)
         return nullptr;
 
@@ -344,8 +350,8 @@ LayerItem* LayerController::addLayerRow (Layer* layer, int position)
 
     if (position == -1)
     {
-        layerManager->insertLayer (layer);
-        auto selected = std::find_if (rows.begin(), rows.end(), [] (LayerItem* r) { return r->layer->isSelected(); });
+        layerManager->insertLayer (std::move (newLayer));
+        auto selected = std::find_if (rows.begin(), rows.end(), [] (LayerItem* r) { return r->getLayer()->isSelected(); });
         if (selected == rows.end())
         {
             rows.push_back (row);
@@ -358,7 +364,7 @@ LayerItem* LayerController::addLayerRow (Layer* layer, int position)
     }
     else
     {
-        layerManager->appendLayer (layer);
+        layerManager->appendLayer (std::move (newLayer));
         rows.push_back (row);
     }
 
@@ -407,23 +413,23 @@ void LayerController::selectRow (LayerItem* row, bool extend, bool noScroll)
     if (! extend)
     {
         const auto selected = layerManager->getSelectedLayers();
-        if (selected.size() == 1 && selected.front() == row->layer)
+        if (selected.size() == 1 && selected.front() == row->getLayer())
             return;
 
-        layerManager->setSelected (row->layer, true);
+        layerManager->setSelected (row->getLayer(), true);
         if (delegate != nullptr)
-            delegate->layerSelected (row->layer);
+            delegate->layerSelected (row->getLayer());
         for (auto* each : rows)
             each->updateComponent();
         if (removeLayerButton != nullptr)
-            removeLayerButton->setEnabled (! row->layer->isPinnedAboveBase());
+            removeLayerButton->setEnabled (! row->getLayer()->isPinnedAboveBase());
     }
     else
     {
-        if (row->layer->isSelected())
-            layerManager->deselect (row->layer, false);
+        if (row->getLayer()->isSelected())
+            layerManager->deselect (row->getLayer(), false);
         else
-            layerManager->setSelected (row->layer, false);
+            layerManager->setSelected (row->getLayer(), false);
 
         const auto selected = layerManager->getSelectedLayers();
         if (delegate != nullptr)
@@ -432,7 +438,7 @@ void LayerController::selectRow (LayerItem* row, bool extend, bool noScroll)
             each->updateComponent();
     }
 
-    tellListeners (row->layer);
+    tellListeners (row->getLayer());
     if (! noScroll)
         scrollToSelectedRow();
 }
@@ -444,12 +450,12 @@ void LayerController::selectAllRows()
 
     for (auto* row : rows)
     {
-        layerManager->setSelected (row->layer, false);
+        layerManager->setSelected (row->getLayer(), false);
         if (delegate != nullptr)
             delegate->layerSelected (nullptr);
         row->updateComponent();
     }
-    tellListeners (rows.empty() ? nullptr : rows.front()->layer);
+    tellListeners (rows.empty() ? nullptr : rows.front()->getLayer());
 }
 
 // Removing -----------------------------------------------------------------------------------
@@ -479,7 +485,7 @@ void LayerController::removeRow (LayerItem* row)
         return;
 
     const int index = (int) (found - rows.begin());
-    auto* layer = row->layer;
+    auto* layer = row->getLayer();
 
     // The editor and a drag work on the row and its layer: they end before either goes.
     endDragAndEditing (row);
@@ -499,22 +505,22 @@ void LayerController::removeRow (LayerItem* row)
 
 void LayerController::removeSubRow (SubLayerItem& subRow)
 {
-    auto* holder = subRow.parentRow;
-    auto& lines = holder->subRows;
-    const auto found = std::find (lines.begin(), lines.end(), &subRow);
-    if (found == lines.end() || layerManager == nullptr)
+    auto* holder = subRow.getParentRow();
+    if (layerManager == nullptr)
+        return;
+    const int index = holder->forgetSubRow (subRow);
+    if (index < 0)
         return;
 
-    const int index = (int) (found - lines.begin());
-    lines.erase (found);
+    const auto& lines = holder->getSubRows();
     selectRow (lines.empty() ? holder : lines[(size_t) juce::jmin (index, (int) lines.size() - 1)], false, false);
 
-    auto* subLayer = subRow.layer;
+    auto* subLayer = subRow.getLayer();
     delete &subRow;
     subLayer->closeControls();
-    const auto removed = holder->layer->removeSubLayer (subLayer);
+    const auto removed = holder->getLayer()->removeSubLayer (subLayer);
     if (std::find (rows.begin(), rows.end(), holder) != rows.end())
-        layerManager->layerChanged (holder->layer, true);
+        layerManager->layerChanged (holder->getLayer(), true);
 
     updateComponent();
     tellListeners (nullptr);
@@ -524,8 +530,8 @@ void LayerController::removeSelectedLayers()
 {
     // A selected sub-layer goes on its own.
     for (auto* row : rows)
-        for (auto* subRow : row->subRows)
-            if (subRow->layer->isSelected())
+        for (auto* subRow : row->getSubRows())
+            if (subRow->getLayer()->isSelected())
             {
                 removeRow (subRow);
                 LayerHost::get().pushUndoSnapshot();
@@ -534,7 +540,7 @@ void LayerController::removeSelectedLayers()
 
     std::vector<LayerItem*> doomed;
     for (auto* row : rows)
-        if (row->layer->isSelected() && ! row->layer->isPinnedAboveBase())
+        if (row->getLayer()->isSelected() && ! row->getLayer()->isPinnedAboveBase())
             doomed.push_back (row);
 
     if (doomed.size() == 1)
@@ -545,7 +551,7 @@ void LayerController::removeSelectedLayers()
     {
         for (auto* row : doomed)
         {
-            auto* layer = row->layer;
+            auto* layer = row->getLayer();
             endDragAndEditing (row);
             layer->closeControls();
             deleteRow (row);
@@ -679,7 +685,7 @@ void LayerController::addSubLayerOfStyle (int styleIndex)
         return;
 
     const auto target = std::find_if (rows.begin(), rows.end(),
-                                      [] (LayerItem* r) { return r->layer->isSelected() || r->hasSelectedSubLayer(); });
+                                      [] (LayerItem* r) { return r->getLayer()->isSelected() || r->hasSelectedSubLayer(); });
     if (target == rows.end())
         return;
 
@@ -766,18 +772,16 @@ void LayerController::duplicateSelectedLayers()
     if (selected.size() < 2)
     {
         auto* source = getSelectedRow();
-        if (source == nullptr || source->pinned || isAtLayerLimit())
+        if (source == nullptr || source->isPinned() || isAtLayerLimit())
             return;
 
         // The copy goes above the selected layer; a selected sub-layer alone is not copied.
-        const auto selectedRow = std::find_if (rows.begin(), rows.end(), [] (LayerItem* r) { return r->layer->isSelected(); });
+        const auto selectedRow = std::find_if (rows.begin(), rows.end(), [] (LayerItem* r) { return r->getLayer()->isSelected(); });
         if (selectedRow == rows.end())
             return;
         source = *selectedRow;
         const auto p = (size_t) (selectedRow - rows.begin());
-        auto copy = copyOf (*source->layer);
-        auto* layer = copy.release();
-        layerManager->insertLayerAt (layer, (int) p + 1);
+        auto* layer = layerManager->insertLayerAt (copyOf (*source->getLayer()), (int) p + 1);
 
         auto* row = makeRow (layer);
         placeNewRow (row);
@@ -793,8 +797,8 @@ void LayerController::duplicateSelectedLayers()
     {
         std::vector<Layer*> sources;
         for (auto* row : rows)
-            if (row->layer->isSelected() && ! row->layer->isPinnedAboveBase())
-                sources.push_back (row->layer);
+            if (row->getLayer()->isSelected() && ! row->getLayer()->isPinnedAboveBase())
+                sources.push_back (row->getLayer());
 
         // Every copy or none: the copies must fit under the limit together.
         if (maxLayers >= 0 && (int) (rows.size() + sources.size()) > maxLayers)
@@ -803,7 +807,7 @@ void LayerController::duplicateSelectedLayers()
         for (auto* layer : sources)
             layerManager->deselect (layer, false);
         for (auto* layer : sources)
-            addLayerRow (copyOf (*layer).release(), -1);
+            addLayerRow (copyOf (*layer), -1);
         if (! sources.empty())
             layerManager->propagateChange (sources.front(), true);
         layoutRows();
@@ -845,9 +849,9 @@ LayerItem* LayerController::rowForEventComponent (juce::Component* component) co
 
     LayerItem* row = nullptr;
     if (auto* item = dynamic_cast<LayerCenterItem*> (component->getParentComponent()))
-        row = item->row;
+        row = item->getRow();
     else if (auto* nameItem = dynamic_cast<LayerCenterItem*> (component))
-        row = nameItem->row;
+        row = nameItem->getRow();
     else if (auto* parentRow = dynamic_cast<LayerItem*> (component->getParentComponent()))
         row = parentRow;
     else
@@ -867,9 +871,9 @@ void LayerController::mouseDown (const juce::MouseEvent& e)
     lastDragPoint = {};
     dragging = false;
 
-    if (pressedRow != nullptr && ! pressedRow->layer->isPinnedAboveBase())
+    if (pressedRow != nullptr && ! pressedRow->getLayer()->isPinnedAboveBase())
     {
-        pressedRow->pressed = false;
+        pressedRow->setPressed (false);
         dragArmed = false;
         lastDragPoint = e.getEventRelativeTo (listContent).getPosition();
         startTimer (armDragTimerId, 400);
@@ -908,21 +912,21 @@ void LayerController::mouseDrag (const juce::MouseEvent& e)
 
     if (! dragArmed)
     {
-        pressedRow->pressed = true;
+        pressedRow->setPressed (true);
         if (e.eventComponent != scroller)
             scroller->mouseDrag (e);
         return;
     }
 
     std::vector<LayerItem*> dragged;
-    if (! pressedRow->layer->isSelected())
+    if (! pressedRow->getLayer()->isSelected())
         dragged.push_back (pressedRow);
     else
         for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            if ((*it)->layer->isSelected())
+            if ((*it)->getLayer()->isSelected())
                 dragged.push_back (*it);
     for (auto* row : dragged)
-        row->pressed = true;
+        row->setPressed (true);
 
     if (dragShadow == nullptr)
     {
@@ -1003,7 +1007,7 @@ void LayerController::moveDraggedRows (int target, const std::vector<LayerItem*>
 
     int selectedAbove = 0;
     for (auto it = rows.rbegin(); it != rows.rend() && *it != pressed; ++it)
-        selectedAbove += (*it)->layer->isSelected() ? 1 : 0;
+        selectedAbove += (*it)->getLayer()->isSelected() ? 1 : 0;
 
     int y = 0;
     int d = selectedAbove * (pressed->getTotalHeight() + 1);
@@ -1016,7 +1020,7 @@ void LayerController::moveDraggedRows (int target, const std::vector<LayerItem*>
         {
             belowPressed = true;
         }
-        else if (! row->layer->isSelected())
+        else if (! row->getLayer()->isSelected())
         {
             animateRowTo (row, y, 1.0f, false);
         }
@@ -1043,10 +1047,10 @@ void LayerController::reorderDraggedRows (const std::vector<LayerItem*>& dragged
     bool abovePressed = true;
     for (auto* row : topDown)
     {
-        selected.push_back (row->layer->isSelected());
+        selected.push_back (row->getLayer()->isSelected());
         if (row == pressed)
             abovePressed = false;
-        else if (abovePressed && row->layer->isSelected())
+        else if (abovePressed && row->getLayer()->isSelected())
         {
             if (selectedAbove == 0)
                 topmostSelectedHeight = row->getTotalHeight();
@@ -1068,7 +1072,7 @@ void LayerController::rebuildStackFromRows()
         return;
     std::vector<Layer*> bottomUp;
     for (auto* row : rows)
-        bottomUp.push_back (row->layer);
+        bottomUp.push_back (row->getLayer());
     layerManager->reorderEffectLayers (bottomUp);
 }
 
@@ -1080,7 +1084,7 @@ void LayerController::mouseUp (const juce::MouseEvent& e)
         return;
 
     for (auto* row : rows)
-        row->pressed = false;
+        row->setPressed (false);
     if (e.eventComponent != scroller)
         scroller->mouseUp (e);
 
@@ -1142,7 +1146,7 @@ void LayerController::timerCallback (int timerId)
             }
             else if (lowestMovedIndex > 0 && lowestMovedIndex < (int) rows.size())
             {
-                layerManager->layerChanged (rows[(size_t) lowestMovedIndex]->layer, true);
+                layerManager->layerChanged (rows[(size_t) lowestMovedIndex]->getLayer(), true);
             }
             LayerHost::get().pushUndoSnapshot();
             break;

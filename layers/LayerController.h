@@ -45,7 +45,7 @@ public:
 
     /** Adds a row for a new layer and puts the layer into the stack: above the selected layer
         for position -1, else on top. */
-    virtual LayerItem* addLayerRow (Layer* layer, int position);
+    virtual LayerItem* addLayerRow (std::unique_ptr<Layer> layer, int position);
     virtual void selectAllRows();
     virtual void deselectAllRows() { selectLayer (nullptr, false, false); }
     virtual void selectLayer (Layer* layer, bool extend, bool noScroll);
@@ -79,6 +79,31 @@ public:
     static constexpr int armDragTimerId = 100;
     static constexpr int renderMovedTimerId = 1000;
 
+    /** The stack and the owner the panel works for; set before the rows are built. */
+    void setLayerManager (LayerManager* stack) noexcept { layerManager = stack; }
+    LayerManager* getLayerManager() const noexcept { return layerManager; }
+    void setDelegate (LayerControllerDelegate* newDelegate) noexcept { delegate = newDelegate; }
+
+    /** The rows, bottom-up in the stack's order; the list content owns them. */
+    const std::vector<LayerItem*>& getRows() const noexcept { return rows; }
+    juce::ImageButton* getAddLayerButton() const noexcept { return addLayerButton; }
+    juce::ImageButton* getAddSubLayerButton() const noexcept { return addSubLayerButton; }
+    juce::ImageButton* getDuplicateLayerButton() const noexcept { return duplicateLayerButton; }
+    juce::ImageButton* getRemoveLayerButton() const noexcept { return removeLayerButton; }
+    SxScroller* getScroller() const noexcept { return scroller; }
+
+    /** The open popover of the add or duplicate button, or null; closing deletes it. */
+    SxPopoverComboBox* getPopover() const noexcept { return popover.get(); }
+    void closePopover() { popover.reset(); }
+    SxCallOutBox* getSubLayerCallOut() const noexcept { return subLayerCallOut.get(); }
+
+    // The state of a row drag, for the tests that follow one.
+    juce::Component* getDragShadow() const noexcept { return dragShadow; }
+    bool isDragging() const noexcept { return dragging; }
+    LayerItem* getPressedRow() const noexcept { return pressedRow; }
+    int getLowestMovedIndex() const noexcept { return lowestMovedIndex; }
+
+private:
     EaseComponentAnimator animator;
     juce::Component* dragShadow = nullptr;
     LayerControllerDelegate* delegate = nullptr;
@@ -104,7 +129,6 @@ public:
     /** The open popover of the add or duplicate button; deleted when the next one opens. */
     std::unique_ptr<SxPopoverComboBox> popover;
 
-private:
     void showSubLayerStyles();
     void closeSubLayerStyles();
     void addSubLayerOfStyle (int styleIndex);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class Layer;
 class SxPopoverComboBox;
 
@@ -10,7 +12,7 @@ public:
     virtual ~LayerControllerDelegate() = default;
 
     /** A new layer cloned from the prototype, ready for the stack; none by default. */
-    virtual Layer* createLayerFromPrototype (Layer* /*prototype*/) { return nullptr; }
+    virtual std::unique_ptr<Layer> createLayerFromPrototype (Layer* /*prototype*/);
 
     /** Shows the layer's controls; null when not exactly one layer is selected. */
     virtual void layerSelected (Layer* layer) = 0;

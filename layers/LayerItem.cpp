@@ -71,9 +71,9 @@ void LayerCenterItem::labelTextChanged (juce::Label* changed)
 
 void LayerCenterItem::mouseUp (const juce::MouseEvent&)
 {
-    if (row == nullptr || row->pressed || row->layer->isSelected() || row->panel == nullptr)
+    if (row == nullptr || row->isPressed() || row->getLayer()->isSelected() || row->getPanel() == nullptr)
         return;
-    row->panel->selectRow (row, false, false);
+    row->getPanel()->selectRow (row, false, false);
 }
 
 // Row ----------------------------------------------------------------------------------------
@@ -89,8 +89,8 @@ LayerItem::LayerItem (Layer& shownLayer)
 LayerItem::~LayerItem()
 {
     // The label may be editing: its editor reports to the name item, which goes first.
-    if (nameItem != nullptr && nameItem->label != nullptr)
-        nameItem->label->hideEditor (true);
+    if (nameItem != nullptr && nameItem->getLabel() != nullptr)
+        nameItem->getLabel()->hideEditor (true);
 }
 
 int LayerItem::getTotalHeight() const
@@ -107,7 +107,7 @@ int LayerItem::getSubLayerCount() const
 
 bool LayerItem::hasSelectedSubLayer() const
 {
-    return std::any_of (subRows.begin(), subRows.end(), [] (SubLayerItem* s) { return s->layer->isSelected(); });
+    return std::any_of (subRows.begin(), subRows.end(), [] (SubLayerItem* s) { return s->getLayer()->isSelected(); });
 }
 
 const juce::Image& LayerItem::getBackgroundImage (bool selected)
@@ -196,7 +196,7 @@ void LayerItem::addNameItem (LayerCenterItem* item, int centreY)
     nameItem->setSize (100, 20);
     addAndMakeVisible (nameItem);
     nameItem->setCentrePosition (130, centreY);
-    nameItem->row = this;
+    nameItem->setRow (this);
 }
 
 void LayerItem::addVisibleCheckbox (const juce::String& bounds)
@@ -300,7 +300,7 @@ void LayerItem::moveSubRow (int index, SubLayerItem* subRow)
 
     // The layer takes the lines' order.
     for (auto* each : subRows)
-        layer->addSubLayer (layer->removeSubLayer (each->layer));
+        layer->addSubLayer (layer->removeSubLayer (each->getLayer()));
 
     int y = 1;
     for (auto it = subRows.rbegin(); it != subRows.rend(); ++it)
@@ -334,8 +334,8 @@ void LayerItem::updateComponent()
         subRow->updateComponent();
 
     // One click edits the name of a selected layer; leaving the editor keeps what was typed.
-    if (nameItem != nullptr && nameItem->label != nullptr)
-        nameItem->label->setEditable (layer->isSelected(), false, false);
+    if (nameItem != nullptr && nameItem->getLabel() != nullptr)
+        nameItem->getLabel()->setEditable (layer->isSelected(), false, false);
 }
 
 void LayerItem::controlChanged (juce::Component* sender)
@@ -351,8 +351,8 @@ void LayerItem::controlChanged (juce::Component* sender)
         // Hiding, or showing a layer whose cache is current, only composes cached outputs.
         if (! aboveMustRender && (! layer->isVisible() || ! layer->isDirty()))
             LayerHost::get().suppressActivityOverlayOnce();
-        if (panel != nullptr && panel->layerManager != nullptr)
-            panel->layerManager->requestRender (nullptr);
+        if (panel != nullptr && panel->getLayerManager() != nullptr)
+            panel->getLayerManager()->requestRender (nullptr);
         updateComponent();
         LayerHost::get().pushUndoSnapshot();
         return;
@@ -384,6 +384,16 @@ void LayerItem::layerNameChanged (const juce::String& text)
 
 void LayerItem::cancelRename()
 {
-    if (nameItem != nullptr && nameItem->label != nullptr && nameItem->label->isBeingEdited())
-        nameItem->label->hideEditor (true);
+    if (nameItem != nullptr && nameItem->getLabel() != nullptr && nameItem->getLabel()->isBeingEdited())
+        nameItem->getLabel()->hideEditor (true);
+}
+
+int LayerItem::forgetSubRow (const SubLayerItem& subRow)
+{
+    const auto found = std::find (subRows.begin(), subRows.end(), &subRow);
+    if (found == subRows.end())
+        return -1;
+    const auto index = (int) (found - subRows.begin());
+    subRows.erase (found);
+    return index;
 }

@@ -45,6 +45,14 @@ public:
     virtual void buildItem();
     void labelTextChanged (juce::Label* changed) override;
 
+    /** The editable name label; null until the item is built. */
+    SxLabel* getLabel() const noexcept { return label; }
+
+    /** The row the item shows the name of. */
+    LayerItem* getRow() const noexcept { return row; }
+    void setRow (LayerItem* owner) noexcept { row = owner; }
+
+protected:
     SxLabel* label = nullptr;
     LayerCenterItemCallback* callback = nullptr;
     juce::String name;
@@ -111,6 +119,27 @@ public:
     /** Ends a rename in progress, keeping nothing typed since it began. */
     void cancelRename();
 
+    Layer* getLayer() const noexcept { return layer; }
+    LayerController* getPanel() const noexcept { return panel; }
+    void setPanel (LayerController* owner) noexcept { panel = owner; }
+    bool isPressed() const noexcept { return pressed; }
+    void setPressed (bool isDown) noexcept { pressed = isDown; }
+    bool isPinned() const noexcept { return pinned; }
+    LayerCenterItem* getNameItem() const noexcept { return nameItem; }
+    SxSliderBase* getOpacitySlider() const noexcept { return opacitySlider; }
+    SxImageButton* getVisibleCheckbox() const noexcept { return visibleCheckbox; }
+
+    /** In the order of the layer's sub-layers; the last is drawn at the top. */
+    const std::vector<SubLayerItem*>& getSubRows() const noexcept { return subRows; }
+    SxComponent* getSubRowContainer() const noexcept { return subRowContainer; }
+
+    /** Takes the sub-row out of this row's list (it stays alive) and answers its index; -1 when
+        it is not this row's. */
+    int forgetSubRow (const SubLayerItem& subRow);
+
+    static constexpr int fadeInTimerId = 150;
+
+protected:
     Layer* layer;
     LayerController* panel = nullptr;
     EaseComponentAnimator animator;
@@ -124,9 +153,6 @@ public:
     std::vector<SubLayerItem*> subRows;
     SxComponent* subRowContainer = nullptr;
 
-    static constexpr int fadeInTimerId = 150;
-
-protected:
     /** Builds the name item and adds it, 100 x 20, centred at (130, centreY). */
     void addNameItem (LayerCenterItem* item, int centreY);
 

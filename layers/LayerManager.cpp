@@ -2,7 +2,6 @@
 
 #include "layers/Layer.h"
 #include "layers/LayerManagerCallback.h"
-#include "layers/LayerRegistry.h"
 
 #include <algorithm>
 
@@ -69,14 +68,14 @@ void LayerManager::didRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes*
         layer->didRenderAtSize (current, rendered);
 }
 
-void LayerManager::insertAt (size_t position, Layer* layer)
+Layer* LayerManager::insertAt (size_t position, std::unique_ptr<Layer> layer)
 {
-    // A layer is owned once however often it is put in (a prototype never).
-    const bool alreadyOwned = std::any_of (owned.begin(), owned.end(),
-                                           [layer] (const std::unique_ptr<Layer>& o) { return o.get() == layer; });
-    if (! alreadyOwned && ! LayerRegistry::isPrototype (layer))
-        owned.emplace_back (layer);
-    placeAt (position, layer);
+    auto* placed = layer.get();
+    if (placed == nullptr)
+        return nullptr;
+    owned.push_back (std::move (layer));
+    placeAt (position, placed);
+    return placed;
 }
 
 void LayerManager::placeAt (size_t position, Layer* layer)
@@ -85,20 +84,14 @@ void LayerManager::placeAt (size_t position, Layer* layer)
     layers.insert (layers.begin() + (std::ptrdiff_t) std::min (position, layers.size()), layer);
 }
 
-void LayerManager::insertLayer (Layer* layer)
+Layer* LayerManager::insertLayer (std::unique_ptr<Layer> layer)
 {
-    if (layer == nullptr)
-        return;
-
     auto* selectedLayer = getSelectedLayer();
     if (selectedLayer == nullptr)
-    {
-        appendLayer (layer);
-        return;
-    }
+        return appendLayer (std::move (layer));
 
     auto* anchor = selectedLayer->getParent() != nullptr ? selectedLayer->getParent() : selectedLayer;
-    insertAt ((size_t) findLayer (anchor) + 1, layer);
+    return insertAt ((size_t) findLayer (anchor) + 1, std::move (layer));
 }
 
 int LayerManager::findLayer (const Layer* layer) const
@@ -282,15 +275,9 @@ void LayerManager::requestRender (const PixelRegion* region)
         callback->layersNeedRender (true, region);
 }
 
-void LayerManager::appendLayer (Layer* layer)
+Layer* LayerManager::appendLayer (std::unique_ptr<Layer> layer)
 {
-    if (layer != nullptr)
-        insertAt (layers.size(), layer);
-}
-
-void LayerManager::appendLayer (std::unique_ptr<Layer> layer)
-{
-    appendLayer (layer.release());
+    return insertAt (layers.size(), std::move (layer));
 }
 
 void LayerManager::appendBorrowedLayer (Layer& layer)
@@ -298,20 +285,18 @@ void LayerManager::appendBorrowedLayer (Layer& layer)
     placeAt (layers.size(), &layer);
 }
 
-void LayerManager::insertLayerAt (Layer* layer, int index)
+Layer* LayerManager::insertLayerAt (std::unique_ptr<Layer> layer, int index)
 {
-    if (layer != nullptr)
-        insertAt ((size_t) std::max (0, index + 1), layer);
+    return insertAt ((size_t) std::max (0, index + 1), std::move (layer));
 }
 
-void LayerManager::insertLayerBefore (Layer* layer, Layer* existing)
+Layer* LayerManager::insertLayerBefore (std::unique_ptr<Layer> layer, Layer* existing)
 {
-    if (layer == nullptr || existing == nullptr)
-        return;
+    if (existing == nullptr)
+        return nullptr;
 
     const auto position = (size_t) findLayer (existing);
-    if (position < layers.size())
-        insertAt (position, layer);
+    return position < layers.size() ? insertAt (position, std::move (layer)) : nullptr;
 }
 
 void LayerManager::removeLayer (Layer* layer)
@@ -328,7 +313,7 @@ void LayerManager::removeLayer (Layer* layer)
     dirtyFlaggedFrom (position);
 }
 
-std::unique_ptr<Layer> LayerManager::replaceFirstEffectLayer (Layer* layer, bool deleteOld)
+std::unique_ptr<Layer> LayerManager::replaceFirstEffectLayer (std::unique_ptr<Layer> layer, bool deleteOld)
 {
     if (layer == nullptr)
         return {};
@@ -342,8 +327,7 @@ std::unique_ptr<Layer> LayerManager::replaceFirstEffectLayer (Layer* layer, bool
             old = takeAt (1);
     }
 
-    appendLayer (layer);
-    layer->setDirty (true);
+    appendLayer (std::move (layer))->setDirty (true);
     return old;
 }
 

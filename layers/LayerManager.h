@@ -12,17 +12,17 @@
 class Layer;
 class LayerCallback;
 class LayerManagerCallback;
+class LayerSource;
 class SxImageRgbaBytes;
 class SxPropertySet;
 
 /** The layer stack: index 0 is the base image layer, effect layers lie above it. It renders
     itself bottom-up through the layers' caches and saves and loads itself as a property set.
 
-    The stack owns every layer it is given (held in a std::unique_ptr), except the registered
-    prototypes and borrowed layers, which it only uses: in single-effect mode the prototypes are
-    the effect layers themselves and live until the program ends, so no path of the stack ever
-    deletes one. Operations that take a layer out without deleting it hand it back to the
-    caller as a std::unique_ptr (empty for a layer the stack did not own).
+    The stack owns every layer handed to it as a std::unique_ptr; only appendBorrowedLayer puts
+    in a layer that stays its caller's. Operations that take a layer out without deleting it
+    hand it back as a std::unique_ptr (empty for a borrowed layer); the accessors answer
+    pointers that do not own.
 */
 class LayerManager : public SxTabLayerSelection
 {
@@ -36,10 +36,11 @@ public:
     void setCallback (LayerManagerCallback* newCallback) noexcept { callback = newCallback; }
     LayerManagerCallback* getCallback() const noexcept { return callback; }
 
-    /** Whether loading a stored stack reuses the matching registered prototype instead of a
-        new instance, so that the stack keeps holding the effect objects the program shows.
+    /** Where loading a stored stack takes its layers from and hands the replaced ones to; none
+        (the default) makes fresh layers from the registry and deletes the replaced ones. The
+        source is not owned and must outlive its use here.
     */
-    void setUsesPrototypesAsLayers (bool shouldUse) noexcept { usesPrototypesAsLayers = shouldUse; }
+    void setLayerSource (LayerSource* newSource) noexcept { layerSource = newSource; }
 
     void setFinalRender (bool isFinal) noexcept { finalRender = isFinal; }
     bool isFinalRender() const noexcept { return finalRender; }
@@ -50,10 +51,10 @@ public:
     virtual void willRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* target);
     virtual void didRenderAtSize (SxImageRgbaBytes* current, SxImageRgbaBytes* rendered);
 
-    /** Adds the layer directly above the selected layer (or its parent), else on top. Like
-        every insertion of a raw pointer, the stack takes ownership unless it is a prototype.
+    /** Adds the layer directly above the selected layer (or its parent), else on top, and
+        answers it (null for none).
     */
-    virtual void insertLayer (Layer* layer);
+    Layer* insertLayer (std::unique_ptr<Layer> layer);
     virtual std::vector<Layer*> getLayers() const { return layers; }
     int getNumLayers() const noexcept { return (int) layers.size(); }
     Layer* getLayer (int index) const noexcept;
@@ -96,31 +97,33 @@ public:
     OwnedImage renderStackTakingResult (const PixelRegion* region, bool callerFlag);
 
     // Membership -------------------------------------------------------------------------
-    void appendLayer (Layer* layer);
-    void appendLayer (std::unique_ptr<Layer> layer);
+    /** Puts the layer on top and answers it (null for none). */
+    Layer* appendLayer (std::unique_ptr<Layer> layer);
 
     /** Puts a layer the stack uses but never deletes on top; its owner takes it out again
         (detachLayer, which hands back nothing for it) before the layer goes away.
     */
     void appendBorrowedLayer (Layer& layer);
 
-    /** Inserts at position index + 1. */
-    void insertLayerAt (Layer* layer, int index);
+    /** Inserts at position index + 1 and answers the layer (null for none). */
+    Layer* insertLayerAt (std::unique_ptr<Layer> layer, int index);
 
-    /** Inserts directly below the existing layer; nothing when that one is not here. */
-    void insertLayerBefore (Layer* layer, Layer* existing);
+    /** Inserts directly below the existing layer and answers it; when that one is not here the
+        new layer is deleted and the answer is null.
+    */
+    Layer* insertLayerBefore (std::unique_ptr<Layer> layer, Layer* existing);
 
-    /** Reports the change, deletes the layer (unless it is a prototype) and dirties above. */
+    /** Reports the change, deletes the layer (a borrowed one is only taken out) and dirties above. */
     void removeLayer (Layer* layer);
 
     /** Swaps the layer at index 1 for the new one, which ends on top and dirty. The old layer
-        is deleted when asked, else handed back (empty when the stack did not own it).
+        is deleted when asked, else handed back (empty when it was borrowed).
     */
-    std::unique_ptr<Layer> replaceFirstEffectLayer (Layer* layer, bool deleteOld);
+    std::unique_ptr<Layer> replaceFirstEffectLayer (std::unique_ptr<Layer> layer, bool deleteOld);
 
     /** Takes the layer out without deleting it and hands it back; empty when the stack did not
-        own it (a prototype, a borrowed layer, a layer not in the stack). Dropping the result
-        deletes the layer, hence the warning.
+        own it (a borrowed layer, a layer not in the stack). Dropping the result deletes the
+        layer, hence the warning.
     */
     [[nodiscard]] std::unique_ptr<Layer> detachLayer (Layer* layer);
     Layer* getFirstEffectLayer() const;
@@ -147,7 +150,7 @@ private:
     void dirtyFlaggedFrom (size_t lowest);
     /** Deletes a layer the stack owns once its controls are closed. */
     static void dispose (std::unique_ptr<Layer> layer);
-    void insertAt (size_t position, Layer* layer);
+    Layer* insertAt (size_t position, std::unique_ptr<Layer> layer);
     void placeAt (size_t position, Layer* layer);
 
     /** Takes the layer at the position out of the order and hands back its ownership. */
@@ -156,11 +159,11 @@ private:
                         const juce::String& keySuffix, LayerCallback* layerCallback,
                         const LayerStateOptions& options);
 
-    std::vector<Layer*> layers;                 // bottom-up order, owned or not
-    std::vector<std::unique_ptr<Layer>> owned;  // the layers of the order that the stack owns
+    std::vector<Layer*> layers;                 // bottom-up order, owned or borrowed
+    std::vector<std::unique_ptr<Layer>> owned;  // every layer of the order but the borrowed ones
     LayerManagerCallback* callback = nullptr;
+    LayerSource* layerSource = nullptr;
     bool finalRender = false;
-    bool usesPrototypesAsLayers = false;
     bool lastRenderWasFinal = false;
     std::unique_ptr<RenderParameters> pendingParameters;
 };

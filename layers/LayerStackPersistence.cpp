@@ -5,6 +5,7 @@
 #include "layers/Layer.h"
 #include "layers/LayerHost.h"
 #include "layers/LayerManagerCallback.h"
+#include "layers/LayerSource.h"
 #include "layers/LayerRegistry.h"
 #include "layers/PropertySetText.h"
 
@@ -145,7 +146,13 @@ void LayerManager::loadLayers (const SxPropertySet& set, LayerCallback* layerCal
         }
     }
 
-    removeAllLayers (false, true);
+    for (auto& replaced : removeAllLayers (false, false))
+    {
+        if (layerSource != nullptr)
+            layerSource->giveBack (std::move (replaced));
+        else
+            dispose (std::move (replaced));
+    }
 
     const int layerCount = storedCount (set, "LayerCount", layerLimit());
     for (int i = 1; i <= layerCount; ++i)
@@ -153,20 +160,9 @@ void LayerManager::loadLayers (const SxPropertySet& set, LayerCallback* layerCal
         const juce::String index (i);
         const auto className = set.getValue ("ClassName" + index);
 
-        // In single-effect mode the stack holds the registered effect objects themselves.
-        std::unique_ptr<Layer> created;
-        Layer* layer = nullptr;
-        if (usesPrototypesAsLayers)
-        {
-            auto* prototype = LayerRegistry::findEffectPrototype (className);
-            if (prototype != nullptr && findLayer (prototype) >= getNumLayers())
-                layer = prototype;
-        }
+        auto layer = layerSource != nullptr ? layerSource->takeLayer (className) : nullptr;
         if (layer == nullptr)
-        {
-            created = createLayerFromClassName (className);
-            layer = created.get();
-        }
+            layer = createLayerFromClassName (className);
         if (layer == nullptr)
             continue;
 
@@ -181,9 +177,7 @@ void LayerManager::loadLayers (const SxPropertySet& set, LayerCallback* layerCal
 
         layer->loadState (state, options);
         loadSubLayers (*layer, set, "SubLayerCount" + index, index, layerCallback, options);
-
-        created.release(); // the stack owns what it created from here on
-        appendLayer (layer);
+        appendLayer (std::move (layer));
     }
 
     if (getSelectedLayer() == nullptr && layers.size() >= 2)

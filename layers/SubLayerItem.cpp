@@ -27,9 +27,9 @@ void SubLayerCenterItem::buildItem()
 
 void SubLayerCenterItem::mouseUp (const juce::MouseEvent&)
 {
-    if (row == nullptr || row->layer->isSelected() || row->panel == nullptr)
+    if (row == nullptr || row->getLayer()->isSelected() || row->getPanel() == nullptr)
         return;
-    row->panel->selectRow (row, false, false);
+    row->getPanel()->selectRow (row, false, false);
 }
 
 // Line ---------------------------------------------------------------------------------------
@@ -37,7 +37,7 @@ void SubLayerCenterItem::mouseUp (const juce::MouseEvent&)
 SubLayerItem::SubLayerItem (Layer& shownSubLayer, LayerItem& holderRow)
     : LayerItem (shownSubLayer), subLayer (&shownSubLayer), parentRow (&holderRow)
 {
-    panel = holderRow.panel;
+    panel = holderRow.getPanel();
 }
 
 const juce::Image& SubLayerItem::getSubRowBackgroundImage (bool selected)
@@ -69,7 +69,7 @@ void SubLayerItem::updateComponent()
     const auto& on = layerspanelart::checkbox (Check::on);
     const auto& off = layerspanelart::checkbox (Check::off);
     const auto& dimmed = layerspanelart::checkbox (Check::dimmedOn);
-    const bool holderVisible = parentRow->layer->isVisible();
+    const bool holderVisible = parentRow->getLayer()->isVisible();
     const bool visible = subLayer->isVisible();
     if (holderVisible)
         setCheckboxImages (visible ? on : off, visible ? off : on);

@@ -38,10 +38,12 @@ public:
 
     static const juce::Image& getSubRowBackgroundImage (bool selected);
 
+    LayerItem* getParentRow() const noexcept { return parentRow; }
+
+private:
     Layer* const subLayer;
     LayerItem* const parentRow;
 
-private:
     void select();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubLayerItem)

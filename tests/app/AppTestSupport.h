@@ -50,7 +50,7 @@ struct TestApp : MurovelBWAppComponent
         settings = std::make_unique<juce::PropertiesFile> (folder.get().getChildFile ("settings.plist"), options);
         renderLogSink = [this] (const juce::String& line) { log.add (line); };
         registerEffectLayers();
-        getLayerManager().appendLayer (new StaticImageLayer());
+        getLayerManager().appendLayer (std::make_unique<StaticImageLayer>());
         selectEffect (0, false);
         gSpotlightEllipses.clear();
     }
@@ -81,6 +81,16 @@ struct TestApp : MurovelBWAppComponent
     StaticImageLayer* baseLayer() { return dynamic_cast<StaticImageLayer*> (getLayerManager().getLayer (0)); }
     Layer* effect() { return getLayerManager().getFirstEffectLayer(); }
     Layer* keepPrototype (std::unique_ptr<Layer> layer) { return keepEffectPrototype (std::move (layer)); }
+
+    /** Adds a prototype of the effect class to the category, shows the effect and answers the
+        layer the stack shows for it (made by the prototype's createInstance). */
+    template <typename EffectType>
+    EffectType* showExtraEffect()
+    {
+        addEffectToCategory (keepPrototype (std::make_unique<EffectType>()));
+        selectEffect ((int) getCurrentCategory().effects.size() - 1, false);
+        return dynamic_cast<EffectType*> (effect());
+    }
 
     testsupport::TemporaryFolder folder;
     std::unique_ptr<juce::PropertiesFile> settings;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace apptest;
@@ -38,7 +39,8 @@ TEST (EffectCategories, OneProductCategoryWithTheThreeEffectsInOrder)
     EXPECT_EQ (app.getCurrentCategoryIcon().getWidth(), 128);
     EXPECT_EQ (app.getCurrentCategoryIcon().getHeight(), 128);
     EXPECT_EQ (app.getCategoryIcons().size(), 1);
-    EXPECT_EQ (app.effect(), category.effects[0]);
+    EXPECT_EQ (app.effect(), app.getEffectLayers().getLayerFor (*category.effects[0]));
+    EXPECT_NE (app.effect(), category.effects[0]) << "the prototype stays out of the stack";
 }
 
 TEST (EffectCategories, SelectionByNameIgnoresCaseAndIndicesAreLimited)
@@ -65,7 +67,7 @@ TEST (EffectCategories, SelectionByNameIgnoresCaseAndIndicesAreLimited)
     app.setCategory (7, 0, false);
     EXPECT_EQ (app.getCurrentCategoryIndex(), 1);
     EXPECT_EQ (app.settings->getIntValue ("LastCategory", -1), 1);
-    EXPECT_EQ (app.effect(), other);
+    EXPECT_EQ (app.effect(), app.getEffectLayers().getLayerFor (*other));
 }
 
 TEST (EffectCategories, RandomEffectIndexCoversTheCategory)
@@ -104,7 +106,8 @@ TEST (EffectCategories, RandomisingRendersOnceAndRecordsOneUndoStep)
 
         EXPECT_EQ (app.log.size(), 1) << round;
         EXPECT_EQ (app.getUndo().getIndex(), index + 1) << round;
-        EXPECT_NE (std::find (effects.begin(), effects.end(), app.effect()), effects.end());
+        EXPECT_TRUE (std::any_of (effects.begin(), effects.end(), [&app] (Layer* prototype)
+                                  { return app.getEffectLayers().getLayerFor (*prototype) == app.effect(); }));
         SxPropertySet after;
         app.effect()->saveState (after, {});
         EXPECT_NE (before.getAllProperties(), after.getAllProperties());

@@ -1,4 +1,5 @@
 #include "app/MurovelBWAppComponent.h"
+#include "layers/StackTestLayers.h"
 #include "layers/StaticImageLayer.h"
 
 #include <gtest/gtest.h>
@@ -131,8 +132,7 @@ TEST (GenericAppComponent, RenderScaleFollowsTheBaseLayersPicture)
     EXPECT_FLOAT_EQ (c.getRenderScale(), 1.0f);
 
     c.setImages (image (4000, 3000), image (1301, 975));
-    auto* base = new StaticImageLayer();
-    c.getLayerManager().appendLayer (base);
+    auto* base = stacktest::appendNew<StaticImageLayer> (c.getLayerManager());
     base->setSourceImage (c.getWorkingImage());
     EXPECT_FLOAT_EQ (c.getRenderScale(), 1301.0f / 1024.0f);
     base->setSourceImage (c.getSourceImage());

@@ -102,8 +102,8 @@ struct LayersPanelFixture : ::testing::Test
     std::vector<Layer*> rowLayers() const
     {
         std::vector<Layer*> layers;
-        for (auto* row : panel->rows)
-            layers.push_back (row->layer);
+        for (auto* row : panel->getRows())
+            layers.push_back (row->getLayer());
         return layers;
     }
 
@@ -118,8 +118,8 @@ struct LayersPanelFixture : ::testing::Test
     void expectRowsAndPictureFollowTheStack()
     {
         EXPECT_EQ (rowLayers(), stackEffects());
-        for (size_t i = 1; i < panel->rows.size(); ++i)
-            EXPECT_LT (panel->rows[i]->getY(), panel->rows[i - 1]->getY()) << "row " << i;
+        for (size_t i = 1; i < panel->getRows().size(); ++i)
+            EXPECT_LT (panel->getRows()[i]->getY(), panel->getRows()[i - 1]->getY()) << "row " << i;
 
         auto* shown = app->getDocument()->getSourceImage();
         ASSERT_NE (shown, nullptr);
@@ -184,8 +184,8 @@ struct LayersPanelFixture : ::testing::Test
     void clickRow (size_t index, juce::ModifierKeys extra = {})
     {
         waitUntilNothingIsModal();
-        auto* row = panel->rows[index];
-        panel->scroller->setViewPosition (0, row->getY());
+        auto* row = panel->getRows()[index];
+        panel->getScroller()->setViewPosition (0, row->getY());
         pump (20);
         click (*row, rowGrip(), extra);
     }
@@ -194,14 +194,14 @@ struct LayersPanelFixture : ::testing::Test
     void choose (juce::Button& button, const juce::String& item)
     {
         // A click can land while the window is still busy with the last change: try again.
-        panel->popover.reset();
-        for (int attempt = 0; attempt < 3 && panel->popover == nullptr; ++attempt)
+        panel->closePopover();
+        for (int attempt = 0; attempt < 3 && panel->getPopover() == nullptr; ++attempt)
         {
             waitUntilNothingIsModal();
             clickCentre (button);
         }
-        ASSERT_NE (panel->popover, nullptr);
-        for (auto& entry : panel->popover->getItems())
+        ASSERT_NE (panel->getPopover(), nullptr);
+        for (auto& entry : panel->getPopover()->getItems())
             if (entry.getText() == item)
             {
                 ASSERT_TRUE (entry.getButton()->isEnabled()) << item;
@@ -217,19 +217,19 @@ struct LayersPanelFixture : ::testing::Test
         waitUntilNothingIsModal();
         clickCentre (button);
         bool enabled = false;
-        for (auto& entry : panel->popover->getItems())
+        for (auto& entry : panel->getPopover()->getItems())
             if (entry.getText() == item)
                 enabled = entry.getButton()->isEnabled();
         // The popover goes with its call-out: a call-out only taken out of the modal state would
         // stay on screen over the buttons below it.
         if (auto* modal = juce::Component::getCurrentlyModalComponent())
             modal->exitModalState (0);
-        panel->popover.reset();
+        panel->closePopover();
         pump (50);
         return enabled;
     }
 
-    void addLayer (const juce::String& style) { choose (*panel->addLayerButton, style); }
+    void addLayer (const juce::String& style) { choose (*panel->getAddLayerButton(), style); }
 
     /** A point on the row away from its name and check box. */
     static juce::Point<int> rowGrip() { return { 220, 30 }; }
@@ -263,82 +263,82 @@ struct LayersPanelFixture : ::testing::Test
 TEST_F (LayersPanelFixture, AddingDeletingAndTheLimitOfTen)
 {
     // The photo starts with one layer of the first style, selected.
-    ASSERT_EQ (panel->rows.size(), 1u);
-    EXPECT_TRUE (panel->rows[0]->layer->isSelected());
+    ASSERT_EQ (panel->getRows().size(), 1u);
+    EXPECT_TRUE (panel->getRows()[0]->getLayer()->isSelected());
     expectRowsAndPictureFollowTheStack();
 
     addLayer ("Infrared");
-    ASSERT_EQ (panel->rows.size(), 2u);
-    EXPECT_EQ (panel->rows[1]->layer->getTypeName(), "Infrared");
-    EXPECT_TRUE (panel->rows[1]->layer->isSelected());
-    EXPECT_FALSE (panel->rows[0]->layer->isSelected());
+    ASSERT_EQ (panel->getRows().size(), 2u);
+    EXPECT_EQ (panel->getRows()[1]->getLayer()->getTypeName(), "Infrared");
+    EXPECT_TRUE (panel->getRows()[1]->getLayer()->isSelected());
+    EXPECT_FALSE (panel->getRows()[0]->getLayer()->isSelected());
     expectRowsAndPictureFollowTheStack();
 
     // A new layer goes directly above the selected one.
     clickRow (0);
     addLayer ("Murovel B&W");
-    ASSERT_EQ (panel->rows.size(), 3u);
-    EXPECT_EQ (panel->rows[1]->layer->getTypeName(), "Murovel B&W");
-    EXPECT_EQ (panel->rows[2]->layer->getTypeName(), "Infrared");
+    ASSERT_EQ (panel->getRows().size(), 3u);
+    EXPECT_EQ (panel->getRows()[1]->getLayer()->getTypeName(), "Murovel B&W");
+    EXPECT_EQ (panel->getRows()[2]->getLayer()->getTypeName(), "Infrared");
     expectRowsAndPictureFollowTheStack();
 
     screenshotIfAsked ("MUROVEL_LAYERS_SCREENSHOT");
 
     // Hiding a layer takes it out of the picture.
-    auto* hidden = panel->rows[2]->layer;
-    clickCentre (*panel->rows[2]->visibleCheckbox);
+    auto* hidden = panel->getRows()[2]->getLayer();
+    clickCentre (*panel->getRows()[2]->getVisibleCheckbox());
     settle();
     EXPECT_FALSE (hidden->isVisible());
     expectRowsAndPictureFollowTheStack();
-    clickCentre (*panel->rows[2]->visibleCheckbox);
+    clickCentre (*panel->getRows()[2]->getVisibleCheckbox());
     settle();
     EXPECT_TRUE (hidden->isVisible());
 
-    while (panel->rows.size() < 10)
+    while (panel->getRows().size() < 10)
         addLayer ("Zezor & Vurud");
     EXPECT_EQ (stack().getNumLayers(), 11);
-    EXPECT_FALSE (panel->addLayerButton->isEnabled());
-    EXPECT_FALSE (itemEnabled (*panel->duplicateLayerButton, "Duplicate Layer"));
+    EXPECT_FALSE (panel->getAddLayerButton()->isEnabled());
+    EXPECT_FALSE (itemEnabled (*panel->getDuplicateLayerButton(), "Duplicate Layer"));
     expectRowsAndPictureFollowTheStack();
 
     // Deleting the bottom row selects the new bottom row and lets layers be added again.
     clickRow (0);
-    auto* second = panel->rows[1]->layer;
-    clickCentre (*panel->removeLayerButton);
+    auto* second = panel->getRows()[1]->getLayer();
+    clickCentre (*panel->getRemoveLayerButton());
     settle();
-    ASSERT_EQ (panel->rows.size(), 9u);
-    EXPECT_TRUE (panel->addLayerButton->isEnabled());
-    EXPECT_EQ (panel->rows[0]->layer, second);
+    ASSERT_EQ (panel->getRows().size(), 9u);
+    EXPECT_TRUE (panel->getAddLayerButton()->isEnabled());
+    EXPECT_EQ (panel->getRows()[0]->getLayer(), second);
     EXPECT_TRUE (second->isSelected());
     expectRowsAndPictureFollowTheStack();
 
     // Down to the last row; deleting it selects nothing and shows the photo.
-    while (panel->rows.size() > 1)
+    while (panel->getRows().size() > 1)
     {
         waitUntilNothingIsModal();
-        clickCentre (*panel->removeLayerButton);
+        clickCentre (*panel->getRemoveLayerButton());
     }
     settle();
-    clickCentre (*panel->removeLayerButton);
+    clickCentre (*panel->getRemoveLayerButton());
     settle();
-    EXPECT_TRUE (panel->rows.empty());
+    EXPECT_TRUE (panel->getRows().empty());
     EXPECT_EQ (stack().getNumLayers(), 1);
     EXPECT_EQ (panel->getSelectedRow(), nullptr);
-    EXPECT_FALSE (itemEnabled (*panel->duplicateLayerButton, "Duplicate Layer"));
+    EXPECT_FALSE (itemEnabled (*panel->getDuplicateLayerButton(), "Duplicate Layer"));
 
 }
 
 TEST_F (LayersPanelFixture, SelectingAndRenamingInPlace)
 {
     addLayer ("Infrared");
-    auto* lower = panel->rows[0];
-    auto* name = lower->nameItem->label;
-    ASSERT_FALSE (lower->layer->isSelected());
+    auto* lower = panel->getRows()[0];
+    auto* name = lower->getNameItem()->getLabel();
+    ASSERT_FALSE (lower->getLayer()->isSelected());
 
     // The first click on an unselected layer's name selects it and does not edit.
     clickCentre (*name);
-    EXPECT_TRUE (lower->layer->isSelected());
-    EXPECT_FALSE (panel->rows[1]->layer->isSelected());
+    EXPECT_TRUE (lower->getLayer()->isSelected());
+    EXPECT_FALSE (panel->getRows()[1]->getLayer()->isSelected());
     EXPECT_FALSE (name->isBeingEdited());
 
     // The second click edits; the typed name goes to the layer.
@@ -346,32 +346,32 @@ TEST_F (LayersPanelFixture, SelectingAndRenamingInPlace)
     ASSERT_TRUE (name->isBeingEdited());
     name->getCurrentTextEditor()->setText ("Sky", false);
     name->hideEditor (false);
-    EXPECT_EQ (lower->layer->getName(), "Sky");
-    EXPECT_EQ (lower->layer->getDisplayName(), "Sky");
+    EXPECT_EQ (lower->getLayer()->getName(), "Sky");
+    EXPECT_EQ (lower->getLayer()->getDisplayName(), "Sky");
 
     // An empty name falls back to the style's name once the rows are built again.
     clickCentre (*name);
     ASSERT_TRUE (name->isBeingEdited());
     name->getCurrentTextEditor()->setText ({}, false);
     name->hideEditor (false);
-    EXPECT_EQ (lower->layer->getName(), "");
+    EXPECT_EQ (lower->getLayer()->getName(), "");
     panel->updateComponent();
-    EXPECT_EQ (panel->rows[0]->nameItem->label->getText(), "Zezor & Vurud");
+    EXPECT_EQ (panel->getRows()[0]->getNameItem()->getLabel()->getText(), "Zezor & Vurud");
 
     // Command-click extends the selection and tells the owner no single layer; again, removes.
     clickRow (1, juce::ModifierKeys::commandModifier);
     EXPECT_EQ (stack().getSelectedLayers().size(), 2u);
     clickRow (1, juce::ModifierKeys::commandModifier);
-    EXPECT_EQ (stack().getSelectedLayers(), std::vector<Layer*> { panel->rows[0]->layer });
+    EXPECT_EQ (stack().getSelectedLayers(), std::vector<Layer*> { panel->getRows()[0]->getLayer() });
 }
 
 TEST_F (LayersPanelFixture, DuplicatingCopiesAboveAndSeveralCopiesFitTheLimitFirst)
 {
-    auto* original = panel->rows[0]->layer;
+    auto* original = panel->getRows()[0]->getLayer();
     original->setName ("Base look");
-    choose (*panel->duplicateLayerButton, "Duplicate Layer");
-    ASSERT_EQ (panel->rows.size(), 2u);
-    auto* copy = panel->rows[1]->layer;
+    choose (*panel->getDuplicateLayerButton(), "Duplicate Layer");
+    ASSERT_EQ (panel->getRows().size(), 2u);
+    auto* copy = panel->getRows()[1]->getLayer();
     EXPECT_EQ (copy->getName(), "Base look copy");
     EXPECT_EQ (copy->getTypeName(), original->getTypeName());
     EXPECT_TRUE (copy->isSelected());
@@ -384,24 +384,24 @@ TEST_F (LayersPanelFixture, DuplicatingCopiesAboveAndSeveralCopiesFitTheLimitFir
     expectRowsAndPictureFollowTheStack();
 
     // Six rows with five selected: five copies would pass the limit, so none is made.
-    while (panel->rows.size() < 6)
+    while (panel->getRows().size() < 6)
         addLayer ("Infrared");
     panel->selectAllRows();
     clickRow (0, juce::ModifierKeys::commandModifier);
     ASSERT_EQ (stack().getSelectedLayers().size(), 5u);
-    choose (*panel->duplicateLayerButton, "Duplicate Layer");
-    EXPECT_EQ (panel->rows.size(), 6u);
+    choose (*panel->getDuplicateLayerButton(), "Duplicate Layer");
+    EXPECT_EQ (panel->getRows().size(), 6u);
     EXPECT_EQ (stack().getNumLayers(), 7);
 
     // Four selected fit: ten rows, each copy above the last.
     clickRow (1, juce::ModifierKeys::commandModifier);
     ASSERT_EQ (stack().getSelectedLayers().size(), 4u);
-    choose (*panel->duplicateLayerButton, "Duplicate Layer");
-    EXPECT_EQ (panel->rows.size(), 10u);
-    EXPECT_FALSE (panel->addLayerButton->isEnabled());
+    choose (*panel->getDuplicateLayerButton(), "Duplicate Layer");
+    EXPECT_EQ (panel->getRows().size(), 10u);
+    EXPECT_FALSE (panel->getAddLayerButton()->isEnabled());
     int copies = 0;
-    for (auto* row : panel->rows)
-        copies += row->layer->getName().endsWith (" copy") ? 1 : 0;
+    for (auto* row : panel->getRows())
+        copies += row->getLayer()->getName().endsWith (" copy") ? 1 : 0;
     EXPECT_EQ (copies, 5);
     expectRowsAndPictureFollowTheStack();
 }
@@ -416,19 +416,19 @@ TEST_F (LayersPanelFixture, PressHoldAndDragReordersTheStack)
     const int snapshots = app->getUndo().getTop();
 
     // Pressing and moving at once scrolls the list instead: nothing moves.
-    auto* top = panel->rows[2];
+    auto* top = panel->getRows()[2];
     dragRow (top, 48, 0);
     settle();
     EXPECT_EQ (rowLayers(), before);
-    EXPECT_FALSE (panel->rows[2]->layer->isSelected() && panel->rows[2] != top) << "a scrolling press selects nothing";
+    EXPECT_FALSE (panel->getRows()[2]->getLayer()->isSelected() && panel->getRows()[2] != top) << "a scrolling press selects nothing";
 
     // Press, hold still 400 ms, then drag the top row down by one slot.
     const auto release = gripOf (top) + juce::Point<int> (0, 42);
     dragRow (top, 42, 450, false);
-    EXPECT_NE (panel->dragShadow, nullptr);
+    EXPECT_NE (panel->getDragShadow(), nullptr);
     send (*panel, release, false);
-    EXPECT_EQ (panel->dragShadow, nullptr);
-    EXPECT_EQ (panel->lowestMovedIndex, 1) << "the lower of the two swapped rows";
+    EXPECT_EQ (panel->getDragShadow(), nullptr);
+    EXPECT_EQ (panel->getLowestMovedIndex(), 1) << "the lower of the two swapped rows";
     settle();
 
     EXPECT_EQ (rowLayers(), (std::vector<Layer*> { before[0], before[2], before[1] }));
@@ -437,9 +437,9 @@ TEST_F (LayersPanelFixture, PressHoldAndDragReordersTheStack)
     EXPECT_EQ (app->getUndo().getTop(), snapshots + 1);
 
     // The bottom row dragged up to the top: everything renders again.
-    auto* bottom = panel->rows[0];
+    auto* bottom = panel->getRows()[0];
     dragRow (bottom, -90, 450);
-    EXPECT_EQ (panel->lowestMovedIndex, 0);
+    EXPECT_EQ (panel->getLowestMovedIndex(), 0);
     settle();
     EXPECT_EQ (rowLayers(), (std::vector<Layer*> { before[2], before[1], before[0] }));
     expectRowsAndPictureFollowTheStack();
@@ -448,29 +448,29 @@ TEST_F (LayersPanelFixture, PressHoldAndDragReordersTheStack)
 TEST_F (LayersPanelFixture, RowsGoingAwayEndTheirRenameAndDragFirst)
 {
     addLayer ("Infrared");
-    auto* row = panel->rows[1];
-    auto* kept = row->layer;
-    clickCentre (*row->nameItem->label);
-    ASSERT_TRUE (row->nameItem->label->isBeingEdited());
-    row->nameItem->label->getCurrentTextEditor()->setText ("typed", false);
+    auto* row = panel->getRows()[1];
+    auto* kept = row->getLayer();
+    clickCentre (*row->getNameItem()->getLabel());
+    ASSERT_TRUE (row->getNameItem()->getLabel()->isBeingEdited());
+    row->getNameItem()->getLabel()->getCurrentTextEditor()->setText ("typed", false);
 
     // Undo replaces the whole stack and so every row while the editor is open.
     app->undo();
     settle();
-    ASSERT_EQ (panel->rows.size(), 1u);
-    EXPECT_NE (panel->rows[0]->layer->getName(), "typed");
+    ASSERT_EQ (panel->getRows().size(), 1u);
+    EXPECT_NE (panel->getRows()[0]->getLayer()->getName(), "typed");
     juce::ignoreUnused (kept);
 
     // A drag in progress when its row goes: the rest of the gesture does nothing.
     addLayer ("Infrared");
     addLayer ("Infrared");
-    auto* top = panel->rows[2];
+    auto* top = panel->getRows()[2];
     const auto start = gripOf (top);
     dragRow (top, 30, 450, false);
-    ASSERT_TRUE (panel->dragging);
+    ASSERT_TRUE (panel->isDragging());
     app->undo();
-    EXPECT_FALSE (panel->dragging);
-    EXPECT_EQ (panel->pressedRow, nullptr);
+    EXPECT_FALSE (panel->isDragging());
+    EXPECT_EQ (panel->getPressedRow(), nullptr);
     for (int dy = 30; dy <= 60; dy += 3)
         send (*panel, start + juce::Point<int> (0, dy), true);
     send (*panel, start + juce::Point<int> (0, 60), false);
@@ -550,8 +550,9 @@ struct OpacityFixture : LayersPanelFixture
         LayersPanelFixture::SetUp();
         if (HasFatalFailure())
             return;
-        fading = app->createLayer (&prototype);
-        panel->addLayerRow (fading, -1);
+        auto created = app->createLayer (&prototype);
+        fading = created.get();
+        panel->addLayerRow (std::move (created), -1);
         fading->notifyChanged (nullptr);
         settle();
     }
@@ -566,14 +567,14 @@ struct OpacityFixture : LayersPanelFixture
         The bar takes the value under the pointer. */
     void dragSlider (LayerItem& row, int dx, int holdMs)
     {
-        auto& slider = *row.opacitySlider;
+        auto& slider = *row.getOpacitySlider();
         const auto start = slider.getLocalBounds().getCentre();
         send (slider, start, true);
         if (holdMs > 0)
             pump (holdMs);
         for (int d = 2; d <= dx; d += 2)
             send (slider, start - juce::Point<int> (d, 0), true);
-        rowDragged = panel->dragging;
+        rowDragged = panel->isDragging();
         send (slider, start - juce::Point<int> (dx, 0), false);
         settle();
     }
@@ -588,10 +589,10 @@ TEST_F (OpacityFixture, OpacitySliderSetsTheLayersStoredOpacityOnRelease)
 {
     auto* row = panel->findRowForLayer (fading);
     ASSERT_NE (row, nullptr);
-    ASSERT_NE (row->opacitySlider, nullptr);
-    EXPECT_EQ (panel->rows[0]->opacitySlider, nullptr) << "only a layer that asks for it has the slider";
-    EXPECT_EQ (row->opacitySlider->getValue(), 1.0);
-    EXPECT_TRUE (row->opacitySlider->isShowing());
+    ASSERT_NE (row->getOpacitySlider(), nullptr);
+    EXPECT_EQ (panel->getRows()[0]->getOpacitySlider(), nullptr) << "only a layer that asks for it has the slider";
+    EXPECT_EQ (row->getOpacitySlider()->getValue(), 1.0);
+    EXPECT_TRUE (row->getOpacitySlider()->isShowing());
 
     OwnedImage pictureBefore (app->getDocument()->getSourceImage()->clone());
     const int snapshots = app->getUndo().getTop();
@@ -604,7 +605,7 @@ TEST_F (OpacityFixture, OpacitySliderSetsTheLayersStoredOpacityOnRelease)
     const float lowered = fading->getOpacity();
     EXPECT_LT (lowered, 1.0f);
     EXPECT_GT (lowered, 0.0f);
-    EXPECT_EQ (lowered, (float) row->opacitySlider->getValue());
+    EXPECT_EQ (lowered, (float) row->getOpacitySlider()->getValue());
     EXPECT_EQ (app->getUndo().getTop(), snapshots + 1);
 
     // The value is the layer's and goes with it wherever the layer is stored.
@@ -618,14 +619,14 @@ TEST_F (OpacityFixture, OpacitySliderSetsTheLayersStoredOpacityOnRelease)
 
     // A second move, then undo: the layer and its slider go back one step.
     dragSlider (*panel->findRowForLayer (fading), 6, 0);
-    EXPECT_NE (panel->rows.back()->layer->getOpacity(), lowered);
+    EXPECT_NE (panel->getRows().back()->getLayer()->getOpacity(), lowered);
     app->undo();
     settle();
-    ASSERT_EQ (panel->rows.size(), 2u);
-    auto* restored = panel->rows.back();
-    EXPECT_EQ (restored->layer->getOpacity(), lowered);
-    ASSERT_NE (restored->opacitySlider, nullptr);
-    EXPECT_EQ ((float) restored->opacitySlider->getValue(), lowered);
+    ASSERT_EQ (panel->getRows().size(), 2u);
+    auto* restored = panel->getRows().back();
+    EXPECT_EQ (restored->getLayer()->getOpacity(), lowered);
+    ASSERT_NE (restored->getOpacitySlider(), nullptr);
+    EXPECT_EQ ((float) restored->getOpacitySlider()->getValue(), lowered);
     expectRowsAndPictureFollowTheStack();
 }
 
@@ -633,35 +634,35 @@ TEST_F (LayersPanelFixture, ResetLayersAsksAndOnlyOkResetsTheStack)
 {
     addLayer ("Infrared");
     addLayer ("Murovel B&W");
-    panel->rows[0]->layer->setName ("Mine");
+    panel->getRows()[0]->getLayer()->setName ("Mine");
     const auto before = rowLayers();
     ASSERT_EQ (before.size(), 3u);
 
     {
         AlertAnswer cancel ("Cancel");
-        choose (*panel->duplicateLayerButton, "Reset Layers");
+        choose (*panel->getDuplicateLayerButton(), "Reset Layers");
         ASSERT_TRUE (cancel.answered);
         EXPECT_EQ (cancel.title, "Reset Layers?");
         EXPECT_EQ (cancel.buttons, juce::StringArray ({ "OK", "Cancel" }));
     }
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_EQ (rowLayers(), before);
-    EXPECT_EQ (panel->rows[0]->layer->getName(), "Mine");
+    EXPECT_EQ (panel->getRows()[0]->getLayer()->getName(), "Mine");
     expectRowsAndPictureFollowTheStack();
 
     {
         AlertAnswer ok ("OK");
-        choose (*panel->duplicateLayerButton, "Reset Layers");
+        choose (*panel->getDuplicateLayerButton(), "Reset Layers");
         ASSERT_TRUE (ok.answered);
     }
     settle();
     // The photo's stack as it starts: one layer of the first style, selected, nothing of the old.
-    ASSERT_EQ (panel->rows.size(), 1u);
+    ASSERT_EQ (panel->getRows().size(), 1u);
     EXPECT_EQ (stack().getNumLayers(), 2);
-    EXPECT_EQ (panel->rows[0]->layer->getTypeName(), "Zezor & Vurud");
-    EXPECT_EQ (panel->rows[0]->layer->getName(), "");
-    EXPECT_TRUE (panel->rows[0]->layer->isSelected());
-    EXPECT_TRUE (panel->addLayerButton->isEnabled());
+    EXPECT_EQ (panel->getRows()[0]->getLayer()->getTypeName(), "Zezor & Vurud");
+    EXPECT_EQ (panel->getRows()[0]->getLayer()->getName(), "");
+    EXPECT_TRUE (panel->getRows()[0]->getLayer()->isSelected());
+    EXPECT_TRUE (panel->getAddLayerButton()->isEnabled());
     expectRowsAndPictureFollowTheStack();
 }
 
@@ -706,13 +707,13 @@ struct SubLayersFixture : LayersPanelFixture
     SxCallOutBox* openStyles()
     {
         // A click can land while the window is still busy with the last change: try again.
-        for (int attempt = 0; attempt < 3 && panel->subLayerCallOut == nullptr; ++attempt)
+        for (int attempt = 0; attempt < 3 && panel->getSubLayerCallOut() == nullptr; ++attempt)
         {
             waitUntilNothingIsModal();
-            clickCentre (*panel->addSubLayerButton);
-            pumpUntil ([this] { return panel->subLayerCallOut != nullptr; }, 3000);
+            clickCentre (*panel->getAddSubLayerButton());
+            pumpUntil ([this] { return panel->getSubLayerCallOut() != nullptr; }, 3000);
         }
-        return panel->subLayerCallOut.get();
+        return panel->getSubLayerCallOut();
     }
 
     juce::Button* styleButton (SxCallOutBox& box, int index)
@@ -729,7 +730,7 @@ struct SubLayersFixture : LayersPanelFixture
         auto* button = styleButton (*box, style);
         ASSERT_NE (button, nullptr);
         clickCentre (*button);
-        ASSERT_TRUE (pumpUntil ([this] { return panel->subLayerCallOut == nullptr; }));
+        ASSERT_TRUE (pumpUntil ([this] { return panel->getSubLayerCallOut() == nullptr; }));
         settle();
     }
 
@@ -765,9 +766,9 @@ struct SubLayersFixture : LayersPanelFixture
 
 TEST_F (SubLayersFixture, StylesCallOutAddsLinesUnderTheSelectedLayer)
 {
-    ASSERT_TRUE (panel->addSubLayerButton->isShowing());
-    auto* row = panel->rows[0];
-    auto* layer = row->layer;
+    ASSERT_TRUE (panel->getAddSubLayerButton()->isShowing());
+    auto* row = panel->getRows()[0];
+    auto* layer = row->getLayer();
 
     // The call-out lists every style by name; a click outside closes it and adds nothing.
     {
@@ -786,7 +787,7 @@ TEST_F (SubLayersFixture, StylesCallOutAddsLinesUnderTheSelectedLayer)
         }
         send (*app, { 5, app->getHeight() - 5 }, true);
         send (*app, { 5, app->getHeight() - 5 }, false);
-        ASSERT_TRUE (pumpUntil ([this] { return panel->subLayerCallOut == nullptr; }));
+        ASSERT_TRUE (pumpUntil ([this] { return panel->getSubLayerCallOut() == nullptr; }));
         EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
         EXPECT_TRUE (layer->getSubLayers().empty());
     }
@@ -794,11 +795,11 @@ TEST_F (SubLayersFixture, StylesCallOutAddsLinesUnderTheSelectedLayer)
     const int snapshots = app->getUndo().getTop();
     addSubLayer (0);
     ASSERT_EQ (subLayerNames (*layer), std::vector<juce::String> { "Glow" });
-    ASSERT_EQ (row->subRows.size(), 1u);
-    auto* glowLine = row->subRows[0];
-    EXPECT_TRUE (glowLine->layer->isSelected());
+    ASSERT_EQ (row->getSubRows().size(), 1u);
+    auto* glowLine = row->getSubRows()[0];
+    EXPECT_TRUE (glowLine->getLayer()->isSelected());
     EXPECT_FALSE (layer->isSelected());
-    EXPECT_EQ (glowLine->layer->getParent(), layer);
+    EXPECT_EQ (glowLine->getLayer()->getParent(), layer);
     EXPECT_EQ (panel->getSelectedRow(), glowLine);
     EXPECT_EQ (row->getHeight(), 41 + 26);
     EXPECT_EQ (app->getUndo().getTop(), snapshots + 1);
@@ -807,11 +808,11 @@ TEST_F (SubLayersFixture, StylesCallOutAddsLinesUnderTheSelectedLayer)
     // The selected sub-layer's layer takes the next one; the newest line is drawn highest.
     addSubLayer (1);
     ASSERT_EQ (subLayerNames (*layer), (std::vector<juce::String> { "Glow", "Edge" }));
-    ASSERT_EQ (row->subRows.size(), 2u);
+    ASSERT_EQ (row->getSubRows().size(), 2u);
     EXPECT_EQ (row->getHeight(), 41 + 52);
-    EXPECT_EQ (row->subRowContainer->getHeight(), 52);
-    EXPECT_LT (row->subRows[1]->getY(), row->subRows[0]->getY());
-    EXPECT_EQ (row->subRows[1]->getName(), "SubLayer1");
+    EXPECT_EQ (row->getSubRowContainer()->getHeight(), 52);
+    EXPECT_LT (row->getSubRows()[1]->getY(), row->getSubRows()[0]->getY());
+    EXPECT_EQ (row->getSubRows()[1]->getName(), "SubLayer1");
 
     // A style that is no sub-layer adds nothing.
     addSubLayer (2);
@@ -819,19 +820,19 @@ TEST_F (SubLayersFixture, StylesCallOutAddsLinesUnderTheSelectedLayer)
 
     // A layer added now goes above the taller row without covering its lines.
     addLayer ("Infrared");
-    ASSERT_EQ (panel->rows.size(), 2u);
-    EXPECT_LT (panel->rows[1]->getBottom(), panel->rows[0]->getY());
+    ASSERT_EQ (panel->getRows().size(), 2u);
+    EXPECT_LT (panel->getRows()[1]->getBottom(), panel->getRows()[0]->getY());
     expectRowsAndPictureFollowTheStack();
     screenshotIfAsked ("MUROVEL_SUBLAYERS_SCREENSHOT");
 
     // Rows built again from the stack show the lines too, and a copy of the layer copies them.
     panel->updateComponent();
-    EXPECT_EQ (panel->rows[0]->subRows.size(), 2u);
+    EXPECT_EQ (panel->getRows()[0]->getSubRows().size(), 2u);
     clickRow (0);
-    choose (*panel->duplicateLayerButton, "Duplicate Layer");
-    ASSERT_EQ (panel->rows.size(), 3u);
-    EXPECT_EQ (subLayerNames (*panel->rows[1]->layer), (std::vector<juce::String> { "Glow", "Edge" }));
-    EXPECT_EQ (panel->rows[1]->subRows.size(), 2u);
+    choose (*panel->getDuplicateLayerButton(), "Duplicate Layer");
+    ASSERT_EQ (panel->getRows().size(), 3u);
+    EXPECT_EQ (subLayerNames (*panel->getRows()[1]->getLayer()), (std::vector<juce::String> { "Glow", "Edge" }));
+    EXPECT_EQ (panel->getRows()[1]->getSubRows().size(), 2u);
     expectRowsAndPictureFollowTheStack();
 }
 
@@ -839,75 +840,75 @@ TEST_F (SubLayersFixture, LinesSelectHideAndGoOnTheirOwn)
 {
     addSubLayer (0);
     addSubLayer (1);
-    auto* row = panel->rows[0];
-    auto* layer = row->layer;
-    auto* glowLine = row->subRows[0];
-    auto* edgeLine = row->subRows[1];
-    auto* glowLayer = glowLine->layer;
+    auto* row = panel->getRows()[0];
+    auto* layer = row->getLayer();
+    auto* glowLine = row->getSubRows()[0];
+    auto* edgeLine = row->getSubRows()[1];
+    auto* glowLayer = glowLine->getLayer();
 
     // A click on a line's name selects it; its name is not edited, not even on a second click.
-    clickCentre (*glowLine->nameItem->label);
+    clickCentre (*glowLine->getNameItem()->getLabel());
     EXPECT_TRUE (glowLayer->isSelected());
-    EXPECT_FALSE (edgeLine->layer->isSelected());
-    clickCentre (*glowLine->nameItem->label);
-    EXPECT_FALSE (glowLine->nameItem->label->isBeingEdited());
+    EXPECT_FALSE (edgeLine->getLayer()->isSelected());
+    clickCentre (*glowLine->getNameItem()->getLabel());
+    EXPECT_FALSE (glowLine->getNameItem()->getLabel()->isBeingEdited());
 
     // A click on the line's background, away from name and box, selects it too.
     click (*edgeLine, { 220, 13 });
-    EXPECT_TRUE (edgeLine->layer->isSelected());
+    EXPECT_TRUE (edgeLine->getLayer()->isSelected());
     EXPECT_FALSE (glowLayer->isSelected());
 
     // Hiding a sub-layer renders its layer again and is a step of its own to undo.
     const int rendersBefore = renders.size();
-    clickCentre (*glowLine->visibleCheckbox);
+    clickCentre (*glowLine->getVisibleCheckbox());
     settle();
     EXPECT_FALSE (glowLayer->isVisible());
     EXPECT_GT (renders.size(), rendersBefore);
     EXPECT_EQ (undoneSubLayerVisibility (0), "0");
     using layerspanelart::Check;
-    EXPECT_TRUE (shows (*glowLine->visibleCheckbox, Check::off, Check::on));
-    EXPECT_TRUE (shows (*edgeLine->visibleCheckbox, Check::on, Check::off));
+    EXPECT_TRUE (shows (*glowLine->getVisibleCheckbox(), Check::off, Check::on));
+    EXPECT_TRUE (shows (*edgeLine->getVisibleCheckbox(), Check::on, Check::off));
 
     // With the layer hidden, the lines show their ticks dimmed.
-    clickCentre (*row->visibleCheckbox);
+    clickCentre (*row->getVisibleCheckbox());
     settle();
-    EXPECT_TRUE (shows (*glowLine->visibleCheckbox, Check::off, Check::dimmedOn));
-    EXPECT_TRUE (shows (*edgeLine->visibleCheckbox, Check::dimmedOn, Check::off));
-    clickCentre (*row->visibleCheckbox);
+    EXPECT_TRUE (shows (*glowLine->getVisibleCheckbox(), Check::off, Check::dimmedOn));
+    EXPECT_TRUE (shows (*edgeLine->getVisibleCheckbox(), Check::dimmedOn, Check::off));
+    clickCentre (*row->getVisibleCheckbox());
     settle();
 
     // Delete takes only the selected sub-layer; the remaining line is selected; undo brings it back.
     click (*edgeLine, { 220, 13 });
-    clickCentre (*panel->removeLayerButton);
+    clickCentre (*panel->getRemoveLayerButton());
     settle();
-    ASSERT_EQ (panel->rows.size(), 1u);
+    ASSERT_EQ (panel->getRows().size(), 1u);
     ASSERT_EQ (subLayerNames (*layer), std::vector<juce::String> { "Glow" });
-    ASSERT_EQ (panel->rows[0]->subRows.size(), 1u);
-    EXPECT_TRUE (panel->rows[0]->subRows[0]->layer->isSelected());
-    EXPECT_EQ (panel->rows[0]->getHeight(), 41 + 26);
+    ASSERT_EQ (panel->getRows()[0]->getSubRows().size(), 1u);
+    EXPECT_TRUE (panel->getRows()[0]->getSubRows()[0]->getLayer()->isSelected());
+    EXPECT_EQ (panel->getRows()[0]->getHeight(), 41 + 26);
     EXPECT_EQ (currentSnapshot().getValue ("SubLayerCount1"), "1") << "the deletion was recorded";
     expectRowsAndPictureFollowTheStack();
 
     // Undo goes back to before the deletion, not further (the layer was shown again last).
     app->undo();
     settle();
-    ASSERT_EQ (panel->rows.size(), 1u);
-    EXPECT_TRUE (panel->rows[0]->layer->isVisible());
-    EXPECT_EQ (subLayerNames (*panel->rows[0]->layer), (std::vector<juce::String> { "Glow", "Edge" }));
-    EXPECT_EQ (panel->rows[0]->subRows.size(), 2u);
-    EXPECT_FALSE (panel->rows[0]->layer->getSubLayers()[0]->isVisible()) << "the hidden sub-layer stays hidden";
+    ASSERT_EQ (panel->getRows().size(), 1u);
+    EXPECT_TRUE (panel->getRows()[0]->getLayer()->isVisible());
+    EXPECT_EQ (subLayerNames (*panel->getRows()[0]->getLayer()), (std::vector<juce::String> { "Glow", "Edge" }));
+    EXPECT_EQ (panel->getRows()[0]->getSubRows().size(), 2u);
+    EXPECT_FALSE (panel->getRows()[0]->getLayer()->getSubLayers()[0]->isVisible()) << "the hidden sub-layer stays hidden";
 
     // The last line deleted selects its layer.
     for (int i = 0; i < 2; ++i)
     {
-        click (*panel->rows[0]->subRows[0], { 220, 13 });
-        clickCentre (*panel->removeLayerButton);
+        click (*panel->getRows()[0]->getSubRows()[0], { 220, 13 });
+        clickCentre (*panel->getRemoveLayerButton());
         settle();
     }
-    EXPECT_TRUE (panel->rows[0]->layer->getSubLayers().empty());
-    EXPECT_TRUE (panel->rows[0]->subRows.empty());
-    EXPECT_TRUE (panel->rows[0]->layer->isSelected());
-    EXPECT_EQ (panel->rows[0]->getHeight(), 41);
+    EXPECT_TRUE (panel->getRows()[0]->getLayer()->getSubLayers().empty());
+    EXPECT_TRUE (panel->getRows()[0]->getSubRows().empty());
+    EXPECT_TRUE (panel->getRows()[0]->getLayer()->isSelected());
+    EXPECT_EQ (panel->getRows()[0]->getHeight(), 41);
     expectRowsAndPictureFollowTheStack();
 }
 
@@ -916,8 +917,8 @@ TEST_F (SubLayersFixture, MovingALineReordersTheSubLayers)
     addSubLayer (0);
     addSubLayer (1);
     addSubLayer (0);
-    auto* row = panel->rows[0];
-    auto& lines = row->subRows;
+    auto* row = panel->getRows()[0];
+    auto& lines = row->getSubRows();
     auto* first = lines[0];
     settle();
 
@@ -931,8 +932,8 @@ TEST_F (SubLayersFixture, MovingALineReordersTheSubLayers)
 
     row->moveSubRow (2, first);
     EXPECT_EQ (lines.back(), first);
-    EXPECT_EQ (subLayerNames (*row->layer), (std::vector<juce::String> { "Edge", "Glow", "Glow" }));
-    EXPECT_EQ (row->layer->getSubLayers().back().get(), first->layer);
+    EXPECT_EQ (subLayerNames (*row->getLayer()), (std::vector<juce::String> { "Edge", "Glow", "Glow" }));
+    EXPECT_EQ (row->getLayer()->getSubLayers().back().get(), first->getLayer());
 }
 
 namespace

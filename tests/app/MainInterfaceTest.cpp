@@ -120,13 +120,15 @@ TEST_F (MainWindowFixture, SwitchingEffectsSwapsLayerControlsAndToolRowAndRender
     auto& stack = component->getLayerManager();
     const auto effects = component->getCurrentCategory().effects;
     ASSERT_EQ (effects.size(), 3u);
+    auto workingLayer = [this, &effects] (size_t i) { return component->getEffectLayers().getLayerFor (*effects[i]); };
     auto* label = component->effectNameLabel;
     auto* holder = component->controlPageHolder;
 
     // The loaded photo shows the first effect with its pages and its tool row under the top bar.
-    EXPECT_EQ (stack.getFirstEffectLayer(), effects[0]);
+    EXPECT_EQ (stack.getFirstEffectLayer(), workingLayer (0));
+    EXPECT_NE (stack.getFirstEffectLayer(), effects[0]) << "the stack shows a clone, never the prototype";
     EXPECT_EQ (label->getText(), "Zezor & Vurud");
-    EXPECT_EQ (holder->getPages(), effects[0]->getControlPages());
+    EXPECT_EQ (holder->getPages(), workingLayer (0)->getControlPages());
     EXPECT_EQ (component->subToolHolder->getNumChildComponents(), 1);
     EXPECT_TRUE (component->subToolBar->isVisible());
     EXPECT_EQ (component->getDocumentView()->getY(), 63);
@@ -140,10 +142,10 @@ TEST_F (MainWindowFixture, SwitchingEffectsSwapsLayerControlsAndToolRowAndRender
         ASSERT_TRUE (apptest::pumpUntil ([&] { return renders.size() > before && ! component->isRenderBusy(); }));
         apptest::pump (100);
         EXPECT_EQ (renders.size(), before + 1) << names[step];
-        EXPECT_EQ (stack.getFirstEffectLayer(), effects[(size_t) order[step]]);
+        EXPECT_EQ (stack.getFirstEffectLayer(), workingLayer ((size_t) order[step]));
         EXPECT_EQ (stack.getNumLayers(), 2);
         EXPECT_EQ (label->getText(), names[step]);
-        EXPECT_EQ (holder->getPages(), effects[(size_t) order[step]]->getControlPages());
+        EXPECT_EQ (holder->getPages(), workingLayer ((size_t) order[step])->getControlPages());
         EXPECT_FALSE (holder->getPages().empty());
         EXPECT_EQ (component->subToolHolder->getNumChildComponents(), 1);
     }
@@ -160,9 +162,9 @@ TEST_F (MainWindowFixture, SwitchingEffectsSwapsLayerControlsAndToolRowAndRender
 TEST_F (MainWindowFixture, EachEffectKeepsItsSettingsWhileAnotherIsShown)
 {
     loadPhoto();
-    const auto effects = component->getCurrentCategory().effects;
+    auto& stack = component->getLayerManager();
     SxPropertySet before;
-    effects[0]->saveState (before, {});
+    stack.getFirstEffectLayer()->saveState (before, {});
 
     component->effectSelected (2);
     apptest::pumpUntil ([&] { return ! component->isRenderBusy(); });
@@ -170,7 +172,7 @@ TEST_F (MainWindowFixture, EachEffectKeepsItsSettingsWhileAnotherIsShown)
     apptest::pumpUntil ([&] { return ! component->isRenderBusy(); });
 
     SxPropertySet after;
-    effects[0]->saveState (after, {});
+    stack.getFirstEffectLayer()->saveState (after, {});
     EXPECT_EQ (after.createXml()->toString(), before.createXml()->toString());
 }
 

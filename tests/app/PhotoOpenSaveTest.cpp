@@ -20,6 +20,8 @@ namespace
 /** An effect that counts the new pictures it is told about. */
 struct CountingEffect : stacktest::AddRedLayer
 {
+    std::unique_ptr<Layer> createInstance() const override { return std::make_unique<CountingEffect>(); }
+
     void imageChanged (SxImageRgbaBytes* image, bool flag) override
     {
         AddRedLayer::imageChanged (image, flag);
@@ -38,14 +40,15 @@ struct PhotoComponent : MurovelBWAppComponent
     {
         juce::PropertiesFile::Options options;
         settingsFile = std::make_unique<juce::PropertiesFile> (folder.get().getChildFile ("settings.xml"), options);
-        registerLayerPrototype (&effect);
-        getLayerManager().appendLayer (&effect);
+        // The component's one effect, shown from the start.
+        auto* prototype = keepEffectPrototype (std::make_unique<CountingEffect>());
+        addEffectToCategory (prototype);
+        effect = static_cast<CountingEffect*> (getEffectLayers().getLayerFor (*prototype));
+        getLayerManager().appendLayer (getEffectLayers().take (*prototype));
     }
     ~PhotoComponent() override
     {
         waitForPendingSaves();
-        getLayerManager().detachLayer (&effect);
-        LayerRegistry::unregisterPrototype (&effect);
     }
 
     void startRender (bool, const PixelRegion*) override { ++renders; }
@@ -84,7 +87,7 @@ struct PhotoComponent : MurovelBWAppComponent
     int stripClears = 0, advertisements = 0;
     bool printConfirmed = true;
     juce::StringArray printPanels;
-    CountingEffect effect;
+    CountingEffect* effect = nullptr;
     int renders = 0, snapshots = 0, undoResets = 0;
     SxImageRgbaBytes* shown = nullptr;
     juce::StringArray errors, panelsShown;
@@ -119,9 +122,9 @@ TEST (PhotoOpen, LoadsTheLargePhotoAndStartsEditingIt)
     auto* base = dynamic_cast<StaticImageLayer*> (c.getLayerManager().getLayer (0));
     ASSERT_NE (base, nullptr);
     EXPECT_EQ (base->getSourceImage(), working);
-    EXPECT_EQ (c.getLayerManager().getLayer (1), &c.effect);
-    EXPECT_EQ (c.effect.imageChanges, 1);
-    EXPECT_EQ (c.effect.lastImage, working);
+    EXPECT_EQ (c.getLayerManager().getLayer (1), c.effect);
+    EXPECT_EQ (c.effect->imageChanges, 1);
+    EXPECT_EQ (c.effect->lastImage, working);
     EXPECT_EQ (c.shown, working);
     EXPECT_EQ (c.undoResets, 1);
     EXPECT_EQ (c.snapshots, 1);
@@ -266,7 +269,7 @@ TEST (PhotoOpen, LayersModeStartsEachPhotoFromTheKeptStartupLayers)
     SxPropertySet kept;
     kept.setIntValue ("LayerCount", 1);
     kept.setIntValue ("SelectedLayer", 1);
-    kept.setStringValue ("ClassName1", c.effect.getClassName());
+    kept.setStringValue ("ClassName1", c.effect->getClassName());
     kept.setStringValue ("EffectDictionary1", xmlTextOf (SxPropertySet()));
 
     const struct { juce::String text; int restored; } cases[] = {
@@ -284,7 +287,7 @@ TEST (PhotoOpen, LayersModeStartsEachPhotoFromTheKeptStartupLayers)
         if (d.restored == 0)
             continue;
         ASSERT_EQ (stack.getNumLayers(), 2);
-        EXPECT_EQ (stack.getLayer (1)->getClassName(), c.effect.getClassName());
+        EXPECT_EQ (stack.getLayer (1)->getClassName(), c.effect->getClassName());
         EXPECT_EQ (c.selected, stack.getLayer (1));
         EXPECT_EQ (c.snapshots, 4); // undo starts again after every load
     }

@@ -2,6 +2,7 @@
 
 #include "layers/BlackWhite.h"
 #include "layers/EffectStackRenderer.h"
+#include "layers/StackTestLayers.h"
 #include "tools/ToolSupport.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ bool isRenderLogLine (const juce::String& line)
 /** "Zezor & Vurud" that, while gated, waits after each render until it is released. */
 struct GatedBlackWhite : BlackWhite
 {
+    std::unique_ptr<Layer> createInstance() const override { return std::make_unique<GatedBlackWhite>(); }
+
     void renderChain (RenderParameters& parameters) override
     {
         BlackWhite::renderChain (parameters);
@@ -77,6 +80,8 @@ struct GatedBlackWhite : BlackWhite
     layer that hands the view a picture would. */
 struct LockingBlackWhite : BlackWhite
 {
+    std::unique_ptr<Layer> createInstance() const override { return std::make_unique<LockingBlackWhite>(); }
+
     void renderChain (RenderParameters& parameters) override
     {
         BlackWhite::renderChain (parameters);
@@ -93,6 +98,8 @@ struct LockingBlackWhite : BlackWhite
 /** "Zezor & Vurud" whose full-size chain cannot get its memory. */
 struct StarvedBlackWhite : BlackWhite
 {
+    std::unique_ptr<Layer> createInstance() const override { return std::make_unique<StarvedBlackWhite>(); }
+
     void renderChain (RenderParameters& parameters) override
     {
         if (parameters.finalRender)
@@ -174,9 +181,8 @@ TEST (RenderControl, RequestsDuringARenderGiveExactlyOneMoreWithTheNewSettings)
 TEST (RenderControl, ChangeMadeWhileRenderingReachesTheView)
 {
     ShownApp app;
-    auto* gated = dynamic_cast<GatedBlackWhite*> (app.keepPrototype (std::make_unique<GatedBlackWhite>()));
-    app.addEffectToCategory (gated);
-    app.selectEffect (3, false);
+    auto* gated = app.showExtraEffect<GatedBlackWhite>();
+    ASSERT_NE (gated, nullptr);
     ASSERT_TRUE (app.waitIdle());
 
     // The effect has rendered with its old settings and waits; a change from outside the
@@ -261,10 +267,7 @@ TEST (RenderControl, FullSizeRenderRestoresTheSpotlights)
 TEST (RenderControl, FullSizeRenderWithoutMemoryGivesNoPictureAndKeepsThePreview)
 {
     ShownApp app;
-    auto* starved = app.keepPrototype (std::make_unique<StarvedBlackWhite>());
-    app.addEffectToCategory (starved);
-    app.selectEffect (3, false);
-    ASSERT_EQ (app.effect(), starved);
+    ASSERT_NE (app.showExtraEffect<StarvedBlackWhite>(), nullptr);
     app.renderPreview();
     ASSERT_TRUE (app.waitIdle());
     OwnedImage previewBefore (app.getRenderResult()->clone());
@@ -350,9 +353,8 @@ TEST (RenderControl, RequestDuringAFullSizeRenderWaitsForItsEnd)
 TEST (RenderControlThreads, FullSizeRenderWaitsForAPreviewThatNeedsTheMessageThread)
 {
     ShownApp app;
-    auto* locking = dynamic_cast<LockingBlackWhite*> (app.keepPrototype (std::make_unique<LockingBlackWhite>()));
-    app.addEffectToCategory (locking);
-    app.selectEffect (3, false);
+    auto* locking = app.showExtraEffect<LockingBlackWhite>();
+    ASSERT_NE (locking, nullptr);
     ASSERT_TRUE (app.waitIdle());
     locking->locked = false;
 
@@ -454,8 +456,7 @@ TEST (RenderControl, TheOneSelectedLayerDrawsOverThePicture)
     ShownApp app;
     app.renderPreview();
     ASSERT_TRUE (app.waitIdle());
-    auto* drawing = new DrawingLayer();
-    app.getLayerManager().appendLayer (drawing);
+    auto* drawing = stacktest::appendNew<DrawingLayer> (app.getLayerManager());
     app.getLayerManager().setSelected (drawing, true);
 
     auto snapshot = app.getDocument()->createComponentSnapshot (app.getDocument()->getLocalBounds());

@@ -14,14 +14,10 @@ struct Stack
     explicit Stack (int effects = 1)
     {
         stack.setCallback (&callback);
-        base = new StaticImageLayer();
+        base = appendNew<StaticImageLayer> (stack);
         base->setSourceImage (photo.get());
-        stack.appendLayer (base);
         for (int i = 0; i < effects; ++i)
-        {
-            effectLayers.push_back (new AddRedLayer (i + 1));
-            stack.appendLayer (effectLayers.back());
-        }
+            effectLayers.push_back (appendNew<AddRedLayer> (stack, i + 1));
     }
 
     OwnedImage photo { makePhoto() };
@@ -40,11 +36,11 @@ TEST (LayerManager, ReplaceFirstEffectLayerDeletesOrKeepsTheOldOne)
     {
         std::vector<const Layer*> deleted;
         Stack s (0);
-        auto* a = new WatchedLayer (deleted);
-        s.stack.appendLayer (a);
-        auto* b = new AddRedLayer();
+        auto* a = appendNew<WatchedLayer> (s.stack, deleted);
+        auto replacement = std::make_unique<AddRedLayer>();
+        auto* b = replacement.get();
         b->setDirty (false);
-        auto old = s.stack.replaceFirstEffectLayer (b, deleteOld);
+        auto old = s.stack.replaceFirstEffectLayer (std::move (replacement), deleteOld);
 
         EXPECT_EQ (old.get(), deleteOld ? nullptr : a) << "the kept layer is handed back";
         ASSERT_EQ (s.stack.getNumLayers(), 2);
@@ -59,46 +55,24 @@ TEST (LayerManager, ReplaceFirstEffectLayerDeletesOrKeepsTheOldOne)
 
     Stack onlyBase (0);
     EXPECT_EQ (onlyBase.stack.getFirstEffectLayer(), nullptr);
-    auto* effect = new AddRedLayer();
-    onlyBase.stack.replaceFirstEffectLayer (effect, true);
-    EXPECT_EQ (onlyBase.stack.getFirstEffectLayer(), effect);
-}
-
-TEST (LayerManager, NeverDeletesARegisteredPrototype)
-{
-    std::vector<const Layer*> deleted;
-    WatchedLayer prototype (deleted);
-    registerLayerPrototype (&prototype);
-    {
-        Stack s (0);
-        s.stack.appendLayer (&prototype);
-        s.stack.removeLayer (&prototype);
-        EXPECT_EQ (s.stack.getNumLayers(), 1);
-        s.stack.replaceFirstEffectLayer (&prototype, true);
-        s.stack.replaceFirstEffectLayer (new AddRedLayer(), true);
-        s.stack.appendLayer (&prototype);
-        s.stack.removeAllLayers (true, true);
-        s.stack.appendLayer (&prototype);
-    } // the stack's destructor
-    EXPECT_TRUE (deleted.empty());
-    LayerRegistry::unregisterPrototype (&prototype);
+    auto effect = std::make_unique<AddRedLayer>();
+    auto* shown = effect.get();
+    EXPECT_EQ (onlyBase.stack.replaceFirstEffectLayer (std::move (effect), true), nullptr);
+    EXPECT_EQ (onlyBase.stack.getFirstEffectLayer(), shown);
 }
 
 TEST (LayerManager, DetachHandsBackOnlyWhatTheStackOwns)
 {
     std::vector<const Layer*> deleted;
-    WatchedLayer prototype (deleted), borrowed (deleted);
-    registerLayerPrototype (&prototype);
-    auto* ownedLayer = new WatchedLayer (deleted);
+    WatchedLayer borrowed (deleted);
+    Layer* ownedLayer = nullptr;
     {
         Stack s (0);
-        s.stack.appendLayer (ownedLayer);
-        s.stack.appendLayer (&prototype);
+        ownedLayer = appendNew<WatchedLayer> (s.stack, deleted);
         s.stack.appendBorrowedLayer (borrowed);
 
         auto detached = s.stack.detachLayer (ownedLayer);
         EXPECT_EQ (detached.get(), ownedLayer);
-        EXPECT_EQ (s.stack.detachLayer (&prototype), nullptr);
         EXPECT_EQ (s.stack.detachLayer (ownedLayer), nullptr) << "no longer in the stack";
         EXPECT_EQ (s.stack.getNumLayers(), 2);
         EXPECT_EQ (s.stack.getLayer (1), &borrowed);
@@ -108,7 +82,6 @@ TEST (LayerManager, DetachHandsBackOnlyWhatTheStackOwns)
         EXPECT_EQ (s.stack.detachLayer (&borrowed), nullptr);
     } // the stack's destructor deletes only the layer it owns
     EXPECT_EQ (deleted, std::vector<const Layer*> { ownedLayer });
-    LayerRegistry::unregisterPrototype (&prototype);
 }
 
 TEST (LayerManager, LayerChangedDirtiesFlaggedLayersAboveAndRequestsOneRender)
@@ -166,8 +139,7 @@ TEST (LayerManager, SelectionIsExclusiveAndNotifiesOnce)
 
     // A new layer lands directly above the selected one.
     s.stack.setSelected (s.effectLayers[0], true);
-    auto* inserted = new AddRedLayer();
-    s.stack.insertLayer (inserted);
+    auto* inserted = s.stack.insertLayer (std::make_unique<AddRedLayer>());
     EXPECT_EQ (s.stack.findLayer (inserted), 2);
     EXPECT_EQ (s.stack.findLayer (nullptr), 0);
     AddRedLayer outside;
@@ -189,10 +161,8 @@ TEST (LayerManager, RemoveAllLayersModes)
     {
         std::vector<const Layer*> deleted;
         Stack s (0);
-        auto* a = new WatchedLayer (deleted);
-        auto* b = new WatchedLayer (deleted);
-        s.stack.appendLayer (a);
-        s.stack.appendLayer (b);
+        auto* a = appendNew<WatchedLayer> (s.stack, deleted);
+        auto* b = appendNew<WatchedLayer> (s.stack, deleted);
         s.stack.removeAllLayers (false, true);
         EXPECT_EQ (deleted, (std::vector<const Layer*> { b, a }));
         EXPECT_EQ (s.stack.getNumLayers(), 1);
@@ -209,7 +179,7 @@ TEST (LayerManager, RemoveAllLayersModes)
     {
         std::vector<const Layer*> deleted;
         Stack s (0);
-        s.stack.appendLayer (new WatchedLayer (deleted));
+        appendNew<WatchedLayer> (s.stack, deleted);
         s.stack.removeAllLayers (true, true);
         EXPECT_EQ (s.stack.getNumLayers(), 0);
         EXPECT_EQ (deleted.size(), 1u);

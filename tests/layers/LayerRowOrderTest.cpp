@@ -61,12 +61,10 @@ TEST (LayerRowOrder, SelectedRowsGatherWhereThePressedRowIs)
 TEST (LayerRowOrder, StackTakesTheRowsOrderOnlyForItsOwnEffectLayers)
 {
     LayerManager stack;
-    auto* base = new StaticImageLayer();
-    auto* a = new stacktest::AddRedLayer (1);
-    auto* b = new stacktest::AddRedLayer (2);
-    auto* c = new stacktest::AddRedLayer (3);
-    for (auto* layer : std::vector<Layer*> { base, a, b, c })
-        stack.appendLayer (layer);
+    auto* base = stacktest::appendNew<StaticImageLayer> (stack);
+    auto* a = stacktest::appendNew<stacktest::AddRedLayer> (stack, 1);
+    auto* b = stacktest::appendNew<stacktest::AddRedLayer> (stack, 2);
+    auto* c = stacktest::appendNew<stacktest::AddRedLayer> (stack, 3);
 
     EXPECT_TRUE (stack.reorderEffectLayers ({ c, a, b }));
     EXPECT_EQ (stack.getLayers(), (std::vector<Layer*> { base, c, a, b }));

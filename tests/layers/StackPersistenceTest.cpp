@@ -1,3 +1,4 @@
+#include "layers/EffectLayerPool.h"
 #include "layers/LayerHost.h"
 #include "layers/LayerManager.h"
 #include "layers/PropertySetText.h"
@@ -15,15 +16,14 @@ struct PersistedStack
     PersistedStack()
     {
         stack.setCallback (&callback);
-        auto* base = new StaticImageLayer();
-        base->setSourceImage (photo.get());
-        stack.appendLayer (base);
+        appendNew<StaticImageLayer> (stack)->setSourceImage (photo.get());
     }
 
-    AddRedLayer* add (Layer* layer)
+    AddRedLayer* add (std::unique_ptr<AddRedLayer> layer)
     {
-        stack.appendLayer (layer);
-        return dynamic_cast<AddRedLayer*> (layer);
+        auto* added = layer.get();
+        stack.appendLayer (std::move (layer));
+        return added;
     }
 
     OwnedImage photo { makePhoto() };
@@ -51,7 +51,7 @@ juce::String effectText (int amount)
 TEST (StackPersistence, SavesTheStackKeys)
 {
     PersistedStack s;
-    auto* effect = s.add (new AddRedLayer (5));
+    auto* effect = s.add (std::make_unique<AddRedLayer> (5));
     s.stack.setSelected (effect, true);
 
     SxPropertySet set;
@@ -70,15 +70,15 @@ TEST (StackPersistence, SavesTheStackKeys)
 TEST (StackPersistence, SlowPathRebuildsTheStack)
 {
     PersistedStack source;
-    source.add (new AddRedLayer (3));
-    auto* top = source.add (new OtherLayer());
+    source.add (std::make_unique<AddRedLayer> (3));
+    auto* top = source.add (std::make_unique<OtherLayer>());
     top->amount = 4;
     source.stack.setSelected (source.stack.getLayer (1), true);
     SxPropertySet set;
     source.stack.saveLayers (set, {});
 
     PersistedStack target;
-    target.add (new AddRedLayer (9));
+    target.add (std::make_unique<AddRedLayer> (9));
     target.stack.loadLayers (set, nullptr, {}, true);
     ASSERT_EQ (target.stack.getNumLayers(), 3);
     EXPECT_EQ (target.stack.getLayer (1)->getClassName(), "AddRedLayer");
@@ -102,8 +102,8 @@ TEST (StackPersistence, UnknownClassesAreSkipped)
 TEST (StackPersistence, UndoFastPathReloadsOnlyTheActiveLayer)
 {
     PersistedStack s;
-    auto* lower = s.add (new AddRedLayer (1));
-    auto* upper = s.add (new AddRedLayer (2));
+    auto* lower = s.add (std::make_unique<AddRedLayer> (1));
+    auto* upper = s.add (std::make_unique<AddRedLayer> (2));
     s.stack.setSelected (upper, true);
 
     SxPropertySet snapshot;
@@ -133,18 +133,37 @@ TEST (StackPersistence, UndoFastPathReloadsOnlyTheActiveLayer)
     EXPECT_EQ (reloaded->amount, 2);
 }
 
-TEST (StackPersistence, SingleEffectModeLoadsIntoThePrototype)
+TEST (StackPersistence, ALayerSourceSuppliesTheLayersAndTakesBackTheReplacedOnes)
 {
     PersistedStack s;
-    s.stack.setUsesPrototypesAsLayers (true);
-    s.stack.appendLayer (&s.prototypes.addRed);
-    SxPropertySet set = setWith ({ { "LayerCount", "1" }, { "ClassName1", "AddRedLayer" },
-                                   { "EffectDictionary1", effectText (8) } });
-    s.stack.loadLayers (set, nullptr, {}, false);
+    EffectLayerPool pool;
+    pool.addPrototype (s.prototypes.addRed);
+    pool.addPrototype (s.prototypes.other);
+    auto* addRedWorking = pool.getLayerFor (s.prototypes.addRed);
+    auto* otherWorking = pool.getLayerFor (s.prototypes.other);
+    s.stack.setLayerSource (&pool);
+    s.stack.appendLayer (pool.take (s.prototypes.other));
+
+    // The shown layer goes back to the pool; the stored class's parked layer is loaded.
+    s.stack.loadLayers (setWith ({ { "LayerCount", "1" }, { "ClassName1", "AddRedLayer" },
+                                   { "EffectDictionary1", effectText (8) } }),
+                        nullptr, {}, false);
     ASSERT_EQ (s.stack.getNumLayers(), 2);
-    EXPECT_EQ (s.stack.getLayer (1), &s.prototypes.addRed);
-    EXPECT_EQ (s.prototypes.addRed.amount, 8);
-    EXPECT_EQ (s.stack.detachLayer (&s.prototypes.addRed), nullptr) << "a prototype is never the stack's";
+    EXPECT_EQ (s.stack.getLayer (1), addRedWorking);
+    EXPECT_EQ (addRedWorking->getOwner(), &s.stack);
+    EXPECT_EQ (static_cast<AddRedLayer*> (addRedWorking)->amount, 8);
+    EXPECT_EQ (pool.take (s.prototypes.other).get(), otherWorking) << "parked again";
+    EXPECT_EQ (s.prototypes.addRed.amount, 1) << "the prototype is never loaded into";
+
+    // Two layers of one class: the second is a fresh one, as the pool has only one.
+    s.stack.loadLayers (setWith ({ { "LayerCount", "2" }, { "ClassName1", "AddRedLayer" },
+                                   { "EffectDictionary1", effectText (3) }, { "ClassName2", "AddRedLayer" },
+                                   { "EffectDictionary2", effectText (4) } }),
+                        nullptr, {}, false);
+    ASSERT_EQ (s.stack.getNumLayers(), 3);
+    EXPECT_EQ (s.stack.getLayer (1), addRedWorking);
+    EXPECT_NE (s.stack.getLayer (2), addRedWorking);
+    EXPECT_EQ (static_cast<AddRedLayer*> (s.stack.getLayer (2))->amount, 4);
 }
 
 TEST (StackPersistence, HostileStoredSetsStayWithinBounds)
@@ -221,8 +240,8 @@ TEST (StackPersistence, StoredTextThatHungOrOverranTheParserIsRefused)
 TEST (StackPersistence, LayerPresetsRoundTripAndRespectTheLimit)
 {
     PersistedStack source;
-    source.add (new AddRedLayer (2));
-    auto* chosen = source.add (new OtherLayer());
+    source.add (std::make_unique<AddRedLayer> (2));
+    auto* chosen = source.add (std::make_unique<OtherLayer>());
     chosen->amount = 6;
     source.stack.setSelected (chosen, true);
     SxPropertySet preset;
@@ -231,7 +250,7 @@ TEST (StackPersistence, LayerPresetsRoundTripAndRespectTheLimit)
     EXPECT_EQ (preset.getValue ("ClassName0"), "OtherLayer");
 
     PersistedStack target;
-    target.add (new AddRedLayer (1));
+    target.add (std::make_unique<AddRedLayer> (1));
     ASSERT_TRUE (target.stack.loadAdditionalLayers (preset, nullptr));
     ASSERT_EQ (target.stack.getNumLayers(), 3);
     EXPECT_EQ (dynamic_cast<AddRedLayer*> (target.stack.getLayer (2))->amount, 6);
@@ -240,7 +259,7 @@ TEST (StackPersistence, LayerPresetsRoundTripAndRespectTheLimit)
 
     PersistedStack full;
     for (int i = 0; i < LayerHost::get().getMaxLayers(); ++i)
-        full.add (new AddRedLayer());
+        full.add (std::make_unique<AddRedLayer>());
     EXPECT_FALSE (full.stack.loadAdditionalLayers (preset, nullptr));
     EXPECT_FALSE (full.stack.loadAdditionalLayers (setWith ({ { "LayerCount", "2147483647" } }), nullptr));
     EXPECT_EQ (full.stack.getNumLayers(), 1 + LayerHost::get().getMaxLayers());

@@ -3,6 +3,7 @@
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
 #include "layers/Layer.h"
+#include "layers/LayerManager.h"
 #include "layers/LayerManagerCallback.h"
 #include "layers/LayerRegistry.h"
 
@@ -111,6 +112,16 @@ public:
     AddRedLayer addRed;
     OtherLayer other;
 };
+
+/** Hands a new layer to the stack and answers it. */
+template <typename LayerType, typename... Args>
+LayerType* appendNew (LayerManager& stack, Args&&... args)
+{
+    auto layer = std::make_unique<LayerType> (std::forward<Args> (args)...);
+    auto* added = layer.get();
+    stack.appendLayer (std::move (layer));
+    return added;
+}
 
 /** A small photo whose red bytes are 10. */
 inline OwnedImage makePhoto (int width = 4, int height = 3)

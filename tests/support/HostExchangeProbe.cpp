@@ -32,7 +32,7 @@ int applyInPlace (HostKind kind, const juce::File& photo)
     HostedComponent component;
     component.setHostKind (kind);
     component.registerEffectLayers();
-    component.getLayerManager().appendLayer (new StaticImageLayer());
+    component.getLayerManager().appendLayer (std::make_unique<StaticImageLayer>());
     component.selectEffect (0, false);
     if (! component.loadImageFile (photo, false))
         return 2;
