@@ -153,6 +153,11 @@ public:
     EffectLayerPool& getEffectLayers() noexcept { return effectLayers; }
     virtual SxImageRgbaBytes* getSourceImageOfPhoto() const noexcept { return sourceImage.get(); }
     virtual bool isRenderBusy() const { return renderBusy; }
+
+    /** True when the program has nothing in hand: no render (preview or full size) running or
+        owed, no preset previews being rendered, no photo or sign-up being sent, no modal
+        component, no panel or strip moving and no deferred action waiting on its timer. */
+    virtual bool isIdle() const;
     bool isQuitting() const noexcept override { return quitting; }
     bool areControlsEnabled() const noexcept { return controlsEnabled; }
     bool isBeepEnabled() const noexcept { return beepEnabled; }

@@ -3,6 +3,11 @@
 
 #include "app/GenericAppComponent.h"
 
+#include "app/GenericAppDocument.h"
+#include "app/PresetManager.h"
+#include "app/SxEmailSignupDialog.h"
+#include "files/RenderPresetImagePreviewsThread.h"
+#include "layers/LayerController.h"
 #include "platform/SettingsFile.h"
 #include "uikit/SxComponent.h"
 #include "uikit/SxMainMenuButton.h"
@@ -230,4 +235,36 @@ void GenericAppComponent::finishEffectPanelSlide (bool shown)
         showArrow->setEnabled (true);
         sx::setBounds (*showArrow, showArrowBounds);
     }
+}
+
+bool GenericAppComponent::isIdle() const
+{
+    if (isRenderBusy() || isPreviewRendering() || renderOwed || fullResolutionRendering
+        || getPendingPhotoWriteCount() > 0 || juce::Component::getCurrentlyModalComponent() != nullptr)
+        return false;
+
+    if (presetPreviewWorker != nullptr && ! presetPreviewWorker->isFinished())
+        return false;
+    if (newsletterSubmission != nullptr && newsletterSubmission->isThreadRunning())
+        return false;
+
+    // The one-shot timers whose callbacks start work or change what shows; the preset previews'
+    // timer only when it would start them (without a photo it waits without end).
+    for (const int id : { hidePanelTimerId, showPanelTimerId, randomEffectTimerId, pendingEffectSelectionTimerId,
+                          pendingPresetFileTimerId, namingDialogPlacementTimerId, closePreferencesTimerId,
+                          savePhotoLaterTimerId, startupSettingsTimerId, reloadHostImageTimerId, documentFocusTimerId,
+                          swapFileTimerId, fitAfterLoadTimerId, presetStripRebuildTimerId, reopenPresetDialogTimerId,
+                          reopenLayerPresetDialogTimerId, photosSidecarTimerId, afterShowTimerId })
+        if (isTimerRunning (id))
+            return false;
+    if (isTimerRunning (presetPreviewTimerId) && showsPresetPreviews() && workingImage != nullptr && controlsEnabled)
+        return false;
+
+    if (panelAnimator.isAnimating() || generalAnimator.getNumTasks() > 0)
+        return false;
+    if (documentView != nullptr && documentView->isZoomAnimating())
+        return false;
+    if (auto* layersPanel = getLayersPanel(); layersPanel != nullptr && ! layersPanel->isSettled())
+        return false;
+    return presetManager == nullptr || presetManager->isSettled();
 }

@@ -60,6 +60,8 @@ public:
     static constexpr const char* followUsPagePath = "/follow-us.html";
     static constexpr const char* newsletterPagePath = "/newsletter-signup.html";
 
+    bool isIdle() const override { return ! isTimerRunning (savePhotoTimerId) && GenericAppComponent::isIdle(); }
+
     static constexpr int savePhotoTimerId = 1100;
     static constexpr int saveProjectDialogTimerId = 1101;
 

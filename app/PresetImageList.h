@@ -151,6 +151,9 @@ public:
     juce::Component* selectionFrame = nullptr;
     SxScroller* getScroller() const noexcept { return scroller.get(); }
 
+    /** False while thumbnails fade or move or the favourites wait to be rebuilt. */
+    bool isSettled() const noexcept { return ! isTimerRunning (favouritesRebuildTimerId) && ! animator.isAnimating(); }
+
     static constexpr int holdTimerId = 100;
     static constexpr int favouritesRebuildTimerId = 200;
 

@@ -557,6 +557,14 @@ void PresetManager::writeOpenedSetting (bool opened)
     }
 }
 
+bool PresetManager::isSettled() const
+{
+    for (const int id : { closedTimerId, openedTimerId, effectTabTimerId, categoryTabTimerId })
+        if (isTimerRunning (id))
+            return false;
+    return animator.getNumTasks() == 0 && (imageList == nullptr || imageList->isSettled());
+}
+
 void PresetManager::timerCallback (int timerId)
 {
     stopTimer (timerId);

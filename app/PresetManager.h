@@ -86,6 +86,9 @@ public:
 
     PresetManagerCallback* callback = nullptr;
     PresetImageList* getImageList() const noexcept { return imageList; }
+
+    /** False while the strip slides, a tab's choice waits on its timer or the thumbnails move. */
+    virtual bool isSettled() const;
     PresetSegmentController* getEffectTabs() const noexcept { return effectTabs; }
     SxScroller* getTabScroller() const noexcept { return tabScroller; }
     PresetSegmentController* getCategoryTabs() const noexcept { return categoryTabs; }

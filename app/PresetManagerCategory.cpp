@@ -242,6 +242,14 @@ void PresetManagerCategory::nameEntered (const juce::String& name, SxNamingDialo
     startTimer (saveProjectTimerId, 100);
 }
 
+bool PresetManagerCategory::isSettled() const
+{
+    for (const int id : { saveProjectTimerId, openProjectTimerId, reopenProjectDialogTimerId })
+        if (isTimerRunning (id))
+            return false;
+    return PresetManager::isSettled();
+}
+
 void PresetManagerCategory::timerCallback (int timerId)
 {
     auto* app = GenericAppComponent::getInstance();

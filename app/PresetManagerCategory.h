@@ -39,6 +39,7 @@ public:
     void presetChosen (const juce::File& file) override;
     void buttonClicked (juce::Button* button) override;
     void timerCallback (int timerId) override;
+    bool isSettled() const override;
 
     void nameEntered (const juce::String& name, SxNamingDialog* dialog) override;
     virtual void selectFolderTabByName (const juce::String& name);

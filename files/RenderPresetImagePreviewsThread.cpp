@@ -15,6 +15,8 @@ struct RenderPresetImagePreviewsThread::Delivery
 
     Receiver receiver;
     std::atomic<bool> open { true };
+    // Messages handled so far, delivered or not; only the message thread counts them.
+    int handled = 0;
 };
 
 /** Carries one finished picture; it owns the picture, so nothing it needs goes with the worker. */
@@ -26,6 +28,7 @@ public:
 
     void messageCallback() override
     {
+        ++delivery->handled;
         if (delivery->open.load() && delivery->receiver != nullptr && picture != nullptr)
             delivery->receiver (file, *picture);
     }
@@ -54,6 +57,11 @@ RenderPresetImagePreviewsThread::~RenderPresetImagePreviewsThread()
 {
     stopThread (-1);
     delivery->open = false;
+}
+
+bool RenderPresetImagePreviewsThread::isFinished() const
+{
+    return ! isThreadRunning() && delivery->handled == posted.load();
 }
 
 OwnedImage RenderPresetImagePreviewsThread::makePreviewSquare (const SxImageRgbaBytes& workingImage)

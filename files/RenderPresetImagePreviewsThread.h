@@ -53,6 +53,10 @@ public:
     const SxImageRgbaBytes& getPreviewSquare() const noexcept { return *previewSquare; }
     int getPostedCount() const noexcept { return posted.load(); }
 
+    /** True once the worker has stopped and every picture it posted has reached the message
+        thread; read on the message thread. */
+    bool isFinished() const;
+
     static constexpr int previewSide = 300;
 
 private:

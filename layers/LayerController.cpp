@@ -69,6 +69,13 @@ bool LayerController::hasPhoto() const
     return LayerHost::get().getWorkingImage() != nullptr;
 }
 
+bool LayerController::isSettled() const
+{
+    if (isTimerRunning (fadeInTimerId) || isTimerRunning (renderMovedTimerId) || animator.getNumTasks() > 0)
+        return false;
+    return std::all_of (rows.begin(), rows.end(), [] (const LayerItem* row) { return row->isSettled(); });
+}
+
 bool LayerController::isAtLayerLimit() const
 {
     return maxLayers >= 0 && (int) rows.size() >= maxLayers;

@@ -62,6 +62,11 @@ public:
     /** Enables the add button while the rows are below the layer limit. */
     virtual void updateAddLayerButton();
     void timerCallback (int timerId) override;
+
+    /** False while rows fade or move or a moved row's render waits on its timer; a press that
+        may become a drag is the user's, not the panel's. */
+    bool isSettled() const;
+
     virtual int findDropIndex (LayerItem* row) const;
     virtual void addListener (LayerControllerListener* listener);
     virtual void removeListener (LayerControllerListener* listener);
@@ -100,6 +105,7 @@ public:
     // The state of a row drag, for the tests that follow one.
     juce::Component* getDragShadow() const noexcept { return dragShadow; }
     bool isDragging() const noexcept { return dragging; }
+    bool isDragArmed() const noexcept { return dragArmed; }
     LayerItem* getPressedRow() const noexcept { return pressedRow; }
     int getLowestMovedIndex() const noexcept { return lowestMovedIndex; }
 

@@ -86,6 +86,9 @@ public:
     void updateComponent() override;
     void controlChanged (juce::Component* sender) override;
 
+    /** False while the row fades in or moves. */
+    bool isSettled() const noexcept { return ! isTimerRunning (fadeInTimerId) && animator.getNumTasks() == 0; }
+
     static constexpr int rowHeight = 41;
     static constexpr int subRowHeight = 26;
     virtual int getRowHeight() const { return rowHeight; }

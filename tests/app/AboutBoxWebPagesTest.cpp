@@ -7,7 +7,6 @@
 
 namespace
 {
-using apptest::pump;
 using apptest::pumpUntil;
 
 struct AboutFixture : apptest::WindowFixture
@@ -76,8 +75,7 @@ TEST_F (AboutFixture, AboutBoxNamesProductMakerAndVersionCentredAndClosesOnAClic
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, outside,
                                 juce::ModifierKeys (down ? juce::ModifierKeys::leftButtonModifier : 0),
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, t += 100);
-    pump (50);
-    EXPECT_EQ (watched.getComponent(), nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return watched.getComponent() == nullptr; }));
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 

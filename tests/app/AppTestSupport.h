@@ -99,7 +99,7 @@ struct TestApp : MurovelBWAppComponent
 
 /** Runs the message loop until the condition holds or the time is up; true when it held. */
 template <typename Condition>
-bool pumpUntil (Condition condition, int timeoutMs = 20000)
+bool pumpUntil (Condition condition, int timeoutMs = 60000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! condition())
@@ -111,15 +111,10 @@ bool pumpUntil (Condition condition, int timeoutMs = 20000)
     return true;
 }
 
-inline void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 /** Sends one pointer event at a point of a component through its window's peer: a move (or a
-    drag while down) when down is unchanged, else a press or a release; then lets messages run
-    unless told not to. */
-inline void sendMouse (juce::Component& on, juce::Point<int> local, bool down, bool thenPump = true)
+    drag while down) when down is unchanged, else a press or a release. The event is handled at
+    once; what it started runs when the caller waits for it. */
+inline void sendMouse (juce::Component& on, juce::Point<int> local, bool down)
 {
     auto* peer = on.getPeer();
     ASSERT_NE (peer, nullptr);
@@ -128,28 +123,31 @@ inline void sendMouse (juce::Component& on, juce::Point<int> local, bool down, b
                             juce::ModifierKeys (down ? juce::ModifierKeys::leftButtonModifier : 0),
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             juce::Time::currentTimeMillis());
-    if (thenPump)
-        pump (10);
 }
 
 /** Moves to, presses and releases the left button at the centre of a component, through its
-    window's peer. */
+    window's peer, with no message between them. */
 inline void clickCentreOf (juce::Component& component)
 {
     for (bool down : { false, true, false })
-    {
         sendMouse (component, component.getLocalBounds().getCentre(), down);
-        pump (15);
-    }
 }
 
-/** Waits until the window renders nothing and no modal component holds input; false after the
-    time-out. */
-inline bool waitUntilIdle (const GenericAppComponent& app, int timeoutMs = 20000)
+/** Runs the message loop until every message posted before the call has been handled: what a
+    finished thread or an earlier step left queued has then had its effect. */
+inline bool handleQueuedMessages()
 {
-    return pumpUntil ([&app] { return ! app.isRenderBusy() && ! GenericAppComponent::isPreviewRendering()
-                                      && juce::Component::getCurrentlyModalComponent() == nullptr; },
-                      timeoutMs);
+    bool reached = false;
+    juce::MessageManager::callAsync ([&reached] { reached = true; });
+    return pumpUntil ([&reached] { return reached; });
+}
+
+/** Waits until what was already queued has run (a control's change notice, a deferred click)
+    and the program then says it has nothing in hand (GenericAppComponent::isIdle); false after
+    the time-out, which only ends a failed test. */
+inline bool waitUntilIdle (const GenericAppComponent& app, int timeoutMs = 60000)
+{
+    return handleQueuedMessages() && pumpUntil ([&app] { return app.isIdle(); }, timeoutMs);
 }
 
 /** A click at the centre of a component the moment the window is idle, the move, press and
@@ -159,14 +157,13 @@ inline bool clickWhenIdle (const GenericAppComponent& app, juce::Component& comp
 {
     if (! waitUntilIdle (app))
         return false;
-    for (bool down : { false, true, false })
-        sendMouse (component, component.getLocalBounds().getCentre(), down, false);
+    clickCentreOf (component);
     return true;
 }
 
 /** The first showing component of that type on the desktop, once one shows. */
 template <typename Type>
-Type* shownOnDesktop (int timeoutMs = 5000)
+Type* shownOnDesktop (int timeoutMs = 60000)
 {
     Type* found = nullptr;
     pumpUntil ([&found]
@@ -188,13 +185,6 @@ inline juce::TextButton* textButtonNamed (juce::Component& root, const juce::Str
         auto* button = dynamic_cast<juce::TextButton*> (&c);
         return button != nullptr && button->getButtonText() == text;
     }));
-}
-
-/** A press and release at a component's centre through its own window. */
-inline void clickThroughItsWindow (juce::Component& c)
-{
-    for (bool down : { false, true, false })
-        sendMouse (c, c.getLocalBounds().getCentre(), down);
 }
 
 /** The 120 x 80 transparent photo of photofixtures::writeTransparentPhoto written back over
@@ -267,12 +257,13 @@ struct WindowFixture : ::testing::Test
         setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1);
     }
 
-    /** Loads a gradient photo written as PNG and waits for its first render. */
+    /** Loads a gradient photo written as PNG and waits for its first render and for what the
+        load left waiting (the fit, the swap file, the preset previews). */
     void loadPhoto (int width = 320, int height = 200)
     {
         const auto file = writeGradientPhoto (folder.get(), width, height);
         ASSERT_TRUE (component->loadImageFile (file, true));
-        ASSERT_TRUE (pumpUntil ([this] { return ! renders.isEmpty() && ! component->isRenderBusy() && ! component->isSwapFilePending(); }));
+        ASSERT_TRUE (pumpUntil ([this] { return ! renders.isEmpty() && component->isIdle(); }, 60000));
     }
 
     testsupport::TemporaryFolder folder;

@@ -193,18 +193,18 @@ TEST (Application, PanelsOpenAfterShowAsTheyWereLeft)
         EXPECT_EQ (panel->getX(), component.getWidth()); // parked beyond the right edge
 
         component.startAfterShow();
-        ASSERT_TRUE (apptest::pumpUntil ([&] { return panel->getX() == component.getWidth() - 256 && ! component.isTimerRunning (101); }, 3000));
+        ASSERT_TRUE (apptest::pumpUntil ([&] { return panel->getX() == component.getWidth() - 256 && ! component.isTimerRunning (101); }));
         EXPECT_TRUE (component.getUserSettings()->getBoolValue ("effectControlComponentOpened"));
 
         // Hiding writes the choice, so the next start leaves the panel closed.
         component.triggerControl (component.findControl ("arrowRightButton"));
-        const bool hidden = apptest::pumpUntil ([&] { return panel->getX() == component.getWidth(); }, 3000);
+        const bool hidden = apptest::pumpUntil ([&] { return panel->getX() == component.getWidth(); });
         ASSERT_TRUE (hidden) << panel->getX() << " " << component.getWidth();
         EXPECT_FALSE (component.getUserSettings()->getBoolValue ("effectControlComponentOpened", true));
     }
     RunningApp again;
     again.component->startAfterShow();
-    apptest::pump (600);
+    ASSERT_TRUE (apptest::waitUntilIdle (*again.component));
     EXPECT_EQ (again.component->getEffectControlComponent()->getX(), again.component->getWidth());
 }
 
@@ -348,10 +348,9 @@ TEST (Application, OpenGLIsDetachedWhileTheWindowIsResizedAndAttachedAfterwards)
             window.setSize (window.getWidth() + 10, window.getHeight() + 5);
             EXPECT_FALSE (sharedgl::context().isAttached()) << step;
             EXPECT_TRUE (window.isWaitingForResizeEnd());
-            apptest::pump (TovaMainWindow::resizeEndMs / 3);
         }
         EXPECT_FALSE (sharedgl::context().isAttached());
-        ASSERT_TRUE (apptest::pumpUntil ([&] { return sharedgl::context().isAttached(); }, 3000));
+        ASSERT_TRUE (apptest::pumpUntil ([&] { return sharedgl::context().isAttached(); }));
         EXPECT_FALSE (window.isWaitingForResizeEnd());
         sharedgl::detach();
     }

@@ -7,7 +7,7 @@
 
 namespace
 {
-using apptest::pump;
+using apptest::waitUntilIdle;
 using apptest::pumpUntil;
 
 /** The product's component with the actions behind the commands recorded instead of run. */
@@ -161,14 +161,17 @@ TEST_F (CommandsFixture, EachKeyCommandPressedInTheWindowDoesWhatItsMenuItemDoes
     if (! keyboard.available())
         GTEST_SKIP() << "no X test extension";
 
-    loadPhoto();
-    // The fit after loading must not land in the middle of a comparison.
-    ASSERT_TRUE (pumpUntil ([&] { return ! component->isTimerRunning (GenericAppComponent::fitAfterLoadTimerId); }, 5000));
-    window->toFront (true);
-    keyboard.focus (*window->getPeer());
-    component->getDocument()->grabKeyboardFocus();
-    keyboard.press (keyboard.shift); // the first event after a focus change settles it
+    loadPhoto(); // idle after it: the fit after loading cannot land in the middle of a comparison
     auto* document = component->getDocument();
+    // The keys go to the document view; a command (the panels' toggle) may have moved the focus.
+    auto focusDocument = [&]
+    {
+        window->toFront (true);
+        keyboard.focus (*window->getPeer());
+        document->grabKeyboardFocus();
+        keyboard.press (keyboard.shift); // the first event after a focus change settles it
+        return pumpUntil ([&] { return document->hasKeyboardFocus (false) && component->isIdle(); });
+    };
 
     const struct { juce::CommandID id; unsigned long key; std::initializer_list<unsigned long> modifiers; } cases[] = {
         { 0x2011, 'o', { keyboard.control } },
@@ -188,7 +191,7 @@ TEST_F (CommandsFixture, EachKeyCommandPressedInTheWindowDoesWhatItsMenuItemDoes
     // What a command did: its recorded action and where the view's zoom ended.
     auto outcome = [&]
     {
-        pumpUntil ([&] { return ! document->isZoomAnimating(); }, 3000);
+        pumpUntil ([&] { return ! document->isZoomAnimating(); });
         return app().log.joinIntoString (",") + " @" + juce::String (document->scale, 4);
     };
     auto fromFit = [&]
@@ -206,30 +209,22 @@ TEST_F (CommandsFixture, EachKeyCommandPressedInTheWindowDoesWhatItsMenuItemDoes
         const auto byMenu = outcome();
         EXPECT_NE (byMenu, untouched) << std::hex << c.id << ": the command does something";
 
-        // Real key events can come late or find the focus elsewhere on a slow build: a press that
-        // changed nothing is tried again after the window takes the focus back.
-        juce::String byKey;
-        for (int attempt = 0; attempt < 4; ++attempt)
-        {
-            fromFit();
-            keyboard.press (c.key, c.modifiers);
-            pump (100 + 200 * attempt);
-            byKey = outcome();
-            if (byKey != untouched)
-                break;
-            window->toFront (true);
-            keyboard.focus (*window->getPeer());
-            document->grabKeyboardFocus();
-            keyboard.press (keyboard.shift);
-        }
-
-        EXPECT_EQ (byKey, byMenu) << std::hex << c.id;
+        // One press with the focus in the view; the real key event arrives when the X server
+        // sends it, and its command has then acted.
+        ASSERT_TRUE (focusDocument()) << std::hex << c.id;
+        fromFit();
+        keyboard.press (c.key, c.modifiers);
+        EXPECT_TRUE (pumpUntil ([&] { return outcome() != untouched; })) << std::hex << c.id;
+        ASSERT_TRUE (waitUntilIdle (*component));
+        EXPECT_EQ (outcome(), byMenu) << std::hex << c.id;
     }
 
     // One Tab press toggles the panels once, whatever else the key dispatch does with it.
+    ASSERT_TRUE (focusDocument());
     app().log.clear();
     keyboard.press (keyboard.tab);
-    pump (100);
+    ASSERT_TRUE (pumpUntil ([&] { return ! app().log.isEmpty(); }));
+    ASSERT_TRUE (waitUntilIdle (*component));
     EXPECT_EQ (app().log, juce::StringArray ({ "togglePanels" }));
 }
 
@@ -242,29 +237,25 @@ TEST_F (CommandsFixture, TabClosesWhateverIsOpenAndOpensBothWhenBothAreClosed)
     ASSERT_TRUE (strip != nullptr && panel != nullptr);
     auto stripOpen = [&] { return strip->getY() < component->getHeight(); };
     auto panelOpen = [&] { return panel->getX() < component->getWidth(); };
-    auto settled = [&] { return pumpUntil ([&] { return ! strip->isSliding() && ! component->isPanelSliding(); }, 3000); };
+    auto settled = [&] { return waitUntilIdle (*component); };
 
     ASSERT_FALSE (stripOpen());
     ASSERT_FALSE (panelOpen());
     component->GenericAppComponent::togglePanels();
     ASSERT_TRUE (settled());
-    pump (200);
     EXPECT_TRUE (stripOpen());
     EXPECT_TRUE (panelOpen());
 
     // Only the panel open: the toggle closes it and leaves the strip closed.
     component->GenericAppComponent::togglePanels();
     ASSERT_TRUE (settled());
-    pump (200);
     EXPECT_FALSE (stripOpen());
     EXPECT_FALSE (panelOpen());
     component->triggerControl (component->findControl ("leftArrowButton"));
     ASSERT_TRUE (settled());
-    pump (200);
     ASSERT_TRUE (panelOpen());
     component->GenericAppComponent::togglePanels();
     ASSERT_TRUE (settled());
-    pump (200);
     EXPECT_FALSE (panelOpen());
     EXPECT_FALSE (stripOpen());
 
@@ -272,6 +263,5 @@ TEST_F (CommandsFixture, TabClosesWhateverIsOpenAndOpensBothWhenBothAreClosed)
     component->GenericAppComponent::togglePanels();
     component->GenericAppComponent::togglePanels();
     ASSERT_TRUE (settled());
-    pump (200);
     EXPECT_TRUE (panelOpen());
 }

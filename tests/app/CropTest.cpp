@@ -232,7 +232,7 @@ struct CropWindow : WindowFixture
         ASSERT_NE (button, nullptr);
         ASSERT_TRUE (button->isEnabled());
         click (*button);
-        pump (200);
+        ASSERT_TRUE (waitUntilIdle (*component));
     }
 
     SxImageRgbaBytes& photo() { return *component->getSourceImageOfPhoto(); }
@@ -244,11 +244,7 @@ struct CropWindow : WindowFixture
         return image;
     }
 
-    void waitForRender()
-    {
-        pump (50);
-        ASSERT_TRUE (pumpUntil ([this] { return ! component->isRenderBusy() && ! GenericAppComponent::isPreviewRendering(); }));
-    }
+    void waitForRender() { ASSERT_TRUE (waitUntilIdle (*component)); }
 
     juce::int64 time = juce::Time::currentTimeMillis();
 };
@@ -281,7 +277,8 @@ TEST_F (CropWindow, DraggedSquareIsAppliedReopenedAndEscapeOrALoadLeaveThePhoto)
             auto* panel = component->getCropController();
             ASSERT_NE (panel, nullptr);
             modal = component->getCropCallOut()->isCurrentlyModal (false);
-            focused = panel->hasKeyboardFocus (true);
+            // The focus comes when the X server has given the call-out's window the input.
+            focused = keyboard.available() && pumpUntil ([panel] { return panel->hasKeyboardFocus (true); });
             panelBounds = panel->getBounds().withPosition (0, 0);
             insideBounds = panel->getInside()->getBounds();
             click (*panel->getAspectControl()->getSegmentButtons()[1]);
@@ -403,6 +400,5 @@ TEST_F (CropWindow, ALoadWritesTheSwapFileOnlyAfterTheFirstPictureIsPainted)
     component->callWhenFirstPictureShown ([&] { lateCall = true; });
     EXPECT_TRUE (pumpUntil ([&] { return lateCall; }));
     loadPhoto (320, 200);
-    pump (100);
     EXPECT_EQ (calledBack, 1) << "only the session's first picture";
 }

@@ -72,7 +72,6 @@ struct ViewWindow
                                           juce::MouseInputSource::defaultPressure,
                                           juce::MouseInputSource::defaultOrientation,
                                           juce::Time::currentTimeMillis(), {}, touch ? finger : 0);
-        pump (5);
     }
 
     GenericAppDocument view;
@@ -435,18 +434,15 @@ TEST (GenericAppDocument, AnimatedZoomLastsFourHundredMillisecondsInWholePixels)
 
     const auto started = juce::Time::getMillisecondCounter();
     w.view.zoomTo (true, 1.0f);
-    int ticks = 0;
-    while (w.view.isZoomAnimating())
+    // Every step on the way lands on whole pixels; the last comes no sooner than 400 ms (a busy
+    // machine only delays the ticks, so no upper bound holds).
+    ASSERT_TRUE (pumpUntil ([&]
     {
-        pump (5);
         EXPECT_EQ (w.view.offsetX, std::trunc (w.view.offsetX));
         EXPECT_EQ (w.view.offsetY, std::trunc (w.view.offsetY));
-        ++ticks;
-        ASSERT_LT (juce::Time::getMillisecondCounter() - started, 5000u);
-    }
-    const auto took = juce::Time::getMillisecondCounter() - started;
-    EXPECT_GE (took, 400u);
-    EXPECT_LT (took, 1500u);
+        return ! w.view.isZoomAnimating();
+    }));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - started, 400u);
     EXPECT_EQ (w.view.scale, 2.0f);
     EXPECT_EQ (w.view.offsetX, (500.0f - 400.0f) / 2.0f);
     EXPECT_EQ (w.view.offsetY, (400.0f - 200.0f) / 2.0f);

@@ -41,7 +41,7 @@ struct LayerSplitterFixture : ::testing::Test
         app = window->getAppComponent();
         app->startAfterShow();
         auto* effects = app->getEffectControlComponent();
-        ASSERT_TRUE (pumpUntil ([&] { return effects->getRight() == app->getWidth() && ! app->isPanelSliding(); }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return effects->getRight() == app->getWidth() && ! app->isPanelSliding(); }));
         bar = app->getLayersSplitter();
         ASSERT_NE (bar, nullptr);
         ASSERT_NE (app->getLayersControlArea(), nullptr);
@@ -116,8 +116,9 @@ TEST_F (LayerSplitterFixture, TheSharesFollowTheWindowAndComeBackAtTheNextStart)
     const double share = layersShare();
 
     // A taller window gives the panels the same shares of a taller effect panel.
+    const int height = app->getHeight();
     window->setSize (window->getWidth(), window->getHeight() + 120);
-    pump (50);
+    ASSERT_TRUE (pumpUntil ([&] { return app->getHeight() == height + 120 && app->isIdle(); }));
     expectStacked();
     EXPECT_NEAR (layersShare(), share, 0.01);
 

@@ -59,7 +59,7 @@ struct LayersPanelFixture : ::testing::Test
         // The effect panel, and the layers panel in it, slides in after the window shows.
         app->startAfterShow();
         auto* effects = app->getEffectControlComponent();
-        ASSERT_TRUE (pumpUntil ([&] { return effects->getRight() == app->getWidth() && ! app->isPanelSliding(); }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return effects->getRight() == app->getWidth() && ! app->isPanelSliding(); }));
 
         const auto file = folder.get().getChildFile ("photo.png");
         juce::Image picture (juce::Image::ARGB, 360, 240, true);
@@ -78,7 +78,7 @@ struct LayersPanelFixture : ::testing::Test
 
         // The pointer enters the window once before the first click; the after-show work ends.
         send (*panel, { 5, 5 }, false);
-        pump (800);
+        settle();
     }
 
     void TearDown() override
@@ -89,15 +89,8 @@ struct LayersPanelFixture : ::testing::Test
 
     LayerManager& stack() { return app->getLayerManager(); }
 
-    /** No render running or owed and no deferred work of the panel pending. */
-    void settle()
-    {
-        ASSERT_TRUE (pumpUntil ([this] {
-            return ! GenericAppComponent::isPreviewRendering() && ! app->isRenderBusy()
-                   && ! panel->isTimerRunning (LayerController::renderMovedTimerId);
-        }));
-        pump (250); // the rows' moves and fades
-    }
+    /** No render running or owed, no deferred work pending and no row moving or fading. */
+    void settle() { ASSERT_TRUE (waitUntilIdle (*app)); }
 
     std::vector<Layer*> rowLayers() const
     {
@@ -151,23 +144,21 @@ struct LayersPanelFixture : ::testing::Test
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where,
                                 juce::ModifierKeys (buttons | extra.getRawFlags()), juce::MouseInputSource::defaultPressure,
                                 juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
-        pump (5);
     }
 
+    /** Moves to, presses and releases with no message between them once the program is idle
+        (an open popover or call-out may stay modal): a press held across a busy message loop
+        would become a hold. */
     void click (juce::Component& on, juce::Point<int> local, juce::ModifierKeys extra = {})
     {
-        // A render holds the window modal for a moment; only an open popover may stay modal.
-        ASSERT_TRUE (pumpUntil ([] {
-            auto* modal = juce::Component::getCurrentlyModalComponent();
-            return modal == nullptr || dynamic_cast<SxCallOutBox*> (modal) != nullptr;
+        ASSERT_TRUE (pumpUntil ([this] {
+            return dynamic_cast<SxCallOutBox*> (juce::Component::getCurrentlyModalComponent()) != nullptr || app->isIdle();
         }));
         // The framework reads held keys from its global state, not from the pointer event.
         const auto keysBefore = juce::ModifierKeys::currentModifiers;
         juce::ModifierKeys::currentModifiers = keysBefore.withFlags (extra.getRawFlags());
         send (on, local, false, extra);
-        pump (30);
         send (on, local, true, extra);
-        pump (20);
         send (on, local, false, extra);
         juce::ModifierKeys::currentModifiers = keysBefore;
     }
@@ -186,21 +177,16 @@ struct LayersPanelFixture : ::testing::Test
         waitUntilNothingIsModal();
         auto* row = panel->getRows()[index];
         panel->getScroller()->setViewPosition (0, row->getY());
-        pump (20);
         click (*row, rowGrip(), extra);
     }
 
     /** Opens a button's popover and picks the item with that text. */
     void choose (juce::Button& button, const juce::String& item)
     {
-        // A click can land while the window is still busy with the last change: try again.
         panel->closePopover();
-        for (int attempt = 0; attempt < 3 && panel->getPopover() == nullptr; ++attempt)
-        {
-            waitUntilNothingIsModal();
-            clickCentre (button);
-        }
-        ASSERT_NE (panel->getPopover(), nullptr);
+        settle();
+        clickCentre (button);
+        ASSERT_TRUE (pumpUntil ([this] { return panel->getPopover() != nullptr; }));
         for (auto& entry : panel->getPopover()->getItems())
             if (entry.getText() == item)
             {
@@ -225,7 +211,8 @@ struct LayersPanelFixture : ::testing::Test
         if (auto* modal = juce::Component::getCurrentlyModalComponent())
             modal->exitModalState (0);
         panel->closePopover();
-        pump (50);
+        // The call-out is deleted by a message of its own, which must run before the window goes.
+        EXPECT_TRUE (waitUntilIdle (*app));
         return enabled;
     }
 
@@ -242,8 +229,9 @@ struct LayersPanelFixture : ::testing::Test
     {
         const auto start = gripOf (row);
         send (*panel, start, true);
+        // Held still until the press arms the row's drag.
         if (holdMs > 0)
-            pump (holdMs);
+            ASSERT_TRUE (pumpUntil ([this] { return panel->isDragArmed(); }));
         const int step = dy > 0 ? 3 : -3;
         for (int d = step; std::abs (d) <= std::abs (dy); d += step)
             send (*panel, start + juce::Point<int> (0, d), true);
@@ -570,8 +558,9 @@ struct OpacityFixture : LayersPanelFixture
         auto& slider = *row.getOpacitySlider();
         const auto start = slider.getLocalBounds().getCentre();
         send (slider, start, true);
+        // Held still for as long as a row's drag takes to arm.
         if (holdMs > 0)
-            pump (holdMs);
+            ASSERT_TRUE (pumpUntil ([this] { return ! panel->isTimerRunning (LayerController::armDragTimerId); }));
         for (int d = 2; d <= dx; d += 2)
             send (slider, start - juce::Point<int> (d, 0), true);
         rowDragged = panel->isDragging();
@@ -706,13 +695,9 @@ struct SubLayersFixture : LayersPanelFixture
     /** Opens the call-out of sub-layer styles; null when it did not open. */
     SxCallOutBox* openStyles()
     {
-        // A click can land while the window is still busy with the last change: try again.
-        for (int attempt = 0; attempt < 3 && panel->getSubLayerCallOut() == nullptr; ++attempt)
-        {
-            waitUntilNothingIsModal();
-            clickCentre (*panel->getAddSubLayerButton());
-            pumpUntil ([this] { return panel->getSubLayerCallOut() != nullptr; }, 3000);
-        }
+        settle();
+        clickCentre (*panel->getAddSubLayerButton());
+        pumpUntil ([this] { return panel->getSubLayerCallOut() != nullptr; });
         return panel->getSubLayerCallOut();
     }
 
@@ -949,7 +934,8 @@ struct LayerPresetsFixture : LayersPanelFixture
         return names;
     }
 
-    /** Clicks the strip's thumbnail of that preset file and waits until it is applied. */
+    /** Clicks the strip's thumbnail of that preset file and waits until it is applied, or until
+        the alert that refuses it holds the window. */
     void clickPreset (const juce::String& fileName)
     {
         auto* list = app->getPresetManager()->getImageList();
@@ -958,11 +944,11 @@ struct LayerPresetsFixture : LayersPanelFixture
             if (button->presetFile.getFileName() == fileName)
             {
                 list->getScroller()->setViewPosition (button->getX(), 0);
-                pump (20);
-                ASSERT_TRUE (waitUntilIdle (*app));
                 clickCentre (*button);
-                ASSERT_TRUE (pumpUntil ([this] { return ! app->isTimerRunning (GenericAppComponent::pendingPresetFileTimerId); }));
-                settle();
+                ASSERT_TRUE (handleQueuedMessages());
+                ASSERT_TRUE (pumpUntil ([this] {
+                    return app->isIdle() || dynamic_cast<SxAlertComponent*> (juce::Component::getCurrentlyModalComponent()) != nullptr;
+                }));
                 return;
             }
         FAIL() << "no thumbnail for " << fileName;
@@ -991,9 +977,8 @@ TEST_F (LayerPresetsFixture, AStackPresetReplacesTheStackALayerPresetAddsOnTopUp
 
     // The strip lists the new presets once its rebuild timer has fired.
     auto* strip = app->getPresetManager();
-    ASSERT_TRUE (pumpUntil ([&] { return ! app->isTimerRunning (GenericAppComponent::presetStripRebuildTimerId); }));
+    settle();
     strip->openStrip();
-    ASSERT_TRUE (pumpUntil ([&] { return ! strip->isSliding() && ! strip->isTimerRunning (PresetManager::openedTimerId); }));
     settle();
 
     struct Case
@@ -1040,8 +1025,12 @@ TEST_F (LayerPresetsFixture, AStackPresetReplacesTheStackALayerPresetAddsOnTopUp
     // OK slides it away and the window takes input again.
     auto* ok = testsupport::findDescendantNamed (*alert, "sxAlertDoneButton");
     ASSERT_NE (ok, nullptr);
-    ASSERT_TRUE (pumpUntil ([&] { return alert->getY() == -25; })) << "slid in";
-    pump (50);
+    // An alert still moving takes no click.
+    auto* sliding = dynamic_cast<SxAlertComponent*> (alert.getComponent());
+    ASSERT_TRUE (pumpUntil ([&] {
+        return ! sliding->getAnimator().isAnimating (sliding) && ! sliding->isTimerRunning (SxAlertComponent::anchorTimer);
+    }));
+    EXPECT_EQ (alert->getY(), -25) << "slid in";
     screenshotIfAsked ("MUROVEL_TOO_MANY_LAYERS_SCREENSHOT");
     for (bool down : { false, true, false })
         send (*ok, ok->getLocalBounds().getCentre(), down);

@@ -138,7 +138,7 @@ struct VariantWindows : ::testing::Test
         // The pointer enters the window once before the first click, as a user's would.
         EXPECT_TRUE (pumpUntil ([this] { return window->isShowing() && window->getPeer() != nullptr; }));
         sendMouse (*app, { 5, 5 }, false);
-        pump (800);
+        EXPECT_TRUE (waitUntilIdle (*app));
         return *app;
     }
 
@@ -155,12 +155,7 @@ struct VariantWindows : ::testing::Test
     {
         const auto file = writeGradientPhoto (folder.get());
         ASSERT_TRUE (app->loadImageFile (file, true));
-        ASSERT_TRUE (pumpUntil ([this] { return ! GenericAppComponent::isPreviewRendering() && ! app->isRenderBusy(); }));
-    }
-
-    void waitUntilNothingIsModal()
-    {
-        ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+        ASSERT_TRUE (waitUntilIdle (*app));
     }
 
     testsupport::TemporaryFolder folder;
@@ -190,17 +185,14 @@ TEST_F (VariantWindows, ManualRenderPadlockShowsTheRenderButtonAndRendersOnceWhe
     EXPECT_TRUE (padlock->getImageButton()->getTooltip().startsWith ("Controls how rendering is handled."));
 
     loadPhoto();
-    waitUntilNothingIsModal();
+    ASSERT_TRUE (waitUntilIdle (*app));
 
-    // A click can land while the window is still settling: try again until the padlock turns.
+    // One click once the window is idle; the render turning it off starts then ends.
     auto turn = [&] {
         const bool before = padlock->isChecked();
-        for (int attempt = 0; attempt < 3 && padlock->isChecked() == before; ++attempt)
-        {
-            waitUntilNothingIsModal();
-            pump (400);
-            clickCentreOf (*padlock);
-        }
+        ASSERT_TRUE (clickWhenIdle (*app, *padlock));
+        ASSERT_TRUE (pumpUntil ([&] { return padlock->isChecked() != before; }));
+        ASSERT_TRUE (waitUntilIdle (*app));
     };
 
     // On: the padlock closes, the button shows, and the stack's own requests wait for it.
@@ -213,7 +205,8 @@ TEST_F (VariantWindows, ManualRenderPadlockShowsTheRenderButtonAndRendersOnceWhe
     EXPECT_EQ (app->startedRenders, started);
 
     const int finished = app->finishedRenders;
-    clickCentreOf (*render);
+    ASSERT_TRUE (clickWhenIdle (*app, *render));
+    ASSERT_TRUE (waitUntilIdle (*app));
     EXPECT_EQ (app->finishedRenders, finished + 1);
 
     // Off: the button hides and the picture is rendered once more.
@@ -266,13 +259,8 @@ TEST_F (VariantWindows, HostKindsShowAnApplyButtonNamingTheHost)
         if (c.kind != HostKind::applePhotos)
         {
             loadPhoto();
-            waitUntilNothingIsModal();
-            // A click can land while the new window is still settling: try again.
-            for (int attempt = 0; attempt < 3 && app->writeBacks == 0; ++attempt)
-            {
-                waitUntilNothingIsModal();
-                clickCentreOf (*apply);
-            }
+            ASSERT_TRUE (clickWhenIdle (*app, *apply));
+            ASSERT_TRUE (waitUntilIdle (*app));
             EXPECT_EQ (app->writeBacks, 1);
         }
     }
@@ -322,13 +310,14 @@ TEST_F (VariantWindows, CentredToolBarCentresTheGroupAndShowsTheToolsInAStrip)
         // Choosing an effect rebuilds the strip, which still holds the pan tool, current.
         loadPhoto();
         app->effectSelected (2);
-        pumpUntil ([this] { return ! app->isRenderBusy(); });
+        ASSERT_TRUE (waitUntilIdle (*app));
         EXPECT_EQ (pan->getParentComponent(), strip);
         EXPECT_EQ (app->getCurrentTool(), pan);
 
         // The group follows the window's width.
+        const int width = app->getWidth();
         window->setSize (window->getWidth() + 200, window->getHeight());
-        pump (50);
+        ASSERT_TRUE (pumpUntil ([&] { return app->getWidth() == width + 200 && app->isIdle(); }));
         expectCentred();
     }
 }
@@ -379,13 +368,12 @@ TEST_F (VariantWindows, LayersModeSplitsThePanelAndTheSplitterKeepsItsShares)
 
     // The panel slides in after the window shows.
     app->startAfterShow();
-    ASSERT_TRUE (pumpUntil ([&] { return panel->getRight() == app->getWidth() && ! app->isPanelSliding(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return panel->getRight() == app->getWidth() && ! app->isPanelSliding(); }));
     loadPhoto();
     EXPECT_TRUE (app->effectNameLabel->getText().startsWith ("ADJUST : ")) << app->effectNameLabel->getText();
 
     // Dragging the bar down moves the split and keeps the new shares.
-    waitUntilNothingIsModal();
-    pump (500);
+    ASSERT_TRUE (waitUntilIdle (*app));
     const auto grip = splitter->getLocalBounds().getCentre();
     const int layersBefore = layers->getHeight();
     sendMouse (*splitter, grip, false);
@@ -393,7 +381,7 @@ TEST_F (VariantWindows, LayersModeSplitsThePanelAndTheSplitterKeepsItsShares)
     for (int dy = 10; dy <= 120; dy += 10)
         sendMouse (*splitter, grip + juce::Point<int> (0, dy), true);
     sendMouse (*splitter, grip + juce::Point<int> (0, 120), false);
-    pump (20);
+    ASSERT_TRUE (waitUntilIdle (*app));
     expectStacked();
     EXPECT_GT (layers->getHeight(), layersBefore + 60);
     const double layerShare = settings().getDoubleValue ("layerSplitterBarSize");
@@ -402,8 +390,9 @@ TEST_F (VariantWindows, LayersModeSplitsThePanelAndTheSplitterKeepsItsShares)
     EXPECT_NEAR (controlShare, -(double) lower->getHeight() / panel->getHeight(), 0.01);
 
     // A taller window keeps the split in step.
+    const int height = app->getHeight();
     window->setSize (window->getWidth(), window->getHeight() + 100);
-    pump (50);
+    ASSERT_TRUE (pumpUntil ([&] { return app->getHeight() == height + 100 && app->isIdle(); }));
     expectStacked();
 
     // After a restart the stored share holds, within a quarter and 80 % of the panel.

@@ -139,8 +139,7 @@ TEST_F (MainWindowFixture, SwitchingEffectsSwapsLayerControlsAndToolRowAndRender
     {
         const int before = renders.size();
         component->effectSelected (order[step]); // what the style tabs call
-        ASSERT_TRUE (apptest::pumpUntil ([&] { return renders.size() > before && ! component->isRenderBusy(); }));
-        apptest::pump (100);
+        ASSERT_TRUE (apptest::pumpUntil ([&] { return renders.size() > before && component->isIdle(); }));
         EXPECT_EQ (renders.size(), before + 1) << names[step];
         EXPECT_EQ (stack.getFirstEffectLayer(), workingLayer ((size_t) order[step]));
         EXPECT_EQ (stack.getNumLayers(), 2);
@@ -154,7 +153,7 @@ TEST_F (MainWindowFixture, SwitchingEffectsSwapsLayerControlsAndToolRowAndRender
     const auto pages = holder->getPages();
     const int before = renders.size();
     component->effectSelected (0);
-    apptest::pump (200);
+    ASSERT_TRUE (apptest::waitUntilIdle (*component));
     EXPECT_EQ (holder->getPages(), pages);
     EXPECT_EQ (renders.size(), before);
 }
@@ -167,9 +166,9 @@ TEST_F (MainWindowFixture, EachEffectKeepsItsSettingsWhileAnotherIsShown)
     stack.getFirstEffectLayer()->saveState (before, {});
 
     component->effectSelected (2);
-    apptest::pumpUntil ([&] { return ! component->isRenderBusy(); });
+    ASSERT_TRUE (apptest::waitUntilIdle (*component));
     component->effectSelected (0);
-    apptest::pumpUntil ([&] { return ! component->isRenderBusy(); });
+    ASSERT_TRUE (apptest::waitUntilIdle (*component));
 
     SxPropertySet after;
     stack.getFirstEffectLayer()->saveState (after, {});
@@ -201,7 +200,7 @@ TEST_F (MainWindowFixture, ToolsAndTheBeforeAfterView)
     const int rendersBefore = renders.size();
     component->showOriginal (false);
     EXPECT_FALSE (component->isShowingOriginal());
-    apptest::pump (100);
+    ASSERT_TRUE (apptest::waitUntilIdle (*component));
     EXPECT_EQ (renders.size(), rendersBefore); // composed from the caches, no render thread
 }
 
@@ -223,8 +222,10 @@ TEST_F (MainWindowFixture, StartupSettingsKeepTheShownEffectsStateAsXml)
 
 TEST_F (MainWindowFixture, PhotoOpenedAtLaunchIsFittedToTheViewOnItsTimer)
 {
-    loadPhoto(); // as a file handed over at launch: fitted after load
+    // As a file handed over at launch: a fit waits on its timer from the moment of the load.
+    ASSERT_TRUE (component->loadImageFile (apptest::writeGradientPhoto (folder.get()), true));
     ASSERT_TRUE (component->isTimerRunning (GenericAppComponent::fitAfterLoadTimerId));
+    ASSERT_TRUE (apptest::waitUntilIdle (*component));
 
     auto* document = component->getDocument();
     ASSERT_NE (document, nullptr);
@@ -255,10 +256,10 @@ TEST_F (MainWindowFixture, TheTopBarZoomButtonsZoomTheViewWhenClicked)
 
     // Clicked with the pointer, the buttons step the view's zoom as the keyboard does.
     ASSERT_TRUE (apptest::clickWhenIdle (*component, *zoomIn));
-    ASSERT_TRUE (apptest::pumpUntil ([&] { return document->scale == GenericAppDocument::nextZoomInStep (fitted); }, 5000))
+    ASSERT_TRUE (apptest::pumpUntil ([&] { return document->scale == GenericAppDocument::nextZoomInStep (fitted); }))
         << "scale " << document->scale << " after zooming in from " << fitted;
     ASSERT_TRUE (apptest::clickWhenIdle (*component, *zoomOut));
-    EXPECT_TRUE (apptest::pumpUntil ([&] { return document->scale < GenericAppDocument::nextZoomInStep (fitted); }, 5000))
+    EXPECT_TRUE (apptest::pumpUntil ([&] { return document->scale < GenericAppDocument::nextZoomInStep (fitted); }))
         << "scale " << document->scale;
 }
 
@@ -274,7 +275,7 @@ TEST_F (MainWindowFixture, ThePanButtonSelectsThePanToolAndADragThenMovesThePict
     document->fitToView (false);
     const auto fitted = document->scale;
     ASSERT_TRUE (apptest::clickWhenIdle (*component, *zoomIn));
-    ASSERT_TRUE (apptest::pumpUntil ([&] { return document->scale > fitted; }, 5000));
+    ASSERT_TRUE (apptest::pumpUntil ([&] { return document->scale > fitted; }));
 
     // Another tool is current when the four arrows are clicked, as after using a spotlight (a
     // photo may open with the spotlight tool chosen already: a click would then put it away).

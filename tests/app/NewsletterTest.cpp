@@ -61,7 +61,6 @@ struct NewsletterFixture : WebServiceFixture
     void press (juce::Component& target, int key)
     {
         target.getPeer()->handleKeyPress (juce::KeyPress (key));
-        pump (10);
     }
 
 };
@@ -76,7 +75,7 @@ TEST_F (NewsletterFixture, ReturnPostsTheAddressOnceAndTheSheetGoes)
     press (*dialog->addressBox, juce::KeyPress::returnKey);
     dialog->buttonClicked (dialog->okButton); // a second Ok while it slides away counts for nothing
     ASSERT_TRUE (pumpUntil ([&] { return dialog == nullptr && ! server.requests().empty(); }));
-    pump (300);
+    ASSERT_TRUE (waitUntilIdle (*component)); // the sign-up sent, nothing more on its way
 
     const auto requests = server.requests();
     ASSERT_EQ (requests.size(), 1u);
@@ -90,13 +89,14 @@ TEST_F (NewsletterFixture, EscapeSendsNothingAndAnInvalidAddressKeepsTheSheet)
 {
     auto dialog = open ("not an address");
     press (*dialog->addressBox, juce::KeyPress::returnKey);
-    pump (600);
+    ASSERT_NE (dialog, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return ! dialog->animator.isAnimating (dialog.getComponent()); }));
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->promptLabel->getText(), SxEmailSignupDialog::invalidAddressText);
 
     press (*dialog->addressBox, juce::KeyPress::escapeKey);
     ASSERT_TRUE (pumpUntil ([&] { return dialog == nullptr; }));
-    pump (200);
+    ASSERT_TRUE (waitUntilIdle (*component));
     EXPECT_TRUE (server.requests().empty());
 }
 
@@ -117,7 +117,7 @@ TEST_F (NewsletterFixture, AFailedOrUnconfiguredSignUpIsReported)
     ASSERT_TRUE (pumpUntil ([&] { return component->lastNewsletterError.isNotEmpty(); }));
     EXPECT_EQ (server.requests().size(), before);
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    pump (50);
+    EXPECT_TRUE (waitUntilIdle (*component));
 }
 
 TEST_F (NewsletterFixture, ASlowServiceNeverBlocksTheInterfaceOrClosing)
@@ -129,8 +129,7 @@ TEST_F (NewsletterFixture, ASlowServiceNeverBlocksTheInterfaceOrClosing)
     // The message loop keeps turning while the request waits.
     int turns = 0;
     juce::MessageManager::callAsync ([&turns] { ++turns; });
-    pump (100);
-    EXPECT_EQ (turns, 1);
+    EXPECT_TRUE (pumpUntil ([&turns] { return turns == 1; }));
 
     const auto started = juce::Time::getMillisecondCounter();
     window.reset();

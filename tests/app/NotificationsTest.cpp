@@ -59,7 +59,7 @@ struct NotificationFixture : WebServiceFixture
     bool waitForCallOut()
     {
         auto& ad = *component->getAdvertisement();
-        return pumpUntil ([&ad] { return ad.getCallOutBox() != nullptr || (! ad.isFetching() && ! ad.isUpdatePending()); }, 20000)
+        return pumpUntil ([&ad] { return ad.getCallOutBox() != nullptr || (! ad.isFetching() && ! ad.isUpdatePending()); })
                && ad.getCallOutBox() != nullptr;
     }
 
@@ -150,7 +150,7 @@ TEST_F (NotificationFixture, NothingIsRequestedUntilTheSaveCountPassesFiveOrWith
     {
         settings->setValue ("currentSaveCount_v2", count);
         ASSERT_TRUE (component->loadImageFile (file, true));
-        pump (300);
+        ASSERT_TRUE (waitUntilIdle (*component));
         EXPECT_EQ (component->getAdvertisement(), nullptr) << count;
     }
     EXPECT_TRUE (server.requests().empty());
@@ -176,13 +176,11 @@ TEST_F (NotificationFixture, FetchedNotificationShowsOnceAndItsClickOpensThePage
     ASSERT_TRUE (waitForCallOut());
     EXPECT_EQ (ad.getContent()->getWidth(), 257);
     EXPECT_EQ (ad.getContent()->getHeight(), 513);
-    pump (300);
     saveSnapshot (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("notification.png").getFullPathName());
 
     clickPicture();
     EXPECT_EQ (opened, juce::StringArray ("https://example.com/offer"));
-    pump (50);
-    EXPECT_EQ (ad.getCallOutBox(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&ad] { return ad.getCallOutBox() == nullptr; }));
     EXPECT_TRUE (ad.wasSeen ("n1"));
 
     // The same record again: fetched, recognised as seen, not shown.
@@ -232,9 +230,8 @@ TEST_F (NotificationFixture, RemindersShowLastListedFirstAndOnlyWebLinksOpen)
         {
             // Escape dismisses without opening anything.
             ad.getCallOutBox()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-            pump (50);
         }
-        EXPECT_EQ (ad.getCallOutBox(), nullptr);
+        EXPECT_TRUE (pumpUntil ([&ad] { return ad.getCallOutBox() == nullptr; }));
         EXPECT_TRUE (ad.wasSeen (id));
     }
     EXPECT_TRUE (opened.isEmpty());
@@ -255,9 +252,10 @@ TEST_F (NotificationFixture, SlowOrOversizedAnswersShowNothingAndNeverHoldUpClos
     EXPECT_FALSE (ad.wasSeen ("big"));
 
     server.serve (SxAdvertisementClass::endpointPath, "<plist/>", 200, 60000);
+    const auto asked = server.requests().size();
     ad.startNotification();
     ASSERT_TRUE (ad.isFetching());
-    pump (200);
+    ASSERT_TRUE (pumpUntil ([&] { return server.requests().size() > asked; })) << "the request waits on its answer";
     const auto started = juce::Time::getMillisecondCounter();
     window.reset(); // quitting while the request hangs
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u);

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 #include "uikit/SxComponent.h"
 #include "../files/PhotoFixtures.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,12 @@ struct PhotoComponent : MurovelBWAppComponent
 std::vector<uint8_t> swapFileBytes()
 {
     return readBytes (SxImageRgbaBytes::swapFileFor (GenericAppComponent::swapFileName));
+}
+
+/** A failed write reports on the message thread: runs the loop until the report is in. */
+bool reported (const PhotoComponent& c)
+{
+    return apptest::pumpUntil ([&c] { return ! c.errors.isEmpty(); });
 }
 
 } // namespace
@@ -413,7 +420,7 @@ TEST (PhotoSaveFlow, CancelWritesNothingAndAFailedWriteIsReported)
     c.choose = [&] (ImageSavePanelModel& model) { model.setDirectory (c.folder.get().getChildFile ("gone")); };
     c.savePhoto();
     c.waitForPendingSaves();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (reported (c));
     ASSERT_EQ (c.errors.size(), 1);
     EXPECT_TRUE (c.errors[0].startsWith ("Photo Not Saved: \"Spring.png\" could not be saved.")) << c.errors[0];
 }
@@ -430,7 +437,7 @@ TEST (PhotoSaveFlow, AFullDiskIsNamedInTheAlertAndTheSameSaveWorksOnceThereIsRoo
     c.choose = [&] (ImageSavePanelModel& model) { model.setDirectory (disk.get()); };
     c.savePhoto();
     c.waitForPendingSaves();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (reported (c));
     ASSERT_EQ (c.errors.size(), 1);
     EXPECT_TRUE (c.errors[0].startsWith ("Photo Not Saved: There is not enough space on the disk to save \"Spring.png\".")) << c.errors[0];
     EXPECT_EQ (disk.get().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);

@@ -191,9 +191,8 @@ TEST (SxTool, ClickingSelectsThroughTheMainComponentAndClickingAgainSelectsNone)
     tool.toolClicked();
     EXPECT_EQ (app.getCurrentTool(), &tool);
     EXPECT_TRUE (tool.isSelected());
-    tool.triggerClick();
-    apptest::pump (20);
-    EXPECT_EQ (app.getCurrentTool(), nullptr);
+    tool.triggerClick(); // delivered as a message
+    EXPECT_TRUE (apptest::pumpUntil ([&app] { return app.getCurrentTool() == nullptr; }));
     EXPECT_FALSE (tool.isSelected());
 }
 
@@ -443,7 +442,7 @@ TEST (SxPanTool, DoubleClickZoomsToTwiceTheFitAndBackToTheFit)
         w.event (at, true);
         w.event (at, false);
         w.step = 1000;
-        ASSERT_TRUE (pumpUntil ([&w] { return ! w.view.isZoomAnimating(); }, 3000));
+        ASSERT_TRUE (pumpUntil ([&w] { return ! w.view.isZoomAnimating(); }));
     };
 
     w.view.scale = f;
@@ -551,24 +550,12 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
                                     juce::MouseInputSource::defaultPressure,
                                     juce::MouseInputSource::defaultOrientation, t += 1000, {}, 0);
         };
-        auto inject = [&] (juce::Component& on, juce::Point<float> at, bool down)
-        {
-            send (on, at, down);
-            pump (5);
-        };
-
         // A change renders, and the interface takes no input until the render is done.
-        auto settle = [&]
-        {
-            pump (50);
-            pumpUntil ([&] { return ! app->isRenderBusy() && ! GenericAppComponent::isPreviewRendering(); });
-            pump (20);
-        };
+        auto settle = [&] { ASSERT_TRUE (waitUntilIdle (*app)); };
         // The press and release go in together the moment the interface is idle (as in
         // clickWhenIdle; these carry their own times, a second apart, so clicks never pair up).
         auto clickAndWait = [&] (juce::Component& button)
         {
-            pump (50);
             ASSERT_TRUE (waitUntilIdle (*app));
             send (button, { 25.0f, 13.0f }, true);
             send (button, { 25.0f, 13.0f }, false);
@@ -608,8 +595,7 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
         ASSERT_EQ (gSpotlightEllipses.size(), 1u);
         EXPECT_TRUE (gSpotlightEllipses[0].selected);
         EXPECT_TRUE (add->isEnabled());
-        ASSERT_TRUE (pumpUntil ([&] { return ! app->isRenderBusy(); }));
-        pump (100);
+        settle();
 
         auto* view = app->getDocument();
         auto& spot = gSpotlightEllipses[0];
@@ -619,14 +605,13 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
         OwnedImage pictureBefore (app->getRenderResult()->clone());
 
         const juce::Point<float> press ((float) (int) centre.x + 5.0f, (float) (int) centre.y + 5.0f);
-        inject (*view, press, true);
-        inject (*view, press + juce::Point<float> (20.0f, 10.0f), true);
-        inject (*view, press + juce::Point<float> (40.0f, 20.0f), true);
-        pump (50);
+        send (*view, press, true);
+        send (*view, press + juce::Point<float> (20.0f, 10.0f), true);
+        send (*view, press + juce::Point<float> (40.0f, 20.0f), true);
+        settle();
         EXPECT_EQ (renders.size(), rendersBefore) << "no render while dragging";
-        inject (*view, press + juce::Point<float> (40.0f, 20.0f), false);
-        ASSERT_TRUE (pumpUntil ([&] { return renders.size() > rendersBefore && ! app->isRenderBusy(); }));
-        pump (100);
+        send (*view, press + juce::Point<float> (40.0f, 20.0f), false);
+        ASSERT_TRUE (pumpUntil ([&] { return renders.size() > rendersBefore && app->isIdle(); }));
         EXPECT_EQ (renders.size(), rendersBefore + 1);
         EXPECT_NEAR (spot.centre.x - before.x, 40.0f / view->scale, 1.0f / view->scale);
         EXPECT_NEAR (spot.centre.y - before.y, 20.0f / view->scale, 1.0f / view->scale);
@@ -653,7 +638,7 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
         pumpUntil ([&] { return app->getCurrentTool() == app->getPanTool(); });
         ASSERT_EQ (app->getCurrentTool(), app->getPanTool());
         app->selectEffect (1, false);
-        pumpUntil ([&] { return ! app->isRenderBusy() && ! GenericAppComponent::isPreviewRendering(); });
+        settle();
         view->grabKeyboardFocus();
         keyboard.space (false);
         pumpUntil ([&] { return ! app->isSpaceBarPanning(); });

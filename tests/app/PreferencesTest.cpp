@@ -10,7 +10,6 @@
 
 namespace
 {
-using apptest::pump;
 using apptest::pumpUntil;
 
 struct PreferencesFixture : apptest::WindowFixture
@@ -28,7 +27,7 @@ struct PreferencesFixture : apptest::WindowFixture
         component->showPreferences();
         auto* panel = component->getPreferencePanel();
         EXPECT_NE (panel, nullptr);
-        pumpUntil ([&] { return ! component->getGeneralAnimator().isAnimating (panel); }, 3000);
+        pumpUntil ([&] { return ! component->getGeneralAnimator().isAnimating (panel); });
         return *panel;
     }
 
@@ -91,7 +90,7 @@ TEST_F (PreferencesFixture, PanelSlidesDownModalAndEveryChangeIsSavedAtOnce)
     juce::Component done ("savePreferenceDoneButton");
     component->controlChanged (&done);
     component->controlChanged (&done); // twice quickly closes once
-    ASSERT_TRUE (pumpUntil ([&] { return component->getPreferencePanel() == nullptr; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return component->getPreferencePanel() == nullptr; }));
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (component->areControlsEnabled());
 
@@ -100,7 +99,7 @@ TEST_F (PreferencesFixture, PanelSlidesDownModalAndEveryChangeIsSavedAtOnce)
     EXPECT_FALSE (again.useSaveLocationBox->isChecked());
     EXPECT_TRUE (again.useImageLocationBox->isChecked());
     component->controlChanged (&done);
-    ASSERT_TRUE (pumpUntil ([&] { return component->getPreferencePanel() == nullptr; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return component->getPreferencePanel() == nullptr; }));
 }
 
 TEST_F (PreferencesFixture, RebuildPutsBackTheBuiltInPresetsAndKeepsTheUsersOwn)
@@ -119,5 +118,5 @@ TEST_F (PreferencesFixture, RebuildPutsBackTheBuiltInPresetsAndKeepsTheUsersOwn)
     EXPECT_EQ (own.loadFileAsString(), "mine");
     juce::Component done ("cancelPreferenceButton");
     component->controlChanged (&done);
-    ASSERT_TRUE (pumpUntil ([&] { return component->getPreferencePanel() == nullptr; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return component->getPreferencePanel() == nullptr; }));
 }

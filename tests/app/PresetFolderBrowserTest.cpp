@@ -60,7 +60,7 @@ struct FolderBrowserFixture : ::testing::Test
     void openStrip()
     {
         browser->openStrip();
-        ASSERT_TRUE (pumpUntil ([this] { return ! browser->isSliding() && ! browser->isTimerRunning (PresetManager::openedTimerId); }));
+        ASSERT_TRUE (waitUntilIdle (*component));
     }
 
     juce::StringArray listed() const
@@ -111,8 +111,7 @@ TEST_F (FolderBrowserFixture, ClickingAFolderTabListsItsPresetsAndIsRemembered)
 {
     openStrip();
     browser->getEffectTabs()->getTab (1)->triggerClick(); // through the tab row, as a click goes
-    pump (50);
-    EXPECT_EQ (browser->getEffectTabs()->getSelectedIndex(), 1);
+    EXPECT_TRUE (pumpUntil ([this] { return browser->getEffectTabs()->getSelectedIndex() == 1; }));
     ASSERT_TRUE (pumpUntil ([this] { return listed().size() == 2; }));
     EXPECT_EQ (listed(), juce::StringArray ({ "one.pre", "two.pre" }));
     EXPECT_EQ (browser->getCurrentPresetFolder(), root.getChildFile ("a"));
@@ -150,13 +149,13 @@ TEST_F (FolderBrowserFixture, ProjectsOpenFromTheirFolderAndPresetsElsewhereAppl
     browser->presetChosen (project);
     browser->presetChosen (project); // a second choice while waiting only replaces the file
     ASSERT_TRUE (pumpUntil ([&] { return ! opened.isEmpty(); }));
-    pump (200);
+    ASSERT_TRUE (waitUntilIdle (*component));
     EXPECT_EQ (opened, juce::Array<juce::File> ({ project }));
 
     // With the flag off, a file in a folder named "Projects" is a preset like any other.
     browser->setPendingAction (false);
     browser->presetChosen (project);
-    pump (200);
+    ASSERT_TRUE (waitUntilIdle (*component));
     EXPECT_EQ (opened.size(), 1);
 }
 
@@ -212,7 +211,6 @@ TEST_F (FolderBrowserFixture, SavingAProjectAsksForANameAndAsksBeforeReplacing)
         }
     own.replace = true;
     own.nameEntered ("trip", nullptr);
-    ASSERT_TRUE (pumpUntil ([&] { return component->saved.size() == 2; }));
-    pump (150);
+    ASSERT_TRUE (pumpUntil ([&] { return component->saved.size() == 2 && own.isSettled(); }));
     component->removeChildComponent (&own);
 }

@@ -8,7 +8,6 @@
 #include "layers/Layer.h"
 #include "AppTestSupport.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,36 +17,22 @@ using namespace apptest;
 
 namespace
 {
-/** Presses and releases the left button at a point of a component, through its window's peer. */
-void click (juce::Component& component, juce::Point<int> local, int holdMs = 20)
+/** Moves to and presses the left button at a point of a component, through its window's peer;
+    holds it until the condition holds, then releases. With no condition the release follows
+    the press with no message between them. */
+void click (juce::Component& component, juce::Point<int> local, std::function<bool()> holdUntil = {})
 {
-    auto* peer = component.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto where = peer->getComponent().getLocalPoint (&component, local).toFloat();
-    const auto send = [&] (bool down) {
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where,
-                                juce::ModifierKeys (down ? juce::ModifierKeys::leftButtonModifier : 0),
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                juce::Time::currentTimeMillis());
-    };
-    send (false);
-    pump (5);
-    send (true);
-    pump (holdMs);
-    send (false);
-    pump (5);
+    sendMouse (component, local, false);
+    sendMouse (component, local, true);
+    if (holdUntil != nullptr)
+        ASSERT_TRUE (pumpUntil (holdUntil));
+    sendMouse (component, local, false);
 }
 
 /** Moves the pointer, no button held, to a point of a component through its window's peer. */
 void moveTo (juce::Component& component, juce::Point<int> local)
 {
-    auto* peer = component.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto where = peer->getComponent().getLocalPoint (&component, local).toFloat();
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, juce::ModifierKeys(),
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                            juce::Time::currentTimeMillis());
-    pump (10);
+    sendMouse (component, local, false);
 }
 
 int callOutsShown (juce::Component& parent)
@@ -73,15 +58,12 @@ struct StripFixture : WindowFixture
         settle();
     }
 
-    void settle()
-    {
-        ASSERT_TRUE (pumpUntil ([this] { return ! component->isPreviewRendering() && ! component->isRenderBusy(); }));
-    }
+    void settle() { ASSERT_TRUE (waitUntilIdle (*component)); }
 
     void openAndSettle()
     {
         strip->openStrip();
-        ASSERT_TRUE (pumpUntil ([this] { return ! strip->isSliding() && ! strip->isTimerRunning (PresetManager::openedTimerId); }));
+        settle();
     }
 
     PresetManager* strip = nullptr;
@@ -125,10 +107,9 @@ TEST (PresetSegmentController, TabsSelectionAndClicks)
 
     // Clicking the selected tab reaches nobody; another tab is marked, then reported once.
     row.buttonClicked (row.getTab (0)); // what a stray click would do
-    row.getTab (0)->triggerClick();
-    pump (20);
+    row.getTab (0)->triggerClick(); // clicks are delivered as messages, in order
     row.getTab (2)->triggerClick();
-    pump (20);
+    EXPECT_TRUE (pumpUntil ([&] { return recorder.clicks.size() >= 2; }));
     EXPECT_EQ (recorder.clicks, juce::Array<int> ({ 0, 2 }));
     EXPECT_EQ (row.getSelectedIndex(), 2);
     EXPECT_EQ (row.getTab (0)->getNormalImage(), normal); // restored
@@ -173,9 +154,9 @@ TEST_F (StripFixture, StripSlidesOpenAndClosedAndRecordsItsState)
             downButton = dynamic_cast<juce::Button*> (child);
     ASSERT_NE (downButton, nullptr);
     strip->buttonClicked (downButton);
-    pump (30);
+    ASSERT_TRUE (strip->isSliding());
     strip->buttonClicked (downButton);
-    ASSERT_TRUE (pumpUntil ([this] { return ! strip->isSliding() && ! strip->isTimerRunning (PresetManager::closedTimerId); }));
+    settle();
     EXPECT_EQ (strip->getY(), component->getHeight());
     EXPECT_FALSE (settings->getBoolValue ("PresetManagerOpened", true));
 
@@ -212,7 +193,7 @@ TEST_F (StripFixture, EffectTabsFollowTheEffectAndPointTheListAtItsPresets)
     } recorder (selected);
     strip->callback = &recorder;
     strip->getEffectTabs()->getTab (1)->triggerClick();
-    pump (20);
+    EXPECT_TRUE (pumpUntil ([&] { return ! selected.isEmpty(); }));
     EXPECT_EQ (selected, juce::Array<int> ({ 1 }));
     strip->callback = component;
 }
@@ -229,11 +210,11 @@ TEST_F (StripFixture, ThumbnailsShowRenderedPreviewsAndARealClickAppliesThePrese
 
     // The preview worker renders every preset from the loaded photo.
     component->startTimer (GenericAppComponent::presetPreviewTimerId, 1);
-    ASSERT_TRUE (pumpUntil ([&] { return list->getRenderedFiles().size() == 20; }, 60000));
+    settle();
+    ASSERT_EQ (list->getRenderedFiles().size(), 20);
     EXPECT_EQ (list->buttons[0]->getNormalImage().getWidth(), 300);
 
     // A click on the third thumbnail applies its preset: one render, one undo step.
-    settle();
     const auto before = component->getRenderResult() != nullptr ? OwnedImage (component->getRenderResult()->clone()) : OwnedImage();
     const int undoBefore = component->getUndo().getIndex();
     const int rendersBefore = renders.size();
@@ -258,11 +239,13 @@ TEST_F (StripFixture, HoldEntersEditModeAndADeleteBadgeRemovesThePreset)
     const auto file = list->buttons[0]->presetFile;
     const int undoBefore = component->getUndo().getIndex();
 
-    // A one-second hold enters the edit mode; its release applies nothing.
-    click (*list->buttons[0], { 30, 30 }, 1150);
+    // A hold enters the edit mode (after a second); its release applies nothing.
+    settle();
+    click (*list->buttons[0], { 30, 30 }, [list] { return list->isEditMode(); });
     EXPECT_TRUE (list->isEditMode());
+    // The edit mode holds the window (a click outside leaves it) once its badges have faded in.
+    ASSERT_TRUE (pumpUntil ([list] { return list->isSettled() && juce::Component::getCurrentlyModalComponent() == list; }));
     EXPECT_EQ (component->getUndo().getIndex(), undoBefore);
-    pump (400);
 
     click (*list->deleteBadges[0], { 14, 14 });
     EXPECT_FALSE (file.exists());
@@ -283,7 +266,7 @@ TEST_F (StripFixture, HoveringAThumbnailShowsOneNameCallOutAtATime)
     // in what was already posted, so the call-out's picture is compared with a settled thumbnail.
     component->stopTimer (GenericAppComponent::presetPreviewTimerId);
     component->stopPresetPreviews();
-    pump (50);
+    settle();
     auto* list = strip->getImageList();
     ASSERT_GE (list->buttons.size(), 2);
     list->getScroller()->setViewPosition (0, 0);
@@ -377,11 +360,11 @@ TEST_F (StripFixture, TwoCategoriesShowARowAndAPopUpThatChooseTheCategory)
         void randomizeCurrentEffect() override {}
         void effectSelected (int) override {}
         juce::StringArray getCategoryNames() const override { return { "Black & White", "Colour" }; }
-        void setCategory (int index, int effectIndex, bool renderNow) override
+        void setCategory (int index, int effectIndex, bool flag) override
         {
             chosen.add (index);
             EXPECT_EQ (effectIndex, 0);
-            EXPECT_TRUE (renderNow);
+            EXPECT_TRUE (flag);
         }
         juce::Array<int> chosen;
     } recorder;
@@ -407,7 +390,7 @@ TEST_F (StripFixture, TwoCategoriesShowARowAndAPopUpThatChooseTheCategory)
     // A tab click that needs no scrolling chooses at once, and cancels a pending effect tab.
     twoRows->startTimer (PresetManager::effectTabTimerId, 400);
     tabs->getTab (1)->triggerClick();
-    pump (20);
+    EXPECT_TRUE (pumpUntil ([&] { return ! recorder.chosen.isEmpty(); }));
     EXPECT_EQ (recorder.chosen, juce::Array<int> ({ 1 }));
     EXPECT_FALSE (twoRows->isTimerRunning (PresetManager::effectTabTimerId));
 
@@ -423,17 +406,16 @@ TEST_F (StripFixture, TwoCategoriesShowARowAndAPopUpThatChooseTheCategory)
     changeApp.setBounds (10, 10, 40, 20);
     twoRows->buttonClicked (&changeApp);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()); // shown at once
-    pump (50);
+    ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     EXPECT_EQ (recorder.chosen.size(), 1);
     twoRows->categoryMenuFinished (2);
     EXPECT_EQ (recorder.chosen, juce::Array<int> ({ 1, 1 }));
 
     // A strip deleted while its pop-up shows hears nothing of it.
     twoRows->buttonClicked (&changeApp);
-    pump (50);
     owned.reset();
     juce::PopupMenu::dismissAllActiveMenus();
-    pump (50);
+    ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     EXPECT_EQ (recorder.chosen.size(), 2);
 }
 
@@ -456,14 +438,11 @@ TEST_F (StripFixture, OpeningAProjectOfAnotherEffectShowsItsPresetsPreviewedOnIt
     openAndSettle();
     auto* list = strip->getImageList();
     component->startTimer (GenericAppComponent::presetPreviewTimerId, 1);
-    // Previews rendered for the Infrared presets of this photo stay cached beside these.
-    const auto shownAreRendered = [list] {
-        const auto rendered = list->getRenderedFiles();
-        const auto shown = list->getSortedPresetFiles();
-        return ! shown.isEmpty() && std::all_of (shown.begin(), shown.end(), [&] (const juce::File& f) { return rendered.contains (f); });
-    };
-    ASSERT_EQ (list->getSortedPresetFiles().size(), 20);
-    ASSERT_TRUE (pumpUntil (shownAreRendered, 60000));
+    settle();
+    // Every thumbnail shown is rendered (the previews of the effect shown before are kept too).
+    ASSERT_EQ (list->presetFiles.size(), 20);
+    for (const auto& file : list->presetFiles)
+        ASSERT_TRUE (list->getRenderedFiles().contains (file)) << file.getFullPathName();
     ASSERT_EQ (strip->getEffectTabs()->getSelectedIndex(), 0);
 
     std::map<juce::String, OwnedImage> previews;
@@ -473,12 +452,14 @@ TEST_F (StripFixture, OpeningAProjectOfAnotherEffectShowsItsPresetsPreviewedOnIt
     component->getUserSettings()->setValue ("freshProject", true); // nothing unsaved to ask about
     window->openFile (project.getFullPathName());
     settle();
+    list = strip->getImageList(); // the strip may have built its list anew
     ASSERT_EQ (component->getLayerManager().getFirstEffectLayer(), infrared);
     EXPECT_EQ (strip->getEffectTabs()->getSelectedIndex(), 2);
     EXPECT_EQ (list->listName, "Infrared Photo");
 
-    // The thumbnails are rendered again, from the project's photo.
-    ASSERT_TRUE (pumpUntil ([&] { return shownAreRendered() && previews.size() >= 20; }, 60000));
+    // The thumbnails are rendered again, from the project's photo (settled: every preview in).
+    ASSERT_EQ (list->getRenderedFiles().size(), 20);
+    ASSERT_GE (previews.size(), 20u);
     for (const auto& file : list->getRenderedFiles())
         EXPECT_EQ (file.getParentDirectory().getFileName(), "Infrared Photo") << file.getFullPathName();
     const auto shown = list->getRenderedFiles()[0];

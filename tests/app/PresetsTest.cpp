@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 using namespace apptest;
 
@@ -34,7 +35,7 @@ struct PresetApp : TestApp
 
     juce::File presetRoot() const { return getApplicationSupportFolder().getChildFile ("EffectPresets"); }
 
-    void settle() { EXPECT_TRUE (pumpUntil ([this] { return ! isPreviewRendering() && ! isRenderBusy(); })); }
+    void settle() { EXPECT_TRUE (waitUntilIdle (*this)); }
 
     bool confirmReplacePreset (const juce::String& name) override
     {
@@ -172,7 +173,7 @@ TEST (Presets, NamingDialogAsksBeforeReplacingAndReopensAfterARefusal)
     EXPECT_EQ (app.replaceQuestions, juce::StringArray ("Mine"));
     EXPECT_EQ (file.loadFileAsString(), "kept");
     EXPECT_TRUE (app.isTimerRunning (GenericAppComponent::reopenPresetDialogTimerId));
-    ASSERT_TRUE (pumpUntil ([&] { return app.getCurrentNamingDialog() != dialog && app.getCurrentNamingDialog() != nullptr; }, 2000));
+    ASSERT_TRUE (pumpUntil ([&] { return app.getCurrentNamingDialog() != dialog && app.getCurrentNamingDialog() != nullptr; }));
 
     // Agreed: replaced by a container.
     app.replaceAnswer = true;
@@ -216,7 +217,7 @@ TEST (Presets, LayerPresetDialogSavesTheSelectedLayersAndReopensOnItsOwnTimer)
     app.nameEntered ("Stack", dialog);
     EXPECT_TRUE (app.isTimerRunning (GenericAppComponent::reopenLayerPresetDialogTimerId));
     EXPECT_FALSE (app.isTimerRunning (GenericAppComponent::reopenPresetDialogTimerId));
-    ASSERT_TRUE (pumpUntil ([&] { return app.getCurrentNamingDialog() != dialog && app.getCurrentNamingDialog() != nullptr; }, 2000));
+    ASSERT_TRUE (pumpUntil ([&] { return app.getCurrentNamingDialog() != dialog && app.getCurrentNamingDialog() != nullptr; }));
     EXPECT_EQ (app.getCurrentNamingDialog()->getName(), "PresetLayersSaveDialog");
     closeDialogs (app);
 }
@@ -308,7 +309,6 @@ TEST (Presets, ApplyingEachFormLoadsTheEffectWithOneUndoStepAndOneRender)
 
         app.applyPresetFile (c.file);
         app.settle();
-        pump (50);
 
         EXPECT_EQ (app.getPendingPresetFile(), c.file);
         if (c.loads)
@@ -369,7 +369,7 @@ TEST (Presets, LargePresetFilesWaitForTheTimer)
         app.settle();
         if (! c.atOnce)
         {
-            ASSERT_TRUE (pumpUntil ([&] { return app.getUndo().getIndex() != undoBefore; }, 2000)) << c.size;
+            ASSERT_TRUE (pumpUntil ([&] { return app.getUndo().getIndex() != undoBefore; })) << c.size;
             app.settle();
         }
     }
@@ -475,8 +475,7 @@ TEST (PresetPreviews, LayerPresetsAndCachedPreviewsAreSkippedAndAStoppedWorkerDe
         RenderPresetImagePreviewsThread worker (*app.getWorkingImage(), *app.effect(), files,
                                                 { folder.getChildFile ("CACHED.pre") }, receiver);
         worker.startThread();
-        ASSERT_TRUE (pumpUntil ([&] { return ! worker.isThreadRunning(); }));
-        pump (50);
+        ASSERT_TRUE (pumpUntil ([&] { return worker.isFinished(); }));
         EXPECT_EQ (worker.getPostedCount(), 3);
     }
     EXPECT_EQ (delivered, juce::StringArray ({ "a.pre", "b.pre", "c.pre" }));
@@ -488,9 +487,12 @@ TEST (PresetPreviews, LayerPresetsAndCachedPreviewsAreSkippedAndAStoppedWorkerDe
                                                                       juce::Array<juce::File>(), receiver);
     worker->startThread();
     while (worker->getPostedCount() == 0 && worker->isThreadRunning())
-        juce::Thread::sleep (1);
+        std::this_thread::yield(); // no message may run here: it would deliver the picture
     worker.reset();
-    pump (100);
+    // A message posted now runs after every picture the worker had queued.
+    bool queuedHandled = false;
+    juce::MessageManager::callAsync ([&queuedHandled] { queuedHandled = true; });
+    ASSERT_TRUE (pumpUntil ([&] { return queuedHandled; }));
     EXPECT_TRUE (delivered.isEmpty());
 }
 
@@ -542,18 +544,15 @@ TEST (PresetPreviewThreads, WorkerRendersWhileTheMessageThreadEditsTheSharedSpot
     RenderPresetImagePreviewsThread worker (*app.getWorkingImage(), *app.effect(), app.getSortedPresetFiles(), {},
                                             [&] (const juce::File&, SxImageRgbaBytes&) { ++deliveries; });
     worker.startThread();
-    while (worker.isThreadRunning())
-    {
+    // Each turn of the message loop edits the spotlights while the worker renders.
+    ASSERT_TRUE (pumpUntil ([&] {
         // The interface takes no edits while a preview renders; the preset worker gets none of that.
-        if (! app.isRenderBusy())
+        if (worker.isThreadRunning() && ! app.isRenderBusy())
         {
             gSpotlightEllipses.clear();
             dynamic_cast<BlackWhite*> (app.effect())->resetSpotlights();
         }
-        pump (1);
-    }
-    pump (50);
-    while (app.isRenderBusy())
-        pump (1);
+        return worker.isFinished() && app.isIdle();
+    }));
     EXPECT_EQ (deliveries, 20);
 }

@@ -27,8 +27,8 @@ struct ShownApp : TestApp
 
     ~ShownApp() override { removeFromDesktop(); }
 
-    bool idle() const { return ! isPreviewRendering() && ! isRenderBusy(); }
-    bool waitIdle() { return pumpUntil ([this] { return idle(); }); }
+    bool idle() const { return isIdle(); }
+    bool waitIdle() { return waitUntilIdle (*this); }
 };
 
 /** The effect's settings as the command-line renderer would read them from a preset. */
@@ -298,15 +298,13 @@ TEST (RenderControlThreads, FullSizeRenderWaitsForTheRunningPreview)
     EXPECT_EQ (app.log.size(), 2) << "the preview finished first, then the full size";
 
     // Its completion message comes later and finds nothing to do.
-    pump (100);
+    ASSERT_TRUE (handleQueuedMessages());
     EXPECT_TRUE (app.idle());
     EXPECT_EQ (app.log.size(), 2);
 }
 
 TEST (RenderControl, PhotosModeStartsItsTimerAfterTheFirstRenderOnly)
 {
-    // The timer's 100 ms may already have run out on a slow build: it counts as started when it
-    // runs or has fired.
     struct SidecarApp : ShownApp
     {
         void applyPhotosSidecar() override { ++applications; }
@@ -314,13 +312,11 @@ TEST (RenderControl, PhotosModeStartsItsTimerAfterTheFirstRenderOnly)
     } app;
     app.setHostKind (HostKind::applePhotos);
     app.renderPreview();
-    ASSERT_TRUE (app.waitIdle());
-    EXPECT_TRUE (app.isTimerRunning (304) || app.applications == 1);
-    app.stopTimer (304);
+    ASSERT_TRUE (app.waitIdle()); // the timer has fired by then
+    EXPECT_EQ (app.applications, 1);
     const int before = app.applications;
     app.renderPreview();
     ASSERT_TRUE (app.waitIdle());
-    pump (150);
     EXPECT_FALSE (app.isTimerRunning (304));
     EXPECT_EQ (app.applications, before);
 }
@@ -444,7 +440,7 @@ TEST (RenderControl, ForegroundFullSizeRenderKeepsTheShownPictureAsTheEffectsCac
     EXPECT_FALSE (app.getLayerManager().isFinalRender());
 
     // No preview is rendered again: the cache serves the next composition as it is.
-    pump (100);
+    ASSERT_TRUE (handleQueuedMessages());
     EXPECT_TRUE (app.idle());
     EXPECT_EQ (app.log.size(), 1) << "only the full-size render's line";
     EXPECT_FALSE (app.effect()->isDirty());

@@ -18,12 +18,10 @@ platform::DesktopApplication desktopApp (const juce::String& name, const juce::S
     return a;
 }
 
-/** Serves the message loop until the condition holds (at most 10 s). */
+/** Serves the message loop until the condition holds. */
 bool serveUntil (const std::function<bool()>& done)
 {
-    for (int i = 0; i < 1000 && ! done(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    return done();
+    return apptest::pumpUntil (done);
 }
 
 /** Records what the share list reports. */
@@ -121,8 +119,8 @@ TEST (ShareList, RowsAreLaidOutDownTheListAndReportTheirIds)
     EXPECT_EQ (rows[1]->getBounds(), juce::Rectangle<int> (20, 98, 240, 32));
     EXPECT_EQ (rows[1]->getName(), "100");
 
-    rows[1]->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    rows[1]->triggerClick(); // delivered as a message
+    EXPECT_TRUE (serveUntil ([&owner] { return ! owner.actions.empty(); }));
     EXPECT_EQ (owner.actions, std::vector<int> ({ 100 }));
     EXPECT_TRUE (list.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (list.keyPressed (juce::KeyPress ('a')));
@@ -256,7 +254,7 @@ TEST (SendToThreads, ControllerGoesWhileTheSearchRuns)
         EXPECT_TRUE (controller.isSearching());
     }
     // Nothing found after the controller went reaches anyone.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (apptest::handleQueuedMessages());
     EXPECT_FALSE (told);
 
     // A search that ends hands its list over on the message thread.

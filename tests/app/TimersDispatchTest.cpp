@@ -10,8 +10,8 @@
 
 namespace
 {
-using apptest::pump;
 using apptest::pumpUntil;
+using apptest::waitUntilIdle;
 
 // JUCE keeps a button's listeners private. An explicit instantiation may name a private
 // member, and the friend it defines hands that member's pointer to this test.
@@ -159,8 +159,7 @@ TEST_F (DispatchFixture, EachTimerFiresOnceAndIsStoppedBeforeItActs)
 {
     loadPhoto();
     component->enableControls();
-    ASSERT_TRUE (pumpUntil ([&] { return ! component->isTimerRunning (GenericAppComponent::fitAfterLoadTimerId)
-                                          && ! component->isTimerRunning (GenericAppComponent::presetPreviewTimerId); }, 5000));
+    ASSERT_TRUE (waitUntilIdle (*component));
 
     // Each id, started once: what it leads to. (4001 shows an alert that is not waited for.)
     const struct { int id; const char* action; } cases[] = {
@@ -176,9 +175,7 @@ TEST_F (DispatchFixture, EachTimerFiresOnceAndIsStoppedBeforeItActs)
     {
         app().log.clear();
         component->startTimer (c.id, 1);
-        ASSERT_TRUE (pumpUntil ([&] { return ! component->isTimerRunning (c.id); }, 3000)) << c.id;
-        pumpUntil ([&] { return ! component->isTimerRunning (GenericAppComponent::presetPreviewTimerId); }, 3000);
-        pump (50);
+        ASSERT_TRUE (waitUntilIdle (*component)) << c.id;
         EXPECT_EQ (app().log.joinIntoString (",").replace ("finishRender,", "").replace (",finishRender", "").replace ("finishRender", ""),
                    c.action)
             << c.id;
@@ -188,12 +185,12 @@ TEST_F (DispatchFixture, EachTimerFiresOnceAndIsStoppedBeforeItActs)
     window->toFront (true);
     component->grabKeyboardFocus();
     component->startTimer (GenericAppComponent::documentFocusTimerId, 1);
-    ASSERT_TRUE (pumpUntil ([&] { return ! component->isTimerRunning (GenericAppComponent::documentFocusTimerId); }, 3000));
+    ASSERT_TRUE (waitUntilIdle (*component));
     EXPECT_TRUE (component->getDocument()->hasKeyboardFocus (false));
     auto* document = component->getDocument();
     document->scale *= 0.5f;
     component->startTimer (GenericAppComponent::fitAfterLoadTimerId, 1);
-    ASSERT_TRUE (pumpUntil ([&] { return ! component->isTimerRunning (GenericAppComponent::fitAfterLoadTimerId); }, 3000));
+    ASSERT_TRUE (waitUntilIdle (*component));
     const float fitted = document->scale;
     document->fitToView (false);
     EXPECT_FLOAT_EQ (fitted, document->scale);
@@ -202,7 +199,9 @@ TEST_F (DispatchFixture, EachTimerFiresOnceAndIsStoppedBeforeItActs)
 TEST_F (DispatchFixture, PresetPreviewTimerWaitsForAPhotoAndEnabledControls)
 {
     component->startTimer (GenericAppComponent::presetPreviewTimerId, 1);
-    pump (400);
+    // Waiting for a photo is no work in hand: the program is idle while the timer polls.
+    ASSERT_TRUE (waitUntilIdle (*component));
+    ASSERT_TRUE (pumpUntil ([&] { return component->getTimerInterval (GenericAppComponent::presetPreviewTimerId) == 100; }));
     EXPECT_TRUE (app().log.isEmpty());
     EXPECT_TRUE (component->isTimerRunning (GenericAppComponent::presetPreviewTimerId)) << "it waits in 100 ms steps";
 
@@ -210,7 +209,7 @@ TEST_F (DispatchFixture, PresetPreviewTimerWaitsForAPhotoAndEnabledControls)
     component->enableControls();
     app().log.clear();
     component->startTimer (GenericAppComponent::presetPreviewTimerId, 1);
-    ASSERT_TRUE (pumpUntil ([&] { return app().log.contains ("startPresetPreviews"); }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return app().log.contains ("startPresetPreviews"); }));
     EXPECT_FALSE (component->isTimerRunning (GenericAppComponent::presetPreviewTimerId));
 }
 
@@ -220,14 +219,12 @@ TEST_F (DispatchFixture, HidingTheControlPanelTwiceQuicklyActsOnce)
     loadPhoto();
     auto* panel = component->getEffectControlComponent();
     component->GenericAppComponent::showEffectPanel();
-    ASSERT_TRUE (pumpUntil ([&] { return ! component->isPanelSliding(); }, 3000));
-    pump (100);
+    ASSERT_TRUE (waitUntilIdle (*component));
     ASSERT_EQ (panel->getX(), component->getWidth() - 256);
 
     component->GenericAppComponent::hideEffectPanel();
     component->GenericAppComponent::hideEffectPanel();
-    ASSERT_TRUE (pumpUntil ([&] { return ! component->isPanelSliding(); }, 3000));
-    pump (100);
+    ASSERT_TRUE (waitUntilIdle (*component));
     EXPECT_EQ (panel->getX(), component->getWidth());
     EXPECT_FALSE (component->getUserSettings()->getBoolValue ("effectControlComponentOpened", true));
     EXPECT_TRUE (component->findControl ("leftArrowButton")->isEnabled());
@@ -245,7 +242,7 @@ void expectNoButtonOnTwoPaths (apptest::WindowFixture& fixture)
     app.enableControls();
     ASSERT_NE (app.getPresetManager(), nullptr);
     app.getPresetManager()->openStrip();
-    ASSERT_TRUE (pumpUntil ([&] { return ! app.getPresetManager()->isSliding(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! app.getPresetManager()->isSliding(); }));
 
     int buttons = 0;
     std::function<void (juce::Component&)> walk = [&] (juce::Component& parent)

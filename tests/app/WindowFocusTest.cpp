@@ -15,7 +15,6 @@
 
 namespace
 {
-using apptest::pump;
 using apptest::pumpUntil;
 
 struct WindowFocus : apptest::WindowFixture
@@ -25,9 +24,8 @@ struct WindowFocus : apptest::WindowFixture
         WindowFixture::SetUp();
         if (! keyboard.available())
             GTEST_SKIP() << "no X test extension";
-        loadPhoto();
+        loadPhoto(); // idle after it: no fit after loading left to come
         component->enableControls();
-        ASSERT_TRUE (pumpUntil ([&] { return ! component->isTimerRunning (GenericAppComponent::fitAfterLoadTimerId); }, 5000));
         window->toFront (true);
         keyboard.focus (*window->getPeer());
         component->getDocument()->grabKeyboardFocus();
@@ -41,23 +39,27 @@ struct WindowFocus : apptest::WindowFixture
         document->fitToView (false);
         document->scale *= 0.75f;
         keyboard.press ('1', { keyboard.control });
-        return pumpUntil ([document] { return ! document->isZoomAnimating() && std::abs (document->scale - 1.0f) < 1e-4f; }, 3000);
+        return pumpUntil ([document] { return ! document->isZoomAnimating() && std::abs (document->scale - 1.0f) < 1e-4f; });
+    }
+
+    /** The window has the X input focus back and nothing in hand. */
+    bool focusIsBack()
+    {
+        return pumpUntil ([this] { return window->getPeer()->isFocused() && component->isIdle(); });
     }
 
     /** The panel of that type, opened by the key with Ctrl, closed by a click on its Cancel
-        button; the window is then idle. */
+        button; the window then has the focus back. */
     template <typename Panel>
     void openAndCancel (unsigned long key)
     {
         keyboard.press (key, { keyboard.control });
         auto* panel = apptest::shownOnDesktop<Panel>();
         ASSERT_NE (panel, nullptr);
-        pump (200);
         auto* cancel = apptest::textButtonNamed (*panel, "Cancel");
         ASSERT_NE (cancel, nullptr);
-        apptest::clickThroughItsWindow (*cancel);
-        ASSERT_TRUE (apptest::waitUntilIdle (*component));
-        pump (100);
+        apptest::clickCentreOf (*cancel);
+        ASSERT_TRUE (focusIsBack());
     }
 
     testsupport::XKeyboard keyboard;
@@ -83,12 +85,13 @@ TEST_F (WindowFocus, KeyCommandsWorkRightAfterTheFileMenuCloses)
     apptest::sendMouse (*bar, { 20, bar->getHeight() / 2 }, false);
     apptest::sendMouse (*bar, { 20, bar->getHeight() / 2 }, true);
     apptest::sendMouse (*bar, { 20, bar->getHeight() / 2 }, false);
-    ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }, 3000));
-    pump (200);
+    ASSERT_TRUE (pumpUntil ([] {
+        auto* menu = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        return menu != nullptr && menu->isShowing();
+    }));
     keyboard.press (keyboard.escape);
-    ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 3000));
-    ASSERT_TRUE (apptest::waitUntilIdle (*component));
-    pump (100);
+    ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    ASSERT_TRUE (focusIsBack());
 
     EXPECT_TRUE (actualSizeByKey()) << "after the File menu";
 }
@@ -99,23 +102,37 @@ TEST_F (WindowFocus, TheAreaADialogCoveredShowsTheWindowAgainOnceItCloses)
     if (! screen.available())
         GTEST_SKIP() << "no X display to read";
 
+    // Pixels of a grab that match another grab's, pixel for pixel.
+    auto samePixels = [] (const juce::Image& a, const juce::Image& b)
+    {
+        int same = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                same += a.getPixelAt (x, y) == b.getPixelAt (x, y) ? 1 : 0;
+        return same;
+    };
+
+    const auto windowArea = window->getScreenBounds();
+    const auto windowBefore = screen.grab (windowArea);
+    ASSERT_TRUE (windowBefore.isValid());
+
     keyboard.press ('s', { keyboard.control });
     auto* panel = apptest::shownOnDesktop<ImageSavePanel>();
     ASSERT_NE (panel, nullptr);
-    pump (300);
     const auto area = panel->getScreenBounds();
-    const auto covered = screen.grab (area);
-    ASSERT_TRUE (covered.isValid());
+    const int half = area.getWidth() * area.getHeight() / 2;
+    const auto before = windowBefore.getClippedImage (area.translated (-windowArea.getX(), -windowArea.getY()));
+
+    // Read once the panel's own pixels are on the screen over the window's.
+    juce::Image covered;
+    ASSERT_TRUE (pumpUntil ([&] {
+        covered = screen.grab (area);
+        return covered.isValid() && samePixels (covered, before) < half;
+    })) << "the panel shows";
 
     // The pointer stays where it is, so no hover repaints the window by chance.
-    apptest::clickThroughItsWindow (*apptest::textButtonNamed (*panel, "Cancel"));
+    apptest::clickCentreOf (*apptest::textButtonNamed (*panel, "Cancel"));
     ASSERT_TRUE (apptest::waitUntilIdle (*component));
-    pump (300);
-
-    const auto after = screen.grab (area);
-    int same = 0;
-    for (int y = 0; y < after.getHeight(); ++y)
-        for (int x = 0; x < after.getWidth(); ++x)
-            same += after.getPixelAt (x, y) == covered.getPixelAt (x, y) ? 1 : 0;
-    EXPECT_LT (same, after.getWidth() * after.getHeight() / 2) << "the dialog's pixels stay on the window";
+    EXPECT_TRUE (pumpUntil ([&] { return samePixels (screen.grab (area), covered) < half; }))
+        << "the dialog's pixels stay on the window";
 }

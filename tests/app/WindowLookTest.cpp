@@ -13,7 +13,7 @@
 
 namespace
 {
-using apptest::pump;
+using apptest::waitUntilIdle;
 using apptest::pumpUntil;
 
 /** The brightest pixel of a component as the window shows it. */
@@ -47,7 +47,7 @@ using WindowLook = apptest::WindowFixture;
 
 TEST_F (WindowLook, TopBarButtonsAreDimmedWhileDisabledAndBrightOnceAPhotoIsOpen)
 {
-    pump (100);
+    ASSERT_TRUE (waitUntilIdle (*component));
     auto* open = component->findControl ("getPhotoButton");
     ASSERT_NE (open, nullptr);
     ASSERT_TRUE (open->isEnabled());
@@ -64,7 +64,7 @@ TEST_F (WindowLook, TopBarButtonsAreDimmedWhileDisabledAndBrightOnceAPhotoIsOpen
 
     loadPhoto();
     component->enableControls();
-    pump (100);
+    ASSERT_TRUE (waitUntilIdle (*component));
     for (auto* name : { "cropButton", "zoomInButton", "savePhotoButton" })
     {
         auto* button = component->findControl (name);
@@ -80,7 +80,7 @@ TEST_F (WindowLook, ACheckedBoxShowsATickAndAnUncheckedOneNone)
     component->showPreferences();
     auto* panel = component->getPreferencePanel();
     ASSERT_NE (panel, nullptr);
-    pumpUntil ([&] { return ! component->getGeneralAnimator().isAnimating (panel); }, 3000);
+    pumpUntil ([&] { return ! component->getGeneralAnimator().isAnimating (panel); });
 
     auto& box = *panel->tooltipsBox;
     ASSERT_TRUE (box.isChecked());

@@ -25,7 +25,6 @@
 
 namespace
 {
-using apptest::pump;
 using apptest::pumpUntil;
 
 /** WCAG's relative luminance of an opaque colour. */
@@ -234,7 +233,6 @@ struct WindowText : apptest::WindowFixture
     {
         loadPhoto (width, height);
         component->enableControls();
-        ASSERT_TRUE (pumpUntil ([this] { return ! component->isPanelSliding(); }, 5000));
         waitForRender();
     }
 
@@ -245,17 +243,12 @@ struct WindowText : apptest::WindowFixture
         component->getCommandManager().invokeDirectly (command, false);
         auto* panel = apptest::shownOnDesktop<Panel>();
         ASSERT_NE (panel, nullptr) << surface;
-        pump (200);
         expectLabelsReadable (*panel, surface);
-        apptest::clickThroughItsWindow (*apptest::textButtonNamed (*panel, "Cancel"));
+        apptest::clickCentreOf (*apptest::textButtonNamed (*panel, "Cancel"));
         ASSERT_TRUE (apptest::waitUntilIdle (*component));
     }
 
-    void waitForRender()
-    {
-        pump (50);
-        ASSERT_TRUE (apptest::waitUntilIdle (*component));
-    }
+    void waitForRender() { ASSERT_TRUE (apptest::waitUntilIdle (*component)); }
 };
 } // namespace
 
@@ -286,13 +279,12 @@ TEST_F (WindowText, MainWindowWithEveryEffectAndItsToolRow)
         // Scrolled into view as a user would.
         const auto place = viewport->getViewedComponent()->getLocalArea (chooser, chooser->getLocalBounds());
         viewport->setViewPosition (0, juce::jmax (0, place.getBottom() + 20 - viewport->getViewHeight()));
-        pump (50);
     }
     ASSERT_TRUE (apptest::clickWhenIdle (*component, *chooser));
-    pump (100);
+    // Read once the chooser's panel has slid all the way in.
     ASSERT_TRUE (pumpUntil ([&] { auto* box = testsupport::findDescendantNamed (*component, "shouldCloseImageListCheckbox");
-                                    return box != nullptr && box->isShowing(); }, 3000));
-    pump (600);
+                                    return box != nullptr && box->isShowing()
+                                           && ! grain->getImageList()->isTimerRunning (GenericImageList::panelArrivedTimer); }));
     expectLabelsReadable (*window, "grain-chooser");
 }
 
@@ -302,27 +294,24 @@ TEST_F (WindowText, PreferencesAboutBoxAndShareCallout)
     component->showPreferences();
     auto* preferences = component->getPreferencePanel();
     ASSERT_NE (preferences, nullptr);
-    pumpUntil ([&] { return ! component->getGeneralAnimator().isAnimating (preferences); }, 3000);
+    pumpUntil ([&] { return ! component->getGeneralAnimator().isAnimating (preferences); });
     expectLabelsReadable (*preferences, "preferences");
     component->closePreferences();
-    pumpUntil ([&] { return component->getPreferencePanel() == nullptr; }, 3000);
+    pumpUntil ([&] { return component->getPreferencePanel() == nullptr; });
 
     component->getCommandManager().invokeDirectly (GenericAppComponent::aboutCommand, false);
     auto* about = component->findControl ("aboutBox");
     ASSERT_NE (about, nullptr);
-    pump (100);
     expectLabelsReadable (*about, "about-box");
     dynamic_cast<SxInputCloseComponent&> (*about).inputReleasedWhenModal();
-    pump (100);
 
     auto* save = component->findControl ("savePhotoButton");
     ASSERT_NE (save, nullptr);
     ASSERT_TRUE (apptest::clickWhenIdle (*component, *save));
-    pump (100);
     auto* layered = dynamic_cast<GenericAppComponentLayers*> (component);
     ASSERT_NE (layered, nullptr);
+    ASSERT_TRUE (pumpUntil ([layered] { return layered->getShareCallout() != nullptr; }));
     auto* share = layered->getShareCallout();
-    ASSERT_NE (share, nullptr);
     expectLabelsReadable (*share, "share-callout");
     share->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
 }
@@ -351,7 +340,7 @@ TEST_F (WindowText, CropSaveAndPrintPanels)
         auto* crop = component->findControl ("cropButton");
         ASSERT_NE (crop, nullptr);
         ASSERT_TRUE (apptest::clickWhenIdle (*component, *crop));
-        pumpUntil ([&] { return later.started() == 2 || (checked && component->getCropCallOut() == nullptr); }, 5000);
+        pumpUntil ([&] { return later.started() == 2 || (checked && component->getCropCallOut() == nullptr); });
     }
     EXPECT_TRUE (checked) << "the crop panel opened";
 
