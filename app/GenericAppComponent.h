@@ -228,6 +228,11 @@ public:
     void callWhenFirstPictureShown (std::function<void()> callback);
     bool isFirstPictureShown() const noexcept { return firstPictureShown; }
 
+    /** Starts decoding the grain texture of the effect a loaded photo shows first on a worker,
+        so that the first render of a photo given at launch finds it decoded: the decode would
+        otherwise take a good part of that render, while the other cores wait for the photo. */
+    void prefetchFirstEffectGrain();
+
     /** Where "Total: ... Render Complete" goes; the console when unset. */
     std::function<void (const juce::String&)> renderLogSink;
     void writeRenderLog (const juce::String& line);
@@ -384,6 +389,7 @@ private:
     bool firstRenderCompleted = false;
     bool firstPictureShown = false;
     std::vector<std::function<void()>> firstPictureCallbacks;
+    std::unique_ptr<juce::Thread> grainPrefetch;
     void firstPictureWasPainted();
     SxUndo undoStore;
     std::vector<EffectCategory> categories;
@@ -544,6 +550,11 @@ public:
 
     /** After the window is on screen: opens the panels as they were left. */
     virtual void startAfterShow();
+
+    /** While held, the background search for applications to send pictures to (programs run,
+        icons decoded) does not start: the application holds it while a photo given at launch
+        is decoded and rendered, which it would slow on a machine with few cores. */
+    virtual void holdApplicationSearch (bool) {}
 
     /** Sets the quitting flag; standalone, deletes the swap file and answers true. */
     virtual bool quitRequested();

@@ -9,11 +9,18 @@ void GenericAppComponentLayers::startAfterShow()
 {
     startTimer (afterShowTimerId, 100);
 
-    // The search for "Send To..." applications starts now, on its worker.
-    if (sendToController == nullptr)
+    // The search for "Send To..." applications starts now, on its worker, unless it is held.
+    if (sendToController == nullptr && ! applicationSearchHeld)
         sendToController = createSendToController();
     if (shareDialog == nullptr)
         createShareDialog();
+}
+
+void GenericAppComponentLayers::holdApplicationSearch (bool hold)
+{
+    applicationSearchHeld = hold;
+    if (! hold && sendToController == nullptr)
+        sendToController = createSendToController();
 }
 
 void GenericAppComponentLayers::timerCallback (int timerId)

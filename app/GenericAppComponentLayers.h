@@ -19,6 +19,7 @@ public:
 
     /** Defers the generic after-show work by 100 ms (timer 1000). */
     void startAfterShow() override;
+    void holdApplicationSearch (bool hold) override;
     void timerCallback (int timerId) override;
     void controlChanged (juce::Component* control) override;
 
@@ -71,4 +72,5 @@ private:
     std::unique_ptr<SxProShareController> shareDialog;
     std::unique_ptr<SxCallOutBox> shareCallout;
     std::unique_ptr<SxProShareSendToAppController> sendToController;
+    bool applicationSearchHeld = false;
 };

@@ -12,6 +12,9 @@
 #include "foundation/ImageFileChooser.h"
 #include "foundation/Sharpen.h"
 #include "foundation/AlphaRegionCopy.h"
+#include "layers/BlackWhite.h"
+#include "layers/GrainTextureCache.h"
+#include "layers/LayerRegistry.h"
 #include "layers/PropertySetText.h"
 #include "layers/StaticImageLayer.h"
 #include "platform/StraightArgbImage.h"
@@ -54,6 +57,34 @@ void GenericAppComponent::filesDropped (const juce::StringArray& files, int, int
             loadImageFile (juce::File (path), false);
             return;
         }
+}
+
+namespace
+{
+/** Decodes one grain texture into the shared cache; a render that asks meanwhile waits for it. */
+class GrainPrefetchThread final : public juce::Thread
+{
+public:
+    explicit GrainPrefetchThread (juce::String grainName) : juce::Thread ("Grain prefetch"), name (std::move (grainName)) {}
+    ~GrainPrefetchThread() override { stopThread (-1); }
+
+    void run() override { GrainTextureCache::get (BlackWhite::grainGroup, name); }
+
+private:
+    const juce::String name;
+};
+} // namespace
+
+void GenericAppComponent::prefetchFirstEffectGrain()
+{
+    if (grainPrefetch != nullptr || currentCategoryIndex < 0 || currentCategoryIndex >= (int) categories.size())
+        return;
+    const auto& effects = categories[(size_t) currentCategoryIndex].effects;
+    const auto* effect = effects.empty() ? nullptr : dynamic_cast<const BlackWhite*> (effects.front());
+    if (effect == nullptr || effect->getParameters().grainFileName.isEmpty())
+        return;
+    grainPrefetch = std::make_unique<GrainPrefetchThread> (effect->getParameters().grainFileName);
+    grainPrefetch->startThread();
 }
 
 bool GenericAppComponent::loadImageFile (const juce::File& file, bool fitAfterLoad)

@@ -19,21 +19,31 @@ public:
         if (app == nullptr || app->getAppComponent() == nullptr)
             return;
 
-        app->getAppComponent()->startAfterShow();
+        auto* component = app->getAppComponent();
+        const bool photoAtLaunch = ! app->getCommandLineParameterArray().isEmpty();
+        if (photoAtLaunch)
+            component->prefetchFirstEffectGrain();
+        component->holdApplicationSearch (photoAtLaunch);
+        component->startAfterShow();
         app->openLaunchFiles();
 
         // Making the OpenGL context takes a good part of a second, and painting through it
-        // without a graphics card is slow: a photo given at launch is shown first.
-        const auto attach = []
+        // without a graphics card is slow: a photo given at launch is shown first. The search
+        // for applications waits for it as well.
+        const auto afterFirstPicture = []
         {
             if (auto* current = GenericApplication::getInstance())
+            {
                 if (auto* window = current->getMainWindow())
                     sharedgl::attachTo (*window);
+                if (auto* appComponent = current->getAppComponent())
+                    appComponent->holdApplicationSearch (false);
+            }
         };
         if (app->getAppComponent()->isRenderBusy())
-            app->getAppComponent()->callWhenFirstPictureShown (attach);
+            app->getAppComponent()->callWhenFirstPictureShown (afterFirstPicture);
         else
-            juce::MessageManager::callAsync (attach);
+            juce::MessageManager::callAsync (afterFirstPicture);
     }
 };
 } // namespace

@@ -195,6 +195,18 @@ void imageSeeds()
     seed ("ImageLookupFuzzer", "interlaced.gif", gifOf (5, 9, true, true));
     seed ("ImageLookupFuzzer", "small.jra", encoded (raw, picture (3, 2, true)));
     seed ("RawFormatFuzzer", "small.jra", encoded (raw, picture (3, 2, true)));
+
+    // The photo reader's seeds: a plain JPEG and the same with an EXIF block that gives the
+    // resolution (big-endian, 300 x 100 per inch) right after the start marker.
+    const auto photo = encoded (jpeg, picture (17, 11, false));
+    seed ("JpegPhotoFuzzer", "plain.jpg", photo);
+    const uint8_t exif[] = { 0xFF, 0xE1, 0, 62, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
+                             0, 2, 0x01, 0x1A, 0, 5, 0, 0, 0, 1, 0, 0, 0, 38, 0x01, 0x1B, 0, 5, 0, 0, 0, 1, 0, 0, 0, 46,
+                             0, 0, 0, 0, 0, 0, 1, 44, 0, 0, 0, 1, 0, 0, 0, 100, 0, 0, 0, 1 };
+    juce::MemoryBlock withExif (photo.getData(), 2);
+    withExif.append (exif, sizeof (exif));
+    withExif.append (static_cast<const char*> (photo.getData()) + 2, photo.getSize() - 2);
+    seed ("JpegPhotoFuzzer", "exif.jpg", withExif);
     seed ("RawFormatFuzzer", "rgb.jra", encoded (raw, picture (2, 2, false)));
 }
 

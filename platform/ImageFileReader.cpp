@@ -1,6 +1,7 @@
 #include "platform/ImageFileReader.h"
 
 #include "platform/ImageIOBackend.h"
+#include "platform/JpegPhotoInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,12 @@ float toPixelsPerInch (float value, const std::string& unit)
         return value * 2.54f;
     return 0.0f;
 }
+
+juce::String damagedPhotoError (const std::string& decoderMessage)
+{
+    const auto message = juce::String (decoderMessage).trim();
+    return "The photo is damaged or incomplete" + (message.isNotEmpty() ? ": " + message : juce::String ("."));
+}
 } // namespace
 
 PhotoFormat sniffPhotoFormat (const void* leadingBytes, size_t numBytes, const juce::String& fileName)
@@ -69,8 +76,10 @@ PhotoFormat sniffPhotoFormat (const void* leadingBytes, size_t numBytes, const j
     return PhotoFormat::unknown;
 }
 
+/** One of the two: the program's own JPEG decoder, or the module's input for every other file. */
 struct ImageFileReader::Decoder
 {
+    std::unique_ptr<JpegPhotoInput> jpeg;
     std::unique_ptr<ImageIOBackend::Input> input;
 };
 
@@ -105,18 +114,29 @@ bool ImageFileReader::open (const juce::File& file)
         return false;
     }
 
-    std::string message;
-    auto* backend = getImageIOBackend (message);
-    auto input = backend != nullptr ? backend->open (file.getFullPathName().toStdString(), plugin, message) : nullptr;
-    if (input == nullptr)
+    auto opened = std::make_unique<Decoder>();
+    if (format == PhotoFormat::jpeg)
     {
-        error = "The photo could not be opened: " + juce::String (message).trim();
-        if (error.endsWithChar (':') || error.endsWith (": "))
-            error = "The photo could not be opened.";
-        return false;
+        opened->jpeg = std::make_unique<JpegPhotoInput>();
+        if (opened->jpeg->open (file) != JpegPhotoInput::Opened::ready)
+            opened->jpeg.reset();
     }
 
-    const auto& spec = input->getHeader();
+    if (opened->jpeg == nullptr)
+    {
+        std::string message;
+        auto* backend = getImageIOBackend (message);
+        opened->input = backend != nullptr ? backend->open (file.getFullPathName().toStdString(), plugin, message) : nullptr;
+        if (opened->input == nullptr)
+        {
+            error = "The photo could not be opened: " + juce::String (message).trim();
+            if (error.endsWithChar (':') || error.endsWith (": "))
+                error = "The photo could not be opened.";
+            return false;
+        }
+    }
+
+    const auto& spec = opened->jpeg != nullptr ? opened->jpeg->getHeader() : opened->input->getHeader();
     if (spec.width <= 0 || spec.height <= 0 || spec.depth != 1 || spec.channels <= 0 || spec.channels > 64)
     {
         error = "The photo's header gives no usable size.";
@@ -129,8 +149,7 @@ bool ImageFileReader::open (const juce::File& file)
     dpiWidth = toPixelsPerInch (spec.xResolution, spec.resolutionUnit);
     dpiHeight = toPixelsPerInch (spec.yResolution, spec.resolutionUnit);
 
-    decoder = std::make_unique<Decoder>();
-    decoder->input = std::move (input);
+    decoder = std::move (opened);
     return true;
 }
 
@@ -139,6 +158,15 @@ bool ImageFileReader::decodeArgb (uint8_t* destination)
     if (decoder == nullptr || destination == nullptr)
     {
         error = "No photo is open.";
+        return false;
+    }
+
+    if (decoder->jpeg != nullptr)
+    {
+        std::string message;
+        if (decoder->jpeg->decodeArgb (destination, message))
+            return true;
+        error = damagedPhotoError (message);
         return false;
     }
 
@@ -190,7 +218,7 @@ bool ImageFileReader::decodeArgb (uint8_t* destination)
     const auto message = juce::String (input.getErrors()).trim();
     if (! ok || message.isNotEmpty())
     {
-        error = "The photo is damaged or incomplete" + (message.isNotEmpty() ? ": " + message : juce::String ("."));
+        error = damagedPhotoError (message.toStdString());
         return false;
     }
     return true;

@@ -25,7 +25,8 @@ enum class PhotoFormat
 */
 PhotoFormat sniffPhotoFormat (const void* leadingBytes, size_t numBytes, const juce::String& fileName);
 
-/** Decodes photo files into straight-alpha A, R, G, B pixels through OpenImageIO. The file
+/** Decodes photo files into straight-alpha A, R, G, B pixels: the common JPEG photos with
+    libjpeg-turbo itself (JpegPhotoInput), everything else through OpenImageIO. The file
     is opened first (format recognised from its content, size and resolution read from its
     header), so the caller can refuse a picture before any pixel is decoded or allocated.
     Pixels come out as the file stores them: an EXIF orientation is not applied.
