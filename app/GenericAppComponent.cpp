@@ -35,6 +35,7 @@ GenericAppComponent::GenericAppComponent (const ProductCapabilities& productCapa
 
 GenericAppComponent::~GenericAppComponent()
 {
+    SxCallOutBox::deleteWaitingBoxes();
     shutDownRenderControl();
     closeInterface();
 

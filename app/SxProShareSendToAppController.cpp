@@ -7,6 +7,8 @@
 #include "platform/StraightArgbImage.h"
 #include "uikit/KitPopoverArt.h"
 
+#include <atomic>
+
 namespace
 {
 constexpr int saveTimeoutMs = 10000;
@@ -33,15 +35,20 @@ public:
         auto found = std::make_shared<Found> (finder (*this));
         if (threadShouldExit())
             return;
+        posted = true;
         juce::MessageManager::callAsync ([owner = owner, found] {
             if (auto* controller = owner.get())
                 controller->takeFound (std::move (*found));
         });
     }
 
+    /** Whether the results are on their way to the message thread. */
+    bool hasPosted() const noexcept { return posted; }
+
 private:
     juce::WeakReference<SxProShareSendToAppController> owner;
     Finder finder;
+    std::atomic<bool> posted { false };
 };
 
 // Writes the picture on the activity panel's worker.
@@ -89,6 +96,7 @@ SxProShareSendToAppController::SxProShareSendToAppController (GenericAppComponen
                                                               platform::ProgramLauncher launcherToUse)
     : SxComponent ("SxProShareSendToAppController"), mainComponent (main), launcher (std::move (launcherToUse))
 {
+    resultsTaken = false;
     finderThread = std::make_unique<FindTovanelAppsThread> (*this, finder ? std::move (finder) : Finder (findDesktopApplications));
     finderThread->startThread();
 }
@@ -126,6 +134,7 @@ SxProShareSendToAppController::Found SxProShareSendToAppController::findDesktopA
 
 void SxProShareSendToAppController::takeFound (Found found)
 {
+    resultsTaken = true;
     applications = std::move (found.applications);
     icons = std::move (found.icons);
     icons.resize (applications.size());
@@ -137,7 +146,8 @@ void SxProShareSendToAppController::takeFound (Found found)
 
 bool SxProShareSendToAppController::isSearching() const
 {
-    return finderThread != nullptr && finderThread->isThreadRunning();
+    // Searching until the results are taken: the worker ends before its message is handled.
+    return finderThread != nullptr && ! resultsTaken && (finderThread->isThreadRunning() || finderThread->hasPosted());
 }
 
 juce::Image SxProShareSendToAppController::getIconForApplication (const platform::DesktopApplication& application) const

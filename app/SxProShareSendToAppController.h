@@ -74,6 +74,7 @@ private:
     GenericAppComponent* mainComponent;
     platform::ProgramLauncher launcher;
     std::unique_ptr<FindTovanelAppsThread> finderThread;
+    bool resultsTaken = false;
     std::vector<platform::DesktopApplication> applications;
     std::vector<juce::Image> icons;
     juce::File lastWritten;

@@ -2,6 +2,9 @@
 
 #include "uikit/SxAppContext.h"
 
+#include <algorithm>
+#include <vector>
+
 SxCallOutBox::SxCallOutBox (juce::Component& content, juce::Rectangle<int> area, juce::Component* parent,
                             bool verticalOnlyPlacement)
     : juce::CallOutBox (content, area, parent),
@@ -21,6 +24,23 @@ void SxCallOutBox::refreshPosition()
     place (targetArea, availableArea);
 }
 
+namespace
+{
+struct WaitingBox
+{
+    uint64_t number;
+    std::unique_ptr<SxCallOutBox> box;
+};
+
+/** The boxes handed to deleteSoon whose message has not come yet (message thread only). Never
+    destroyed itself: a box still here at exit must not be deleted after the framework. */
+std::vector<WaitingBox>& waitingBoxes()
+{
+    static auto* boxes = new std::vector<WaitingBox>();
+    return *boxes;
+}
+} // namespace
+
 void SxCallOutBox::deleteSoon (std::unique_ptr<SxCallOutBox> box)
 {
     if (box == nullptr)
@@ -38,7 +58,24 @@ void SxCallOutBox::deleteSoon (std::unique_ptr<SxCallOutBox> box)
     }
 
     box->setVisible (false);
-    juce::MessageManager::callAsync ([doomed = std::shared_ptr<SxCallOutBox> (std::move (box))] {});
+    static uint64_t lastNumber = 0;
+    const auto number = ++lastNumber;
+    waitingBoxes().push_back ({ number, std::move (box) });
+    juce::MessageManager::callAsync ([number] {
+        auto& boxes = waitingBoxes();
+        const auto found = std::find_if (boxes.begin(), boxes.end(), [number] (const auto& b) { return b.number == number; });
+        if (found == boxes.end())
+            return; // deleted with the window already
+        const auto doomed = std::move (found->box);
+        boxes.erase (found);
+    });
+}
+
+void SxCallOutBox::deleteWaitingBoxes()
+{
+    auto boxes = std::move (waitingBoxes());
+    waitingBoxes().clear();
+    boxes.clear();
 }
 
 void SxCallOutBox::inputReleasedWhenModal()

@@ -26,6 +26,11 @@ public:
         current message has been handled: a box may be in the middle of its own handler. */
     static void deleteSoon (std::unique_ptr<SxCallOutBox> box);
 
+    /** Deletes at once every box still waiting for deleteSoon's message. Called while the
+        window is still up (the main component's destructor): a box left for the message loop's
+        shut-down would be deleted after its window and the display connection are gone. */
+    static void deleteWaitingBoxes();
+
     void inputReleasedWhenModal() override;
 
     void paint (juce::Graphics& g) override;
