@@ -267,8 +267,13 @@ void GenericAppComponent::writeBackToHost()
     fullSizeRenderEndsRun = actionDataLength != 0;
     auto result = renderFullSizeForOutput();
     fullSizeRenderEndsRun = false;
-    if (result != nullptr)
-        writeResultToHostBuffer (result);
+    // Without a picture the host would be handed back its own pixels as if edited.
+    if (result == nullptr)
+    {
+        reportPhotoError ("Photo Not Saved", "The picture could not be rendered at full size.");
+        return;
+    }
+    writeResultToHostBuffer (result);
 
     {
         hostExchange::HostExchangeFile img (imgPath, "r+b");

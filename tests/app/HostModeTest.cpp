@@ -26,6 +26,7 @@ struct HostApp : TestApp
     void exitProcess (int code) override { exitCodes.add (code); }
     void endHostRun() override { ++runsEnded; }
     void reportPhotoError (const juce::String& title, const juce::String& message) override { errors.add (title + ": " + message); }
+    OwnedImage renderFullSizeForOutput() override { return renderFails ? OwnedImage() : TestApp::renderFullSizeForOutput(); }
 
     juce::File file (const char* name) const { return base.getChildFile (name); }
     void write (const char* name, const juce::MemoryBlock& bytes) { file (name).replaceWithData (bytes.getData(), bytes.getSize()); }
@@ -35,6 +36,7 @@ struct HostApp : TestApp
     juce::Array<int> exitCodes;
     int runsEnded = 0;
     juce::StringArray errors;
+    bool renderFails = false;
 };
 
 /** The written-back Img file: application name, action-data text and the pixel block. */
@@ -109,19 +111,34 @@ TEST (HostMode, AWriteBackThatFailsIsShownAndTheRunGoesOnWithoutTheDoneFlag)
     ASSERT_TRUE (app.readHostImageFile (app.file (hostExchange::imgFileName).getFullPathName(), false));
     app.settle();
 
+    // A full-size render that gives nothing hands back neither the old pixels nor the flag.
+    juce::MemoryBlock handedOver;
+    app.file (hostExchange::imgFileName).loadFileAsData (handedOver);
+    app.renderFails = true;
+    app.savePhoto();
+    app.renderFails = false;
+    EXPECT_EQ (app.runsEnded, 0);
+    ASSERT_EQ (app.errors.size(), 1);
+    EXPECT_EQ (app.errors[0], "Photo Not Saved: The picture could not be rendered at full size.");
+    EXPECT_FALSE (app.file (hostExchange::dataFileName).exists());
+    juce::MemoryBlock afterwards;
+    app.file (hostExchange::imgFileName).loadFileAsData (afterwards);
+    EXPECT_EQ (afterwards, handedOver);
+
     // Something else took the picture file's name after it was read.
+    ASSERT_TRUE (app.file (hostExchange::imgFileName).deleteFile());
     ASSERT_TRUE (app.file (hostExchange::imgFileName).createDirectory());
     app.savePhoto();
     EXPECT_EQ (app.runsEnded, 0);
-    ASSERT_EQ (app.errors.size(), 1);
-    EXPECT_TRUE (app.errors[0].startsWith ("Photo Not Saved: The picture could not be handed back")) << app.errors[0];
+    ASSERT_EQ (app.errors.size(), 2);
+    EXPECT_TRUE (app.errors[1].startsWith ("Photo Not Saved: The picture could not be handed back")) << app.errors[1];
     EXPECT_FALSE (app.file (hostExchange::dataFileName).exists());
 
     // The edit is still there: once the name is free, the same save hands it back.
     ASSERT_TRUE (app.file (hostExchange::imgFileName).deleteRecursively());
     app.savePhoto();
     EXPECT_EQ (app.runsEnded, 1);
-    EXPECT_EQ (app.errors.size(), 1);
+    EXPECT_EQ (app.errors.size(), 2);
     EXPECT_EQ (WrittenBack (app.file (hostExchange::imgFileName)).pixels.getSize(), 6u);
     EXPECT_EQ (app.file (hostExchange::dataFileName).getSize(), 4);
 }
@@ -213,9 +230,11 @@ struct InPlaceHostApp : TestApp
     explicit InPlaceHostApp (HostKind kind) { setHostKind (kind); }
     void endHostRun() override { ++runsEnded; }
     void reportPhotoError (const juce::String& title, const juce::String& message) override { errors.add (title + ": " + message); }
+    OwnedImage renderFullSizeForOutput() override { return renderFails ? OwnedImage() : TestApp::renderFullSizeForOutput(); }
 
     int runsEnded = 0;
     juce::StringArray errors;
+    bool renderFails = false;
 };
 } // namespace
 
