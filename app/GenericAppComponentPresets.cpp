@@ -333,7 +333,7 @@ juce::Component* GenericAppComponent::createPresetStrip()
     {
         strip = new PresetManager();
     }
-    strip->callback = this;
+    strip->setCallback (this);
     addAndMakeVisible (strip);
     strip->setComponentID ("presetControlComponent");
     // A second category row makes the strip taller, except in the plug-in host kinds.

@@ -207,8 +207,8 @@ void PresetImageList::rebuild()
 juce::Image PresetImageList::thumbnailFor (const juce::File& presetFile) const
 {
     for (const auto& cached : renderedCache)
-        if (samePath (cached->file, presetFile))
-            return cached->image;
+        if (samePath (cached->getFile(), presetFile))
+            return cached->getImage();
 
     if (auto image = presetContainer::findThumbnail (presetFile, thumbnailFiles); image.isValid())
         return image;
@@ -228,11 +228,11 @@ void PresetImageList::createPresetButton (int index, int x, int y)
     insideComponent->addAndMakeVisible (shadow);
 
     auto* button = new PresetImageListButton (juce::String (index));
-    button->presetFile = file;
+    button->setPresetFile (file);
     const auto image = thumbnailFor (file);
     const auto clear = juce::Colours::transparentBlack;
     button->setImages (false, true, true, image, 0.9f, clear, image, 1.0f, clear, image, 1.0f, clear);
-    button->ownerList = this;
+    button->setOwnerList (this);
     button->setBounds (x, y, t, t);
     button->addListener (this);
     button->setBufferedToImage (true);
@@ -247,7 +247,7 @@ void PresetImageList::createPresetButton (int index, int x, int y)
         label->setSize (85, labelHeight);
         label->setCentrePosition (x + t / 2, y + t + (int) 19.5f);
         insideComponent->addAndMakeVisible (label);
-        button->nameLabel = label;
+        button->setNameLabel (label);
     }
 
     insideComponent->addAndMakeVisible (button);
@@ -306,14 +306,14 @@ void PresetImageList::setRenderedImage (const juce::File& presetFile, SxImageRgb
 
     bool found = false;
     for (auto* cached : renderedCache)
-        if (samePath (cached->file, presetFile))
-            cached->image = image, found = true;
+        if (samePath (cached->getFile(), presetFile))
+            cached->setImage (image), found = true;
     if (! found)
         renderedCache.add (new PresetRenderedCacheImage (image, presetFile));
 
     const auto clear = juce::Colours::transparentBlack;
     for (auto* button : buttons)
-        if (samePath (button->presetFile, presetFile))
+        if (samePath (button->getPresetFile(), presetFile))
         {
             button->setBufferedToImage (false);
             button->setImages (false, true, false, image, 1.0f, clear, image, 1.0f, clear, image, 1.0f, clear);
@@ -323,7 +323,7 @@ void PresetImageList::setRenderedImage (const juce::File& presetFile, SxImageRgb
 void PresetImageList::forgetRenderedImage (const juce::File& presetFile)
 {
     for (int i = renderedCache.size(); --i >= 0;)
-        if (samePath (renderedCache[i]->file, presetFile))
+        if (samePath (renderedCache[i]->getFile(), presetFile))
             renderedCache.remove (i);
 }
 
@@ -338,7 +338,7 @@ juce::Array<juce::File> PresetImageList::getRenderedFiles() const
 {
     juce::Array<juce::File> files;
     for (auto* cached : renderedCache)
-        files.add (cached->file);
+        files.add (cached->getFile());
     return files;
 }
 

@@ -29,6 +29,11 @@ public:
     PresetRenderedCacheImage (juce::Image i, juce::File f) : image (std::move (i)), file (std::move (f)) {}
     virtual ~PresetRenderedCacheImage() = default;
 
+    const juce::Image& getImage() const noexcept { return image; }
+    void setImage (const juce::Image& newImage) { image = newImage; }
+    const juce::File& getFile() const noexcept { return file; }
+
+private:
     juce::Image image;
     juce::File file;
 };
@@ -44,9 +49,9 @@ public:
     PresetImageButtonHoverOverComponent (const juce::String& name, PresetImageListButton& button);
     ~PresetImageButtonHoverOverComponent() override;
 
+private:
     PresetImageListButton& button;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetImageButtonHoverOverComponent)
 };
 
@@ -70,9 +75,12 @@ public:
     /** The open hover call-out of any thumbnail, or nullptr. */
     static SxCallOutBox* getOpenCallOut();
 
-    PresetImageList* ownerList = nullptr;
-    juce::Label* nameLabel = nullptr;
-    juce::File presetFile;
+    void setOwnerList (PresetImageList* list) noexcept { ownerList = list; }
+    /** The name shown under the thumbnail, or nullptr in a grid. */
+    juce::Label* getNameLabel() const noexcept { return nameLabel; }
+    void setNameLabel (juce::Label* label) noexcept { nameLabel = label; }
+    const juce::File& getPresetFile() const noexcept { return presetFile; }
+    void setPresetFile (const juce::File& file) { presetFile = file; }
     PresetImageButtonHoverOverComponent* getHoverComponent() const noexcept { return hoverComponent.get(); }
 
     static constexpr int closeTimerId = 1;
@@ -81,6 +89,9 @@ public:
 private:
     void closeCallOut();
 
+    PresetImageList* ownerList = nullptr;
+    juce::Label* nameLabel = nullptr;
+    juce::File presetFile;
     std::unique_ptr<PresetImageButtonHoverOverComponent> hoverComponent;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetImageListButton)
@@ -129,26 +140,21 @@ public:
     void resized() override;
     void inputReleasedWhenModal() override { toggleEditMode(); }
 
-    juce::String listName;
-    PresetImageListCallback* callback = nullptr;
-    bool suppressClick = false;
-    bool holdArmed = false;
-    bool keepEditMode = false;
-    bool removeMode = false;
-    bool favouritesChanged = false;
-    bool swallowRelease = false;
-    bool gridMode = false;
-    int columns = 1;
-    bool addSelectionFrame = true;
-    bool hoverCallOutsEnabled = true;
-    float thumbnailSize = 0.0f;
+    const juce::String& getListName() const noexcept { return listName; }
+    void setListName (const juce::String& name) { listName = name; }
+    void setCallback (PresetImageListCallback* newCallback) noexcept { callback = newCallback; }
+    /** True after a hold or a drag, when the thumbnail under the pointer must not apply. */
+    bool isClickSuppressed() const noexcept { return suppressClick; }
+    /** The next edit mode shows the delete badges only, without the favourite toggles. */
+    void setRemoveMode (bool shouldRemoveOnly) noexcept { removeMode = shouldRemoveOnly; }
+    void setColumns (int numColumns) noexcept { columns = numColumns; }
+    bool areHoverCallOutsEnabled() const noexcept { return hoverCallOutsEnabled; }
+    float getThumbnailSize() const noexcept { return thumbnailSize; }
     static constexpr int labelHeight = 39;
 
-    juce::StringArray favourites;
-    juce::Array<juce::File> presetFiles, thumbnailFiles;
-    juce::Array<PresetImageListButton*> buttons;
-    juce::Array<juce::ImageButton*> deleteBadges, favouriteToggles;
-    juce::Component* selectionFrame = nullptr;
+    const juce::Array<juce::File>& getPresetFiles() const noexcept { return presetFiles; }
+    const juce::Array<PresetImageListButton*>& getButtons() const noexcept { return buttons; }
+    const juce::Array<juce::ImageButton*>& getDeleteBadges() const noexcept { return deleteBadges; }
     SxScroller* getScroller() const noexcept { return scroller.get(); }
 
     /** False while thumbnails fade or move or the favourites wait to be rebuilt. */
@@ -162,6 +168,26 @@ private:
     juce::Image thumbnailFor (const juce::File& presetFile) const;
     void fade (juce::Component* component, bool in);
     bool hasWorkingImage() const;
+
+    juce::String listName;
+    PresetImageListCallback* callback = nullptr;
+    bool suppressClick = false;
+    bool holdArmed = false;
+    bool keepEditMode = false;
+    bool removeMode = false;
+    bool favouritesChanged = false;
+    bool swallowRelease = false;
+    bool gridMode = false;
+    int columns = 1;
+    bool addSelectionFrame = true;
+    bool hoverCallOutsEnabled = true;
+    float thumbnailSize = 0.0f;
+
+    juce::StringArray favourites;
+    juce::Array<juce::File> presetFiles, thumbnailFiles;
+    juce::Array<PresetImageListButton*> buttons;
+    juce::Array<juce::ImageButton*> deleteBadges, favouriteToggles;
+    juce::Component* selectionFrame = nullptr;
 
     // The edit mode shows while the badges fade in and counts as left as soon as they start to fade out.
     bool editModeOn = false;

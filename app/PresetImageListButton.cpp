@@ -43,7 +43,7 @@ PresetImageButtonHoverOverComponent::PresetImageButtonHoverOverComponent (const 
     addAndMakeVisible (picture);
     sx::setBounds (*picture, "0, 22, parent.width, parent.height");
 
-    auto* label = new juce::Label ("presetHoverOverLabel", button.nameLabel != nullptr ? button.nameLabel->getText() : juce::String());
+    auto* label = new juce::Label ("presetHoverOverLabel", button.getNameLabel() != nullptr ? button.getNameLabel()->getText() : juce::String());
     label->setFont (juce::Font (17.0f, juce::Font::plain));
     label->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
     label->setMinimumHorizontalScale (1.0f);
@@ -77,7 +77,7 @@ void PresetImageListButton::closeCallOut()
 void PresetImageListButton::mouseEnter (const juce::MouseEvent&)
 {
     auto* app = GenericAppComponent::getInstance();
-    if (ownerList == nullptr || ! ownerList->hoverCallOutsEnabled || app == nullptr)
+    if (ownerList == nullptr || ! ownerList->areHoverCallOutsEnabled() || app == nullptr)
         return;
 
     if (openCallOut != nullptr)
@@ -110,7 +110,7 @@ void PresetImageListButton::timerCallback (int timerId)
 
 void PresetImageListButton::mouseUp (const juce::MouseEvent& e)
 {
-    if (ownerList != nullptr && ownerList->suppressClick)
+    if (ownerList != nullptr && ownerList->isClickSuppressed())
         return;
     if (openCallOut != nullptr)
         closeCallOut();

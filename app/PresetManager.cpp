@@ -195,7 +195,7 @@ void PresetManager::buildInterface()
         const auto effects = app->getCurrentCategory().effects;
         const int index = effectTabs->getSelectedTab()->getName().getIntValue();
         if (juce::isPositiveAndBelow (index, (int) effects.size()))
-            imageList->listName = effects[(size_t) index]->getPresetFolderName();
+            imageList->setListName (effects[(size_t) index]->getPresetFolderName());
         imageList->rebuild();
         return;
     }
@@ -257,7 +257,7 @@ void PresetManager::buildInterface()
     leftArrow->setVisible (false);
 
     imageList = own (createImageList());
-    imageList->callback = this;
+    imageList->setCallback (this);
     imageList->setOpaque (true);
     insideComponent->addAndMakeVisible (imageList);
     sx::setBounds (*imageList, "0, " + juce::String (tabRowHeight) + ", left + parent.width, top + 128");
@@ -482,7 +482,7 @@ void PresetManager::selectEffectTab (int index)
         return;
     const auto effects = app->getCurrentCategory().effects;
     if (juce::isPositiveAndBelow (index, (int) effects.size()))
-        imageList->listName = effects[(size_t) index]->getPresetFolderName();
+        imageList->setListName (effects[(size_t) index]->getPresetFolderName());
     imageList->rebuild();
 }
 
@@ -625,7 +625,7 @@ void PresetManager::buttonClicked (juce::Button* button)
     {
         if (imageList != nullptr)
         {
-            imageList->removeMode = true;
+            imageList->setRemoveMode (true);
             imageList->toggleEditMode();
         }
     }

@@ -84,7 +84,7 @@ public:
     void segmentClicked (int index, PresetSegmentController* controller, juce::Button* tab) override;
     void scrollerMoved (SxScroller* scroller, const juce::Rectangle<int>& visibleArea) override;
 
-    PresetManagerCallback* callback = nullptr;
+    void setCallback (PresetManagerCallback* newCallback) noexcept { callback = newCallback; }
     PresetImageList* getImageList() const noexcept { return imageList; }
 
     /** False while the strip slides, a tab's choice waits on its timer or the thumbnails move. */
@@ -95,10 +95,9 @@ public:
     SxScroller* getCategoryScroller() const noexcept { return categoryScroller; }
     juce::Component* getTabRow() const noexcept { return tabRow; }
     juce::ImageButton* getUpArrowButton() const noexcept { return upArrowButton.getComponent(); }
-    juce::ImageButton* leftArrow = nullptr;
-    juce::ImageButton* rightArrow = nullptr;
-    int pendingEffectIndex = 0;
-    int pendingCategoryIndex = 0;
+    /** The arrows that show when the effect tabs run past either side. */
+    juce::ImageButton* getLeftArrow() const noexcept { return leftArrow; }
+    juce::ImageButton* getRightArrow() const noexcept { return rightArrow; }
 
     static constexpr int closedTimerId = 200;
     static constexpr int openedTimerId = 201;
@@ -126,6 +125,11 @@ private:
                                        const juce::Image& down, const juce::String& bounds, const juce::String& tip,
                                        bool keepProportions);
 
+    PresetManagerCallback* callback = nullptr;
+    juce::ImageButton* leftArrow = nullptr;
+    juce::ImageButton* rightArrow = nullptr;
+    int pendingEffectIndex = 0;
+    int pendingCategoryIndex = 0;
     juce::Component* insideComponent = nullptr;
     juce::Component* scrollerParent = nullptr;
     SxScroller* tabScroller = nullptr;

@@ -29,7 +29,7 @@ juce::String projectExtension()
 
 juce::File PresetImageListCategory::getPresetDirectory (const juce::String& sub) const
 {
-    const auto folder = effectPresetsRoot().getChildFile (listName);
+    const auto folder = effectPresetsRoot().getChildFile (getListName());
     return sub.isNotEmpty() ? folder.getChildFile (sub) : folder;
 }
 
@@ -104,7 +104,7 @@ void PresetManagerCategory::buildInterface()
     PresetManager::buildInterface();
     if ((list = getImageList()) != nullptr)
     {
-        list->listName = names[0];
+        list->setListName (names[0]);
         list->rebuild();
     }
 
@@ -130,13 +130,13 @@ void PresetManagerCategory::selectEffectTab (int index)
     if (getImageList() == nullptr || getEffectTabs() == nullptr)
         return;
     getEffectTabs()->setSelectedIndex (index);
-    getImageList()->listName = names[index];
+    getImageList()->setListName (names[index]);
     getImageList()->rebuild();
 }
 
 juce::File PresetManagerCategory::getCurrentPresetFolder() const
 {
-    return getImageList() != nullptr ? effectPresetsRoot().getChildFile (getImageList()->listName) : effectPresetsRoot();
+    return getImageList() != nullptr ? effectPresetsRoot().getChildFile (getImageList()->getListName()) : effectPresetsRoot();
 }
 
 void PresetManagerCategory::centreTab (juce::Button* tab)

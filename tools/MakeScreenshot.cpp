@@ -68,7 +68,7 @@ int makeScreenshot (const juce::File& photo, const juce::File& output)
     // The strip shows the presets rendered from this photo once the preview worker is through.
     if (auto* strip = component->getPresetManager())
         if (auto* list = strip->getImageList())
-            serveUntil ([list] { return list->getRenderedFiles().size() >= list->buttons.size(); }, 30000);
+            serveUntil ([list] { return list->getRenderedFiles().size() >= list->getButtons().size(); }, 30000);
     serveUntil ([] { return false; }, 1500); // the panel's slide and the last repaints
 
     const auto snapshot = window->createComponentSnapshot (window->getLocalBounds());

@@ -367,8 +367,8 @@ TEST (Application, DamagedThumbnailsAndIconsLeaveTheProgramUpWithThePhotoRendere
     {
         RunningApp first; // installs the built-in presets
         auto* list = first.component->getPresetManager()->getImageList();
-        ASSERT_FALSE (list->buttons.isEmpty());
-        firstPreset = list->buttons[0]->presetFile;
+        ASSERT_FALSE (list->getButtons().isEmpty());
+        firstPreset = list->getButtons()[0]->getPresetFile();
     }
     const auto thumbnail = firstPreset.withFileExtension ("jpg");
     const auto icon = folders.folder.get().getChildFile ("icons/viewer");
@@ -392,9 +392,9 @@ TEST (Application, DamagedThumbnailsAndIconsLeaveTheProgramUpWithThePhotoRendere
         auto& component = *running.component;
         component.startAfterShow(); // as the application does once it has started
         auto* list = component.getPresetManager()->getImageList();
-        ASSERT_FALSE (list->buttons.isEmpty());
-        EXPECT_EQ (list->buttons[0]->presetFile, firstPreset);
-        EXPECT_TRUE (list->buttons[0]->getNormalImage().isValid()); // its own thumbnail or the placeholder
+        ASSERT_FALSE (list->getButtons().isEmpty());
+        EXPECT_EQ (list->getButtons()[0]->getPresetFile(), firstPreset);
+        EXPECT_TRUE (list->getButtons()[0]->getNormalImage().isValid()); // its own thumbnail or the placeholder
 
         auto& layers = dynamic_cast<GenericAppComponentLayers&> (component);
         auto damagedApp = [&layers]() -> const platform::DesktopApplication* {
@@ -422,9 +422,9 @@ TEST (Application, ThumbnailsBesideThePresetsShowInEveryFormTheProgramReads)
     {
         RunningApp first; // installs the built-in presets
         auto* list = first.component->getPresetManager()->getImageList();
-        ASSERT_GE (list->buttons.size(), 2);
-        presets[0] = list->buttons[0]->presetFile;
-        presets[1] = list->buttons[1]->presetFile;
+        ASSERT_GE (list->getButtons().size(), 2);
+        presets[0] = list->getButtons()[0]->getPresetFile();
+        presets[1] = list->getButtons()[1]->getPresetFile();
     }
 
     // Under the ".jpg" name the strip looks for: the program's raw form and a PNG.
@@ -445,11 +445,11 @@ TEST (Application, ThumbnailsBesideThePresetsShowInEveryFormTheProgramReads)
 
     RunningApp again;
     auto* list = again.component->getPresetManager()->getImageList();
-    ASSERT_GE (list->buttons.size(), 2);
+    ASSERT_GE (list->getButtons().size(), 2);
     for (int i = 0; i < 2; ++i)
     {
-        EXPECT_EQ (list->buttons[i]->presetFile, presets[i]);
-        const auto image = list->buttons[i]->getNormalImage();
+        EXPECT_EQ (list->getButtons()[i]->getPresetFile(), presets[i]);
+        const auto image = list->getButtons()[i]->getNormalImage();
         EXPECT_EQ (image.getWidth(), 40) << i;
         EXPECT_EQ (image.getPixelAt (20, 20), stored[i].colour) << i;
     }

@@ -940,8 +940,8 @@ struct LayerPresetsFixture : LayersPanelFixture
     {
         auto* list = app->getPresetManager()->getImageList();
         ASSERT_NE (list, nullptr);
-        for (auto* button : list->buttons)
-            if (button->presetFile.getFileName() == fileName)
+        for (auto* button : list->getButtons())
+            if (button->getPresetFile().getFileName() == fileName)
             {
                 list->getScroller()->setViewPosition (button->getX(), 0);
                 clickCentre (*button);

@@ -66,7 +66,7 @@ struct FolderBrowserFixture : ::testing::Test
     juce::StringArray listed() const
     {
         juce::StringArray names;
-        for (const auto& f : browser->getImageList()->presetFiles)
+        for (const auto& f : browser->getImageList()->getPresetFiles())
             names.add (f.getFileName());
         names.sort (false);
         return names;
@@ -166,7 +166,7 @@ TEST_F (FolderBrowserFixture, SavingAProjectAsksForANameAndAsksBeforeReplacing)
     own.setPendingAction (true);
     component->addChildComponent (own);
     own.buildInterface();
-    ASSERT_EQ (own.getImageList()->listName, "Projects");
+    ASSERT_EQ (own.getImageList()->getListName(), "Projects");
     juce::Button* addButton = nullptr;
     for (auto* child : own.getChildren())
         if (child->getName() == "addPresetButton")

@@ -137,8 +137,8 @@ TEST_F (StripFixture, StripSlidesOpenAndClosedAndRecordsItsState)
     EXPECT_EQ (strip->getHeight(), 155);
     EXPECT_EQ (strip->getY(), component->getHeight()); // parked below
     EXPECT_EQ (strip->getEffectTabs()->getTabNames(), juce::StringArray ({ "Zezor & Vurud", "Murovel B&W", "Infrared" }));
-    EXPECT_FALSE (strip->leftArrow->isVisible());
-    EXPECT_FALSE (strip->rightArrow->isVisible());
+    EXPECT_FALSE (strip->getLeftArrow()->isVisible());
+    EXPECT_FALSE (strip->getRightArrow()->isVisible());
     EXPECT_FALSE (strip->showsCategoryRow()); // one category
     EXPECT_EQ (strip->getCategoryTabs(), nullptr);
     auto* settings = component->getUserSettings();
@@ -171,12 +171,12 @@ TEST_F (StripFixture, EffectTabsFollowTheEffectAndPointTheListAtItsPresets)
     loadPhoto();
     auto* list = strip->getImageList();
     ASSERT_NE (list, nullptr);
-    EXPECT_EQ (list->listName, component->getLayerManager().getFirstEffectLayer()->getPresetFolderName());
-    EXPECT_EQ (list->buttons.size(), 20);
+    EXPECT_EQ (list->getListName(), component->getLayerManager().getFirstEffectLayer()->getPresetFolderName());
+    EXPECT_EQ (list->getButtons().size(), 20);
 
     strip->selectEffectTabByName ("INFRARED");
     EXPECT_EQ (strip->getEffectTabs()->getSelectedIndex(), 2);
-    EXPECT_EQ (list->listName, "Infrared Photo");
+    EXPECT_EQ (list->getListName(), "Infrared Photo");
     strip->selectEffectTabByName ("none such");
     EXPECT_EQ (strip->getEffectTabs()->getSelectedIndex(), 2);
 
@@ -191,11 +191,11 @@ TEST_F (StripFixture, EffectTabsFollowTheEffectAndPointTheListAtItsPresets)
         void randomizeCurrentEffect() override {}
         void effectSelected (int index) override { selected.add (index); }
     } recorder (selected);
-    strip->callback = &recorder;
+    strip->setCallback (&recorder);
     strip->getEffectTabs()->getTab (1)->triggerClick();
     EXPECT_TRUE (pumpUntil ([&] { return ! selected.isEmpty(); }));
     EXPECT_EQ (selected, juce::Array<int> ({ 1 }));
-    strip->callback = component;
+    strip->setCallback (component);
 }
 
 TEST_F (StripFixture, ThumbnailsShowRenderedPreviewsAndARealClickAppliesThePreset)
@@ -203,26 +203,26 @@ TEST_F (StripFixture, ThumbnailsShowRenderedPreviewsAndARealClickAppliesThePrese
     loadPhoto();
     openAndSettle();
     auto* list = strip->getImageList();
-    ASSERT_EQ (list->buttons.size(), 20);
-    EXPECT_EQ (list->buttons[0]->getWidth(), 76);
-    EXPECT_EQ (list->buttons[0]->getPosition(), juce::Point<int> (5, 5));
-    EXPECT_EQ (list->buttons[1]->getX(), 86);
+    ASSERT_EQ (list->getButtons().size(), 20);
+    EXPECT_EQ (list->getButtons()[0]->getWidth(), 76);
+    EXPECT_EQ (list->getButtons()[0]->getPosition(), juce::Point<int> (5, 5));
+    EXPECT_EQ (list->getButtons()[1]->getX(), 86);
 
     // The preview worker renders every preset from the loaded photo.
     component->startTimer (GenericAppComponent::presetPreviewTimerId, 1);
     settle();
     ASSERT_EQ (list->getRenderedFiles().size(), 20);
-    EXPECT_EQ (list->buttons[0]->getNormalImage().getWidth(), 300);
+    EXPECT_EQ (list->getButtons()[0]->getNormalImage().getWidth(), 300);
 
     // A click on the third thumbnail applies its preset: one render, one undo step.
     const auto before = component->getRenderResult() != nullptr ? OwnedImage (component->getRenderResult()->clone()) : OwnedImage();
     const int undoBefore = component->getUndo().getIndex();
     const int rendersBefore = renders.size();
-    auto* third = list->buttons[2];
+    auto* third = list->getButtons()[2];
     list->getScroller()->setViewPosition (0, 0);
     ASSERT_TRUE (clickWhenIdle (*component, *third));
     settle();
-    EXPECT_EQ (component->getPendingPresetFile(), third->presetFile);
+    EXPECT_EQ (component->getPendingPresetFile(), third->getPresetFile());
     EXPECT_EQ (renders.size(), rendersBefore + 1);
     EXPECT_EQ (component->getUndo().getIndex(), std::min (4, undoBefore + 1));
     ASSERT_NE (component->getRenderResult(), nullptr);
@@ -235,22 +235,22 @@ TEST_F (StripFixture, HoldEntersEditModeAndADeleteBadgeRemovesThePreset)
     loadPhoto();
     openAndSettle();
     auto* list = strip->getImageList();
-    ASSERT_EQ (list->buttons.size(), 20);
-    const auto file = list->buttons[0]->presetFile;
+    ASSERT_EQ (list->getButtons().size(), 20);
+    const auto file = list->getButtons()[0]->getPresetFile();
     const int undoBefore = component->getUndo().getIndex();
 
     // A hold enters the edit mode (after a second); its release applies nothing.
     settle();
-    click (*list->buttons[0], { 30, 30 }, [list] { return list->isEditMode(); });
+    click (*list->getButtons()[0], { 30, 30 }, [list] { return list->isEditMode(); });
     EXPECT_TRUE (list->isEditMode());
     // The edit mode holds the window (a click outside leaves it) once its badges have faded in.
     ASSERT_TRUE (pumpUntil ([list] { return list->isSettled() && juce::Component::getCurrentlyModalComponent() == list; }));
     EXPECT_EQ (component->getUndo().getIndex(), undoBefore);
 
-    click (*list->deleteBadges[0], { 14, 14 });
+    click (*list->getDeleteBadges()[0], { 14, 14 });
     EXPECT_FALSE (file.exists());
     EXPECT_FALSE (file.withFileExtension ("jpg").exists());
-    EXPECT_EQ (list->buttons.size(), 19);
+    EXPECT_EQ (list->getButtons().size(), 19);
     EXPECT_TRUE (list->isEditMode()); // kept after a deletion
 
     // A plain click on the list leaves it.
@@ -268,10 +268,10 @@ TEST_F (StripFixture, HoveringAThumbnailShowsOneNameCallOutAtATime)
     component->stopPresetPreviews();
     settle();
     auto* list = strip->getImageList();
-    ASSERT_GE (list->buttons.size(), 2);
+    ASSERT_GE (list->getButtons().size(), 2);
     list->getScroller()->setViewPosition (0, 0);
-    auto* first = list->buttons[0];
-    auto* second = list->buttons[1];
+    auto* first = list->getButtons()[0];
+    auto* second = list->getButtons()[1];
 
     moveTo (*first, { 30, 30 });
     auto* box = PresetImageListButton::getOpenCallOut();
@@ -294,7 +294,7 @@ TEST_F (StripFixture, HoveringAThumbnailShowsOneNameCallOutAtATime)
         if (child->getName() == "presetHoverOverLabel")
             label = dynamic_cast<juce::Label*> (child);
     ASSERT_NE (label, nullptr);
-    EXPECT_EQ (label->getText(), first->nameLabel->getText());
+    EXPECT_EQ (label->getText(), first->getNameLabel()->getText());
     EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (25, 3, 250, 45));
     auto* picture = dynamic_cast<juce::ImageComponent*> (hover->getChildComponent (1));
     ASSERT_NE (picture, nullptr);
@@ -329,21 +329,21 @@ TEST_F (StripFixture, HoveringAThumbnailShowsOneNameCallOutAtATime)
 TEST_F (StripFixture, GridModeWrapsThumbnailsIntoColumnsAndScrollsVertically)
 {
     loadPhoto();
-    PresetImageList grid (strip->getImageList()->listName, true);
-    grid.columns = 3;
+    PresetImageList grid (strip->getImageList()->getListName(), true);
+    grid.setColumns (3);
     grid.setSize (300, 250);
     grid.rebuild();
-    ASSERT_EQ (grid.buttons.size(), 20);
+    ASSERT_EQ (grid.getButtons().size(), 20);
 
     const int t = (300 - 12) / 3 - 5;
-    EXPECT_EQ (grid.thumbnailSize, (float) t);
-    for (int i = 0; i < grid.buttons.size(); ++i)
+    EXPECT_EQ (grid.getThumbnailSize(), (float) t);
+    for (int i = 0; i < grid.getButtons().size(); ++i)
     {
-        EXPECT_EQ (grid.buttons[i]->getBounds(), juce::Rectangle<int> (5 + (i % 3) * (t + 5), 5 + (i / 3) * (t + 5), t, t)) << i;
-        EXPECT_EQ (grid.buttons[i]->nameLabel, nullptr); // no names under grid thumbnails
+        EXPECT_EQ (grid.getButtons()[i]->getBounds(), juce::Rectangle<int> (5 + (i % 3) * (t + 5), 5 + (i / 3) * (t + 5), t, t)) << i;
+        EXPECT_EQ (grid.getButtons()[i]->getNameLabel(), nullptr); // no names under grid thumbnails
     }
 
-    auto* inside = grid.buttons[0]->getParentComponent();
+    auto* inside = grid.getButtons()[0]->getParentComponent();
     EXPECT_EQ (inside->getWidth(), grid.getScroller()->getWidth());
     EXPECT_EQ (inside->getHeight(), 5 + 6 * (t + 5) + t + 5); // the last row's top plus one thumbnail
     EXPECT_FALSE (grid.getScroller()->isHorizontal());
@@ -373,7 +373,7 @@ TEST_F (StripFixture, TwoCategoriesShowARowAndAPopUpThatChooseTheCategory)
     auto* twoRows = owned.get();
     component->addAndMakeVisible (twoRows);
     twoRows->setBounds (0, 0, component->getWidth(), 185);
-    twoRows->callback = &recorder;
+    twoRows->setCallback (&recorder);
     ASSERT_TRUE (twoRows->showsCategoryRow());
     twoRows->buildInterface();
 
@@ -440,8 +440,8 @@ TEST_F (StripFixture, OpeningAProjectOfAnotherEffectShowsItsPresetsPreviewedOnIt
     component->startTimer (GenericAppComponent::presetPreviewTimerId, 1);
     settle();
     // Every thumbnail shown is rendered (the previews of the effect shown before are kept too).
-    ASSERT_EQ (list->presetFiles.size(), 20);
-    for (const auto& file : list->presetFiles)
+    ASSERT_EQ (list->getPresetFiles().size(), 20);
+    for (const auto& file : list->getPresetFiles())
         ASSERT_TRUE (list->getRenderedFiles().contains (file)) << file.getFullPathName();
     ASSERT_EQ (strip->getEffectTabs()->getSelectedIndex(), 0);
 
@@ -455,7 +455,7 @@ TEST_F (StripFixture, OpeningAProjectOfAnotherEffectShowsItsPresetsPreviewedOnIt
     list = strip->getImageList(); // the strip may have built its list anew
     ASSERT_EQ (component->getLayerManager().getFirstEffectLayer(), infrared);
     EXPECT_EQ (strip->getEffectTabs()->getSelectedIndex(), 2);
-    EXPECT_EQ (list->listName, "Infrared Photo");
+    EXPECT_EQ (list->getListName(), "Infrared Photo");
 
     // The thumbnails are rendered again, from the project's photo (settled: every preview in).
     ASSERT_EQ (list->getRenderedFiles().size(), 20);
@@ -471,7 +471,7 @@ TEST_F (StripFixture, OpeningAProjectOfAnotherEffectShowsItsPresetsPreviewedOnIt
 
     // A preset picked now is one of the shown effect's.
     settle();
-    auto* first = list->buttons[0];
+    auto* first = list->getButtons()[0];
     list->getScroller()->setViewPosition (0, 0);
     ASSERT_TRUE (clickWhenIdle (*component, *first));
     settle();
