@@ -234,7 +234,7 @@ public:
     void prefetchFirstEffectGrain();
 
     /** Where "Total: ... Render Complete" goes; the console when unset. */
-    std::function<void (const juce::String&)> renderLogSink;
+    void setRenderLogSink (std::function<void (const juce::String&)> sink) { renderLogSink = std::move (sink); }
     void writeRenderLog (const juce::String& line);
 
     // Full-resolution render ------------------------------------------------------------------
@@ -389,6 +389,7 @@ private:
     bool firstRenderCompleted = false;
     bool firstPictureShown = false;
     std::vector<std::function<void()>> firstPictureCallbacks;
+    std::function<void (const juce::String&)> renderLogSink;
     std::unique_ptr<juce::Thread> grainPrefetch;
     void firstPictureWasPainted();
     SxUndo undoStore;
@@ -586,7 +587,6 @@ public:
 
     /** Loads the pending photo, randomises and saves it unattended (nothing sets the flag). */
     virtual void runAutomaticApply();
-    juce::File automaticApplyFile;
     virtual void installLayerModePresets (bool /*reinstall*/) {}
     virtual void rebuildDefaultPresets();
     virtual void applicationNotified() {}
@@ -677,7 +677,7 @@ public:
     virtual void newProject() {}
 
     /** The desktop's opener for addresses and folders (xdg-open); tests replace it. */
-    std::function<void (const juce::String&)> openWithSystem;
+    void setOpenWithSystem (std::function<void (const juce::String&)> opener) { openWithSystem = std::move (opener); }
     SxTool* getPanTool() override { return panTool; }
     juce::Component& getMainWindow() override;
 
@@ -706,6 +706,12 @@ public:
     static constexpr int documentFocusTimerId = 9000;
     static constexpr int fitAfterLoadTimerId = 8200;
 
+    SxLabel* getEffectNameLabel() const noexcept { return effectNameLabel; }
+    SxMainTabController* getControlPageHolder() const noexcept { return controlPageHolder; }
+    juce::Component* getSubToolBar() const noexcept { return subToolBar; }
+    juce::Component* getSubToolHolder() const noexcept { return subToolHolder; }
+
+private:
     /** The main controls the interface build makes: the top bar's buttons and the panels. */
     juce::Component* topBar = nullptr;
     juce::Component* presetStrip = nullptr;
@@ -716,6 +722,10 @@ public:
     juce::Component* subToolBar = nullptr;
     juce::Component* subToolHolder = nullptr;
     SxTool* panTool = nullptr;
+    std::function<void (const juce::String&)> openWithSystem;
+    juce::File automaticApplyFile;
+
+public:
 
     /** Whether the effect panel is moving in or out now. */
     bool isPanelSliding() const;
@@ -879,7 +889,7 @@ public:
 
     /** The rendered previews delivered so far, by preset file. */
     virtual void setRenderedPreview (const juce::File& presetFile, SxImageRgbaBytes& picture);
-    std::function<void (const juce::File&, SxImageRgbaBytes&)> renderedPreviewSink;
+    void setRenderedPreviewSink (std::function<void (const juce::File&, SxImageRgbaBytes&)> sink) { renderedPreviewSink = std::move (sink); }
 
     /** The preset files the preview worker renders, in display order. */
     virtual juce::Array<juce::File> getSortedPresetFiles() const;
@@ -908,6 +918,8 @@ public:
     virtual void clearRenderedPresetPreviews();
 
 private:
+    std::function<void (const juce::File&, SxImageRgbaBytes&)> renderedPreviewSink;
+
     /** Timer 3005: the previews start once a photo is shown, the controls are enabled and the
         renderer is idle; until then the timer is started again. */
     void startPresetPreviewsWhenReady();
@@ -1054,16 +1066,18 @@ public:
     /** The maker's web service as "https://host[:port]": the setting "webHost", empty by
         default, so nothing is ever requested or sent. */
     virtual juce::String getWebServiceOrigin();
-    /** Every web request goes through this; null means the system's (libcurl). */
-    HttpFetcher* webFetcher = nullptr;
     HttpFetcher& getWebFetcher();
     SxAdvertisementClass* getAdvertisement() const;
     /** The newsletter sheet, slid down from the top edge. */
     virtual SxEmailSignupDialog* showNewsletterSignup();
     /** Why the last sign-up failed; empty while none did. */
-    juce::String lastNewsletterError;
+    const juce::String& getLastNewsletterError() const noexcept { return lastNewsletterError; }
+    void clearLastNewsletterError() { lastNewsletterError = {}; }
 
 private:
+    /** Every web request goes through this; null means the system's (libcurl). */
+    HttpFetcher* webFetcher = nullptr;
+    juce::String lastNewsletterError;
     std::unique_ptr<SubmitEmailThread> newsletterSubmission;
     std::unique_ptr<SxAdvertisementCallback> advertisementOwner;
     // A child like the others, deleted with them (its fetch thread ends first).

@@ -43,7 +43,7 @@ juce::Component* GenericAppComponent::getDocumentView()
 void GenericAppComponent::setDocumentMouseIntercept (GenericAppDocumentMouseInterceptCallback* callback)
 {
     if (documentView != nullptr)
-        documentView->mouseIntercept = callback;
+        documentView->setMouseIntercept (callback);
 }
 
 juce::Point<float> GenericAppComponent::documentViewToImage (juce::Point<float> viewPoint)

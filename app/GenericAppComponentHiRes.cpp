@@ -24,7 +24,7 @@ OwnedImage GenericAppComponent::renderHiRes()
     OwnedImage shownCopy;
     if (documentView != nullptr)
     {
-        documentView->suspendToolPainting = true;
+        documentView->setToolPaintingSuspended (true);
         documentView->repaint();
         if (documentView->getSourceImage() != nullptr)
         {
@@ -60,7 +60,7 @@ OwnedImage GenericAppComponent::renderHiRes()
         full.reset();
 
         if (documentView != nullptr)
-            documentView->suspendToolPainting = false;
+            documentView->setToolPaintingSuspended (false);
 
         if (rerenderPreview && renderResult != nullptr)
         {

@@ -72,8 +72,8 @@ void GenericAppComponentLayers::setupTooltips()
         tip ("savePhotoButton", "Save your image or project");
     tip ("cropButton", "Cut out an area of your image hiding the rest");
     tip ("zoomInButton", "Zoom in to examine small details : keyboard (+)");
-    if (panTool != nullptr)
-        panTool->setTooltip ("Move your image within the app (spacebar)");
+    if (getPanTool() != nullptr)
+        getPanTool()->setTooltip ("Move your image within the app (spacebar)");
     tip ("zoomOutButton", "Zoom Out to view a larger proportion of your image : keyboard (-)");
     tip ("redoButton", "Redo the last edit that was undone");
     tip ("originalButton", "Hold down to view the original image for a quick comparison");

@@ -196,10 +196,10 @@ void GenericAppComponent::renderComplete()
     if (swapFilePending)
         startTimer (swapFileTimerId, 100);
 
-    if (! firstPictureShown && documentView != nullptr && documentView->onNextPicturePaint == nullptr)
+    if (! firstPictureShown && documentView != nullptr && documentView->getOnNextPicturePaint() == nullptr)
     {
         juce::Component::SafePointer<GenericAppComponent> self (this);
-        documentView->onNextPicturePaint = [self]
+        documentView->setOnNextPicturePaint ([self]
         {
             // Painting may run on the OpenGL thread: the callbacks run on the message thread.
             juce::MessageManager::callAsync ([self]
@@ -207,7 +207,7 @@ void GenericAppComponent::renderComplete()
                 if (self != nullptr)
                     self->firstPictureWasPainted();
             });
-        };
+        });
         documentView->repaint();
     }
 

@@ -255,12 +255,12 @@ void GenericAppComponent::selectTool (SxTool* tool)
     {
         tool->setDocument (document);
         if (document != nullptr)
-            document->currentTool = tool;
+            document->setCurrentTool (tool);
         tool->setSelected (true);
     }
     else if (document != nullptr)
     {
-        document->currentTool = nullptr;
+        document->setCurrentTool (nullptr);
         document->setMouseCursor (juce::MouseCursor::NormalCursor);
     }
 

@@ -44,7 +44,7 @@ void GenericAppComponent::initialise()
     createDocumentView();
     loadColorHistory();
     if (auto* document = getDocument())
-        document->currentTool = currentTool;
+        document->setCurrentTool (currentTool);
 
     if (auto* app = GenericApplication::getInstance())
         startHostExchange (app->getKeptCommandLine());

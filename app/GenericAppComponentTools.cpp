@@ -24,7 +24,7 @@ void GenericAppComponent::forgetCurrentTool (SxTool* tool)
 
     currentTool = nullptr;
     if (auto* document = getDocument())
-        document->currentTool = nullptr;
+        document->setCurrentTool (nullptr);
 }
 
 bool GenericAppComponent::keyStateChanged (bool isKeyDown)

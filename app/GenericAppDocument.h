@@ -48,7 +48,8 @@ public:
     void clearToolViewCurrentTool() override { currentTool = nullptr; }
 
     /** Called once at the end of the next paint that shows a picture, then cleared. */
-    std::function<void()> onNextPicturePaint;
+    const std::function<void()>& getOnNextPicturePaint() const noexcept { return onNextPicturePaint; }
+    void setOnNextPicturePaint (std::function<void()> callback) { onNextPicturePaint = std::move (callback); }
 
     // Pictures (callable from any thread: they take the message-manager lock) ---------------
     /** A picture drawn instead of the source while set; null clears it. */
@@ -141,20 +142,23 @@ public:
 
     // State the main component, the full-size render and the tools read and write ---------
     /** The tool that receives mouse events and paints over the picture; watched, not owned. */
-    juce::Component::SafePointer<SxTool> currentTool;
-    float scale = 1.0f;
-    float offsetX = 0.0f;
-    float offsetY = 0.0f;
+    void setCurrentTool (SxTool* tool) noexcept { currentTool = tool; }
+    float getScale() const noexcept { return scale; }
+    void setScale (float newScale) noexcept { scale = newScale; }
+    float getOffsetX() const noexcept { return offsetX; }
+    float getOffsetY() const noexcept { return offsetY; }
+    void setOffsetX (float x) noexcept { offsetX = x; }
+    void setOffsetY (float y) noexcept { offsetY = y; }
 
     /** The picture shown and measured (null without one); the view holds one reference on it. */
     SxImageRgbaBytes* getSourceImage() const noexcept { return sourceImage.get(); }
 
     /** While true the current tool's underlay and overlay are not painted. */
-    bool suspendToolPainting = false;
-    bool repaintPending = false;
+    bool isToolPaintingSuspended() const noexcept { return suspendToolPainting; }
+    void setToolPaintingSuspended (bool suspended) noexcept { suspendToolPainting = suspended; }
 
     /** Takes every mouse event instead of the tool while set; not owned. */
-    GenericAppDocumentMouseInterceptCallback* mouseIntercept = nullptr;
+    void setMouseIntercept (GenericAppDocumentMouseInterceptCallback* intercept) noexcept { mouseIntercept = intercept; }
 
     static constexpr int zoomTimerId = 100;
     static constexpr int flushRepaintsTimerId = 5000;
@@ -188,6 +192,15 @@ private:
     void paintSelectedLayer (juce::Graphics& g, const PixelRegion& picture);
     void trackPressedEvents (const juce::MouseEvent& event, int kind);
     bool routeToTool (const juce::MouseEvent& event, int kind);
+
+    std::function<void()> onNextPicturePaint;
+    juce::Component::SafePointer<SxTool> currentTool;
+    float scale = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    bool suspendToolPainting = false;
+    bool repaintPending = false;
+    GenericAppDocumentMouseInterceptCallback* mouseIntercept = nullptr;
 
     OwnedImage sourceImage;
     juce::Image sourceView;

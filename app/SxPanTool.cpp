@@ -72,7 +72,7 @@ void SxPanTool::mouseDrag (const juce::MouseEvent& event)
     const float distance = ellipseDistance (viewPointOf (pressed[0]), viewPointOf (pressed[1]));
     // Two fingers that started on one spot give no ratio to zoom by; the next move does.
     if (pinchDistance > 0.0f)
-        view->zoomToScale (pinchScale (view->scale, distance / pinchDistance));
+        view->zoomToScale (pinchScale (view->getScale(), distance / pinchDistance));
     pinchDistance = distance;
 
     const int mx = (pressed[0].x + pressed[1].x) / 2, my = (pressed[0].y + pressed[1].y) / 2;
@@ -96,7 +96,7 @@ void SxPanTool::mouseMagnify (const juce::MouseEvent& event, float scaleFactor)
 
     // The pinch sets the scale itself: zoomTo would round it up to the next zoom step, so every
     // move would zoom in and pinching could never zoom out.
-    view->zoomToScale (pinchScale (view->scale, scaleFactor));
+    view->zoomToScale (pinchScale (view->getScale(), scaleFactor));
 }
 
 void SxPanTool::mouseUp (const juce::MouseEvent& event)
@@ -114,12 +114,12 @@ void SxPanTool::mouseUp (const juce::MouseEvent& event)
         const float f = fitFactor ((float) view->getWidth(), (float) view->getHeight(), size.x, size.y);
         if (event.getNumberOfClicks() >= 2)
         {
-            if (view->scale >= f + 0.1f || f - 0.1f >= view->scale)
+            if (view->getScale() >= f + 0.1f || f - 0.1f >= view->getScale())
                 view->fitToView (true);
             else
                 view->zoomAboutPoint (viewPointOf (event), true, 2.0f * f);
         }
-        else if (gestureUnderWay() && view->getPressedMouseEvents().size() == 1 && f >= view->scale)
+        else if (gestureUnderWay() && view->getPressedMouseEvents().size() == 1 && f >= view->getScale())
         {
             view->fitToView (true);
         }

@@ -25,7 +25,7 @@ struct BenchApp : MurovelBWAppComponent
         selectEffect (style, false);
         createDocumentView();
         getDocument()->setBounds (0, 0, 1000, 700);
-        renderLogSink = [] (const juce::String&) {};
+        setRenderLogSink ([] (const juce::String&) {});
 
         OwnedImage working (new SxImageRgbaBytes (photoLikePicture (1301, 867)));
         OwnedImage source (working->clone());

@@ -44,7 +44,7 @@ int makeScreenshot (const juce::File& photo, const juce::File& output)
         return 1;
 
     juce::StringArray renders;
-    component->renderLogSink = [&renders] (const juce::String& line) { renders.add (line); };
+    component->setRenderLogSink ([&renders] (const juce::String& line) { renders.add (line); });
     component->startAfterShow();
 
     if (! component->loadImageFile (photo, true))

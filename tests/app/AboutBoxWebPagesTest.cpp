@@ -14,7 +14,7 @@ struct AboutFixture : apptest::WindowFixture
     void SetUp() override
     {
         WindowFixture::SetUp();
-        component->openWithSystem = [this] (const juce::String& address) { opened.add (address); };
+        component->setOpenWithSystem ([this] (const juce::String& address) { opened.add (address); });
     }
 
     juce::Component* child (juce::Component& parent, const juce::String& name)

@@ -48,7 +48,7 @@ struct TestApp : MurovelBWAppComponent
         options.applicationName = "settings";
         options.filenameSuffix = "plist";
         settings = std::make_unique<juce::PropertiesFile> (folder.get().getChildFile ("settings.plist"), options);
-        renderLogSink = [this] (const juce::String& line) { log.add (line); };
+        setRenderLogSink ([this] (const juce::String& line) { log.add (line); });
         registerEffectLayers();
         getLayerManager().appendLayer (std::make_unique<StaticImageLayer>());
         selectEffect (0, false);
@@ -245,7 +245,7 @@ struct WindowFixture : ::testing::Test
         setenv ("XDG_DATA_HOME", folder.get().getFullPathName().toRawUTF8(), 1);
         window = std::make_unique<TovaMainWindow> ([this] { return makeComponent(); });
         component = window->getAppComponent();
-        component->renderLogSink = [this] (const juce::String& line) { renders.add (line); };
+        component->setRenderLogSink ([this] (const juce::String& line) { renders.add (line); });
     }
 
     /** The main component the window shows; fixtures may give a recording one. */

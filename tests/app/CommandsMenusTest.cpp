@@ -192,12 +192,12 @@ TEST_F (CommandsFixture, EachKeyCommandPressedInTheWindowDoesWhatItsMenuItemDoes
     auto outcome = [&]
     {
         pumpUntil ([&] { return ! document->isZoomAnimating(); });
-        return app().log.joinIntoString (",") + " @" + juce::String (document->scale, 4);
+        return app().log.joinIntoString (",") + " @" + juce::String (document->getScale(), 4);
     };
     auto fromFit = [&]
     {
         document->fitToView (false);
-        document->scale *= 0.75f; // neither the fit nor 100 %, so every zoom command shows
+        document->setScale (document->getScale() * 0.75f); // neither the fit nor 100 %, so every zoom command shows
         app().log.clear();
     };
 

@@ -22,9 +22,9 @@ struct ViewFixture
     {
         view.setSize (viewWidth, viewHeight);
         view.setSourceImage (picture.get());
-        view.scale = s;
-        view.offsetX = x;
-        view.offsetY = y;
+        view.setScale (s);
+        view.setOffsetX (x);
+        view.setOffsetY (y);
     }
 
     OwnedImage picture;
@@ -101,19 +101,19 @@ TEST (GenericAppDocument, ZoomingInAndOutKeepsThePointUnderTheCentre)
     const auto before = f.view.viewToImage (centre);
 
     f.view.zoomIn();
-    EXPECT_EQ (f.view.scale, 2.0f);
-    EXPECT_FLOAT_EQ (f.view.offsetX, 250.0f + (40.0f - 250.0f) * 2.0f);
-    EXPECT_FLOAT_EQ (f.view.offsetY, 200.0f + (60.0f - 200.0f) * 2.0f);
+    EXPECT_EQ (f.view.getScale(), 2.0f);
+    EXPECT_FLOAT_EQ (f.view.getOffsetX(), 250.0f + (40.0f - 250.0f) * 2.0f);
+    EXPECT_FLOAT_EQ (f.view.getOffsetY(), 200.0f + (60.0f - 200.0f) * 2.0f);
     const auto after = f.view.viewToImage (centre);
     EXPECT_FLOAT_EQ (after.x, before.x);
     EXPECT_FLOAT_EQ (after.y, before.y);
 
     const auto anchor = f.view.getZoomAnchor (1.0f);
-    EXPECT_EQ (f.view.scale, 2.0f) << "the anchor changes nothing";
+    EXPECT_EQ (f.view.getScale(), 2.0f) << "the anchor changes nothing";
     f.view.zoomOut();
-    EXPECT_EQ (f.view.scale, 1.0f);
-    EXPECT_FLOAT_EQ (f.view.offsetX, anchor.x);
-    EXPECT_FLOAT_EQ (f.view.offsetY, anchor.y);
+    EXPECT_EQ (f.view.getScale(), 1.0f);
+    EXPECT_FLOAT_EQ (f.view.getOffsetX(), anchor.x);
+    EXPECT_FLOAT_EQ (f.view.getOffsetY(), anchor.y);
 }
 
 TEST (GenericAppDocument, UnanimatedZoomToStepsUpThenClamps)
@@ -123,15 +123,15 @@ TEST (GenericAppDocument, UnanimatedZoomToStepsUpThenClamps)
     // bottom at -800 + 200 * 2 = -400 <= 45: the top becomes 45 - 400.
     ViewFixture f (500, 400, 300, 200, 1.0f, 400.0f, -300.0f);
     f.view.zoomTo (false, 1.0f);
-    EXPECT_EQ (f.view.scale, 2.0f);
-    EXPECT_FLOAT_EQ (f.view.offsetX, 455.0f);
-    EXPECT_FLOAT_EQ (f.view.offsetY, 45.0f - 400.0f);
+    EXPECT_EQ (f.view.getScale(), 2.0f);
+    EXPECT_FLOAT_EQ (f.view.getOffsetX(), 455.0f);
+    EXPECT_FLOAT_EQ (f.view.getOffsetY(), 45.0f - 400.0f);
 
     // Not animated, zooming about a point is the same unanimated zoom.
     ViewFixture g (500, 400, 300, 200, 1.0f, 400.0f, -300.0f);
     g.view.zoomAboutPoint (DocumentPoint::of (10.0f, 10.0f), false, 1.0f);
-    EXPECT_EQ (g.view.scale, 2.0f);
-    EXPECT_FLOAT_EQ (g.view.offsetX, 455.0f);
+    EXPECT_EQ (g.view.getScale(), 2.0f);
+    EXPECT_FLOAT_EQ (g.view.getOffsetX(), 455.0f);
 }
 
 TEST (GenericAppDocument, FitAndActualSize)
@@ -145,30 +145,30 @@ TEST (GenericAppDocument, FitAndActualSize)
     {
         ViewFixture f (t.vw, t.vh, t.iw, t.ih, 3.0f, 77.0f, 88.0f);
         f.view.fitToView (false);
-        EXPECT_FLOAT_EQ (f.view.scale, t.scale);
-        EXPECT_FLOAT_EQ (f.view.offsetX, ((float) t.vw - (float) t.iw * f.view.scale) / 2.0f);
-        EXPECT_FLOAT_EQ (f.view.offsetY, ((float) t.vh - (float) t.ih * f.view.scale) / 2.0f);
+        EXPECT_FLOAT_EQ (f.view.getScale(), t.scale);
+        EXPECT_FLOAT_EQ (f.view.getOffsetX(), ((float) t.vw - (float) t.iw * f.view.getScale()) / 2.0f);
+        EXPECT_FLOAT_EQ (f.view.getOffsetY(), ((float) t.vh - (float) t.ih * f.view.getScale()) / 2.0f);
         if (t.x != 0.0f)
         {
-            EXPECT_FLOAT_EQ (f.view.offsetX, t.x);
-            EXPECT_FLOAT_EQ (f.view.offsetY, t.y);
+            EXPECT_FLOAT_EQ (f.view.getOffsetX(), t.x);
+            EXPECT_FLOAT_EQ (f.view.getOffsetY(), t.y);
         }
 
         f.view.showActualSize();
-        EXPECT_EQ (f.view.scale, 1.0f);
-        EXPECT_FLOAT_EQ (f.view.offsetX, (float) (t.vw - t.iw) / 2.0f);
-        EXPECT_FLOAT_EQ (f.view.offsetY, (float) (t.vh - t.ih) / 2.0f);
+        EXPECT_EQ (f.view.getScale(), 1.0f);
+        EXPECT_FLOAT_EQ (f.view.getOffsetX(), (float) (t.vw - t.iw) / 2.0f);
+        EXPECT_FLOAT_EQ (f.view.getOffsetY(), (float) (t.vh - t.ih) / 2.0f);
     }
 
     GenericAppDocument empty;
     empty.setSize (500, 400);
-    empty.scale = 3.0f;
+    empty.setScale (3.0f);
     empty.fitToView (false);
     empty.showActualSize();
     auto d = DocumentPoint::of (10.0f, 10.0f);
     empty.panBy (d);
-    EXPECT_EQ (empty.scale, 3.0f);
-    EXPECT_EQ (empty.offsetX, 0.0f);
+    EXPECT_EQ (empty.getScale(), 3.0f);
+    EXPECT_EQ (empty.getOffsetX(), 0.0f);
 }
 
 TEST (GenericAppDocument, PanningKeepsFortyFivePixelsOfThePictureInside)
@@ -187,15 +187,15 @@ TEST (GenericAppDocument, PanningKeepsFortyFivePixelsOfThePictureInside)
         ViewFixture f (500, 400, 100, 100, 1.0f, t.startX, 10.0f);
         auto d = DocumentPoint::of (t.dx, 0.0f);
         f.view.panBy (d);
-        EXPECT_FLOAT_EQ (f.view.offsetX, t.endX) << t.startX << " by " << t.dx;
+        EXPECT_FLOAT_EQ (f.view.getOffsetX(), t.endX) << t.startX << " by " << t.dx;
         EXPECT_FLOAT_EQ (d.x, t.keptDx) << t.startX << " by " << t.dx;
-        EXPECT_FLOAT_EQ (f.view.offsetY, 10.0f);
+        EXPECT_FLOAT_EQ (f.view.getOffsetY(), 10.0f);
     }
 
     ViewFixture f (500, 400, 100, 100, 1.0f, 10.0f, 300.0f);
     auto down = DocumentPoint::of (0.0f, 200.0f);
     f.view.panBy (down);
-    EXPECT_FLOAT_EQ (f.view.offsetY, 355.0f);
+    EXPECT_FLOAT_EQ (f.view.getOffsetY(), 355.0f);
     EXPECT_EQ (down.y, 0.0f);
     EXPECT_EQ (down.extra[0], 1.0f) << "the other values pass unchanged";
 }
@@ -255,13 +255,13 @@ TEST (GenericAppDocument, ResizingKeepsThePictureWhereItWasAgainstTheCentre)
 {
     ViewFixture f (500, 400, 100, 100, 1.0f, 20.0f, 30.0f);
     f.view.setSize (700, 500);
-    EXPECT_FLOAT_EQ (f.view.offsetX, 120.0f);
-    EXPECT_FLOAT_EQ (f.view.offsetY, 80.0f);
+    EXPECT_FLOAT_EQ (f.view.getOffsetX(), 120.0f);
+    EXPECT_FLOAT_EQ (f.view.getOffsetY(), 80.0f);
 
     GenericAppDocument fresh;
-    fresh.offsetX = 7.0f;
+    fresh.setOffsetX (7.0f);
     fresh.setSize (300, 200);
-    EXPECT_EQ (fresh.offsetX, 7.0f) << "the first size moves nothing";
+    EXPECT_EQ (fresh.getOffsetX(), 7.0f) << "the first size moves nothing";
 }
 
 TEST (GenericAppDocument, PicturesAreHeldDrawnAndRefreshedByRegion)
@@ -357,7 +357,7 @@ TEST (GenericAppDocument, MouseGoesToTheInterceptOrTheSelectedToolAndTracksPress
 {
     ViewWindow w;
     CountingTool tool;
-    w.view.currentTool = &tool;
+    w.view.setCurrentTool (&tool);
 
     // Without a picture the tool sees nothing, and a press and release leave no pressed event.
     tool.setSelected (true);
@@ -382,14 +382,14 @@ TEST (GenericAppDocument, MouseGoesToTheInterceptOrTheSelectedToolAndTracksPress
 
     // While the eyedropper holds the view, the tool and the pressed list are left alone.
     CountingIntercept intercept;
-    w.view.mouseIntercept = &intercept;
+    w.view.setMouseIntercept (&intercept);
     w.event ({ 20, 20 }, true);
     w.event ({ 20, 20 }, false);
     EXPECT_EQ (intercept.downs, 1);
     EXPECT_EQ (intercept.ups, 1);
     EXPECT_EQ (tool.downs, 1);
     EXPECT_TRUE (w.view.getPressedMouseEvents().empty());
-    w.view.mouseIntercept = nullptr;
+    w.view.setMouseIntercept (nullptr);
 
     // A tool that is not selected gets nothing.
     tool.setSelected (false);
@@ -430,7 +430,7 @@ TEST (GenericAppDocument, AnimatedZoomLastsFourHundredMillisecondsInWholePixels)
     auto picture = makePhoto (200, 100);
     w.view.setSourceImage (picture.get());
     CountingTool tool;
-    w.view.currentTool = &tool;
+    w.view.setCurrentTool (&tool);
 
     const auto started = juce::Time::getMillisecondCounter();
     w.view.zoomTo (true, 1.0f);
@@ -438,14 +438,14 @@ TEST (GenericAppDocument, AnimatedZoomLastsFourHundredMillisecondsInWholePixels)
     // machine only delays the ticks, so no upper bound holds).
     ASSERT_TRUE (pumpUntil ([&]
     {
-        EXPECT_EQ (w.view.offsetX, std::trunc (w.view.offsetX));
-        EXPECT_EQ (w.view.offsetY, std::trunc (w.view.offsetY));
+        EXPECT_EQ (w.view.getOffsetX(), std::trunc (w.view.getOffsetX()));
+        EXPECT_EQ (w.view.getOffsetY(), std::trunc (w.view.getOffsetY()));
         return ! w.view.isZoomAnimating();
     }));
     EXPECT_GE (juce::Time::getMillisecondCounter() - started, 400u);
-    EXPECT_EQ (w.view.scale, 2.0f);
-    EXPECT_EQ (w.view.offsetX, (500.0f - 400.0f) / 2.0f);
-    EXPECT_EQ (w.view.offsetY, (400.0f - 200.0f) / 2.0f);
+    EXPECT_EQ (w.view.getScale(), 2.0f);
+    EXPECT_EQ (w.view.getOffsetX(), (500.0f - 400.0f) / 2.0f);
+    EXPECT_EQ (w.view.getOffsetY(), (400.0f - 200.0f) / 2.0f);
     EXPECT_GT (tool.viewChanges, 3);
 
     // About a point at twice the scale, the picture point under it stays there.
@@ -454,7 +454,7 @@ TEST (GenericAppDocument, AnimatedZoomLastsFourHundredMillisecondsInWholePixels)
     w.view.zoomAboutPoint (p, true, 4.0f);
     ASSERT_TRUE (pumpUntil ([&] { return ! w.view.isZoomAnimating(); }));
     const auto after = w.view.viewToImage (p);
-    EXPECT_EQ (w.view.scale, 4.0f);
+    EXPECT_EQ (w.view.getScale(), 4.0f);
     EXPECT_NEAR (after.x, before.x, 0.5f);
     EXPECT_NEAR (after.y, before.y, 0.5f);
 }
@@ -466,10 +466,10 @@ TEST (GenericAppDocument, ZoomButtonsByTheirIds)
     in.setComponentID ("zoomInButton");
     out.setComponentID ("zoomOutButton");
     f.view.buttonClicked (&in);
-    EXPECT_EQ (f.view.scale, 2.0f);
+    EXPECT_EQ (f.view.getScale(), 2.0f);
     f.view.buttonClicked (&other);
-    EXPECT_EQ (f.view.scale, 2.0f);
+    EXPECT_EQ (f.view.getScale(), 2.0f);
     f.view.buttonClicked (&out);
     f.view.buttonClicked (&out);
-    EXPECT_EQ (f.view.scale, 0.75f);
+    EXPECT_EQ (f.view.getScale(), 0.75f);
 }

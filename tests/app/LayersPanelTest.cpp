@@ -52,7 +52,7 @@ struct LayersPanelFixture : ::testing::Test
         setenv ("XDG_DATA_HOME", folder.get().getFullPathName().toRawUTF8(), 1);
         window = std::make_unique<TovaMainWindow> ([] { return new LayersApp(); });
         app = window->getAppComponent();
-        app->renderLogSink = [this] (const juce::String& line) { renders.add (line); };
+        app->setRenderLogSink ([this] (const juce::String& line) { renders.add (line); });
         panel = app->getLayersPanel();
         ASSERT_NE (panel, nullptr);
 

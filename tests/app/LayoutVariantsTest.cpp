@@ -133,7 +133,7 @@ struct VariantWindows : ::testing::Test
         window.reset();
         window = std::make_unique<TovaMainWindow> ([&answers] { return new AnsweringApp (answers); });
         app = dynamic_cast<AnsweringApp*> (window->getAppComponent());
-        app->renderLogSink = [] (const juce::String&) {};
+        app->setRenderLogSink ([] (const juce::String&) {});
 
         // The pointer enters the window once before the first click, as a user's would.
         EXPECT_TRUE (pumpUntil ([this] { return window->isShowing() && window->getPeer() != nullptr; }));
@@ -355,8 +355,8 @@ TEST_F (VariantWindows, LayersModeSplitsThePanelAndTheSplitterKeepsItsShares)
     auto* titleBar = lower->findChildWithID ("effectTabSegmentTitleBar");
     ASSERT_NE (titleBar, nullptr);
     EXPECT_EQ (titleBar->getBounds(), juce::Rectangle<int> (0, 0, lower->getWidth(), 30));
-    ASSERT_NE (app->effectNameLabel, nullptr);
-    EXPECT_EQ (app->effectNameLabel->getParentComponent(), lower);
+    ASSERT_NE (app->getEffectNameLabel(), nullptr);
+    EXPECT_EQ (app->getEffectNameLabel()->getParentComponent(), lower);
     juce::Component* die = nullptr;
     for (auto* child : lower->getChildren())
         if (child->getName() == "randomizeEffectButton")
@@ -370,7 +370,7 @@ TEST_F (VariantWindows, LayersModeSplitsThePanelAndTheSplitterKeepsItsShares)
     app->startAfterShow();
     ASSERT_TRUE (pumpUntil ([&] { return panel->getRight() == app->getWidth() && ! app->isPanelSliding(); }));
     loadPhoto();
-    EXPECT_TRUE (app->effectNameLabel->getText().startsWith ("ADJUST : ")) << app->effectNameLabel->getText();
+    EXPECT_TRUE (app->getEffectNameLabel()->getText().startsWith ("ADJUST : ")) << app->getEffectNameLabel()->getText();
 
     // Dragging the bar down moves the split and keeps the new shares.
     ASSERT_TRUE (waitUntilIdle (*app));

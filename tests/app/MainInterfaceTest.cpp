@@ -121,16 +121,16 @@ TEST_F (MainWindowFixture, SwitchingEffectsSwapsLayerControlsAndToolRowAndRender
     const auto effects = component->getCurrentCategory().effects;
     ASSERT_EQ (effects.size(), 3u);
     auto workingLayer = [this, &effects] (size_t i) { return component->getEffectLayers().getLayerFor (*effects[i]); };
-    auto* label = component->effectNameLabel;
-    auto* holder = component->controlPageHolder;
+    auto* label = component->getEffectNameLabel();
+    auto* holder = component->getControlPageHolder();
 
     // The loaded photo shows the first effect with its pages and its tool row under the top bar.
     EXPECT_EQ (stack.getFirstEffectLayer(), workingLayer (0));
     EXPECT_NE (stack.getFirstEffectLayer(), effects[0]) << "the stack shows a clone, never the prototype";
     EXPECT_EQ (label->getText(), "Zezor & Vurud");
     EXPECT_EQ (holder->getPages(), workingLayer (0)->getControlPages());
-    EXPECT_EQ (component->subToolHolder->getNumChildComponents(), 1);
-    EXPECT_TRUE (component->subToolBar->isVisible());
+    EXPECT_EQ (component->getSubToolHolder()->getNumChildComponents(), 1);
+    EXPECT_TRUE (component->getSubToolBar()->isVisible());
     EXPECT_EQ (component->getDocumentView()->getY(), 63);
 
     const juce::String names[] = { "Murovel B&W", "Infrared", "Zezor & Vurud" };
@@ -146,7 +146,7 @@ TEST_F (MainWindowFixture, SwitchingEffectsSwapsLayerControlsAndToolRowAndRender
         EXPECT_EQ (label->getText(), names[step]);
         EXPECT_EQ (holder->getPages(), workingLayer ((size_t) order[step])->getControlPages());
         EXPECT_FALSE (holder->getPages().empty());
-        EXPECT_EQ (component->subToolHolder->getNumChildComponents(), 1);
+        EXPECT_EQ (component->getSubToolHolder()->getNumChildComponents(), 1);
     }
 
     // Re-choosing the effect that is shown changes nothing: same pages, no render.
@@ -230,16 +230,16 @@ TEST_F (MainWindowFixture, PhotoOpenedAtLaunchIsFittedToTheViewOnItsTimer)
     auto* document = component->getDocument();
     ASSERT_NE (document, nullptr);
     document->fitToView (false);
-    const auto fittedScale = document->scale;
-    const auto fittedX = document->offsetX, fittedY = document->offsetY;
+    const auto fittedScale = document->getScale();
+    const auto fittedX = document->getOffsetX(), fittedY = document->getOffsetY();
     document->zoomTo (false, fittedScale * 3.0f);
-    ASSERT_NE (document->scale, fittedScale);
+    ASSERT_NE (document->getScale(), fittedScale);
 
     component->timerCallback (GenericAppComponent::fitAfterLoadTimerId);
     EXPECT_FALSE (component->isTimerRunning (GenericAppComponent::fitAfterLoadTimerId));
-    EXPECT_EQ (document->scale, fittedScale);
-    EXPECT_EQ (document->offsetX, fittedX);
-    EXPECT_EQ (document->offsetY, fittedY);
+    EXPECT_EQ (document->getScale(), fittedScale);
+    EXPECT_EQ (document->getOffsetX(), fittedX);
+    EXPECT_EQ (document->getOffsetY(), fittedY);
 }
 
 TEST_F (MainWindowFixture, TheTopBarZoomButtonsZoomTheViewWhenClicked)
@@ -252,15 +252,15 @@ TEST_F (MainWindowFixture, TheTopBarZoomButtonsZoomTheViewWhenClicked)
     ASSERT_TRUE (zoomIn->isEnabled() && zoomOut->isEnabled());
     component->stopTimer (GenericAppComponent::fitAfterLoadTimerId);
     document->fitToView (false);
-    const auto fitted = document->scale;
+    const auto fitted = document->getScale();
 
     // Clicked with the pointer, the buttons step the view's zoom as the keyboard does.
     ASSERT_TRUE (apptest::clickWhenIdle (*component, *zoomIn));
-    ASSERT_TRUE (apptest::pumpUntil ([&] { return document->scale == GenericAppDocument::nextZoomInStep (fitted); }))
-        << "scale " << document->scale << " after zooming in from " << fitted;
+    ASSERT_TRUE (apptest::pumpUntil ([&] { return document->getScale() == GenericAppDocument::nextZoomInStep (fitted); }))
+        << "scale " << document->getScale() << " after zooming in from " << fitted;
     ASSERT_TRUE (apptest::clickWhenIdle (*component, *zoomOut));
-    EXPECT_TRUE (apptest::pumpUntil ([&] { return document->scale < GenericAppDocument::nextZoomInStep (fitted); }))
-        << "scale " << document->scale;
+    EXPECT_TRUE (apptest::pumpUntil ([&] { return document->getScale() < GenericAppDocument::nextZoomInStep (fitted); }))
+        << "scale " << document->getScale();
 }
 
 TEST_F (MainWindowFixture, ThePanButtonSelectsThePanToolAndADragThenMovesThePicture)
@@ -273,9 +273,9 @@ TEST_F (MainWindowFixture, ThePanButtonSelectsThePanToolAndADragThenMovesThePict
     ASSERT_TRUE (document != nullptr && zoomIn != nullptr && pan != nullptr && spotlight != nullptr);
     component->stopTimer (GenericAppComponent::fitAfterLoadTimerId);
     document->fitToView (false);
-    const auto fitted = document->scale;
+    const auto fitted = document->getScale();
     ASSERT_TRUE (apptest::clickWhenIdle (*component, *zoomIn));
-    ASSERT_TRUE (apptest::pumpUntil ([&] { return document->scale > fitted; }));
+    ASSERT_TRUE (apptest::pumpUntil ([&] { return document->getScale() > fitted; }));
 
     // Another tool is current when the four arrows are clicked, as after using a spotlight (a
     // photo may open with the spotlight tool chosen already: a click would then put it away).
@@ -291,12 +291,12 @@ TEST_F (MainWindowFixture, ThePanButtonSelectsThePanToolAndADragThenMovesThePict
     EXPECT_TRUE (pan->isSelected());
     EXPECT_FALSE (spotlight->isSelected());
 
-    const auto x = document->offsetX, y = document->offsetY;
+    const auto x = document->getOffsetX(), y = document->getOffsetY();
     const auto start = document->getLocalBounds().getCentre();
     apptest::sendMouse (*document, start, false);
     for (auto step : { 0, 20, 40 })
         apptest::sendMouse (*document, start + juce::Point<int> (step, step / 2), true);
     apptest::sendMouse (*document, start + juce::Point<int> (40, 20), false);
-    EXPECT_NEAR (document->offsetX - x, 40.0f, 0.5f);
-    EXPECT_NEAR (document->offsetY - y, 20.0f, 0.5f);
+    EXPECT_NEAR (document->getOffsetX() - x, 40.0f, 0.5f);
+    EXPECT_NEAR (document->getOffsetY() - y, 20.0f, 0.5f);
 }

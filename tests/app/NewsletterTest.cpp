@@ -82,7 +82,7 @@ TEST_F (NewsletterFixture, ReturnPostsTheAddressOnceAndTheSheetGoes)
     EXPECT_EQ (requests[0].method, "POST");
     EXPECT_EQ (requests[0].path, newsletter::endpointPath);
     EXPECT_EQ (requests[0].body, "email=ann%40example.com&message=InApp%20Email%20Signup%3AMurovel%20Zezor%20%26%20Vurud");
-    EXPECT_TRUE (component->lastNewsletterError.isEmpty());
+    EXPECT_TRUE (component->getLastNewsletterError().isEmpty());
 }
 
 TEST_F (NewsletterFixture, EscapeSendsNothingAndAnInvalidAddressKeepsTheSheet)
@@ -105,16 +105,16 @@ TEST_F (NewsletterFixture, AFailedOrUnconfiguredSignUpIsReported)
     server.serve (newsletter::endpointPath, "down", 503);
     auto dialog = open ("ann@example.com");
     dialog->buttonClicked (dialog->okButton);
-    ASSERT_TRUE (pumpUntil ([&] { return component->lastNewsletterError.isNotEmpty(); }));
-    EXPECT_TRUE (component->lastNewsletterError.contains ("503"));
+    ASSERT_TRUE (pumpUntil ([&] { return component->getLastNewsletterError().isNotEmpty(); }));
+    EXPECT_TRUE (component->getLastNewsletterError().contains ("503"));
 
     // Nothing configured (the product's own answer): no request, and a failure, not a silence.
-    component->lastNewsletterError = {};
+    component->clearLastNewsletterError();
     component->origin = {};
     const auto before = server.requests().size();
     dialog = open ("ann@example.com");
     dialog->buttonClicked (dialog->okButton);
-    ASSERT_TRUE (pumpUntil ([&] { return component->lastNewsletterError.isNotEmpty(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return component->getLastNewsletterError().isNotEmpty(); }));
     EXPECT_EQ (server.requests().size(), before);
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
     EXPECT_TRUE (waitUntilIdle (*component));

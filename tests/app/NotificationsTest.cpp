@@ -46,7 +46,7 @@ struct NotificationFixture : WebServiceFixture
     void SetUp() override
     {
         WebServiceFixture::SetUp();
-        component->openWithSystem = [this] (const juce::String& url) { opened.add (url); };
+        component->setOpenWithSystem ([this] (const juce::String& url) { opened.add (url); });
         support = platform::applicationSupportFolder (component->getProductName());
     }
 

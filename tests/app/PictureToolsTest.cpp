@@ -25,9 +25,9 @@ struct ToolWindow
         view.addToDesktop (0);
         view.setVisible (true);
         view.setSourceImage (picture.get());
-        view.scale = 1.0f;
-        view.offsetX = 0.0f;
-        view.offsetY = 0.0f;
+        view.setScale (1.0f);
+        view.setOffsetX (0.0f);
+        view.setOffsetY (0.0f);
     }
     ~ToolWindow()
     {
@@ -37,7 +37,7 @@ struct ToolWindow
 
     void use (SxTool& tool)
     {
-        view.currentTool = &tool;
+        view.setCurrentTool (&tool);
         tool.setDocument (&view);
         tool.setSelected (true);
     }
@@ -145,34 +145,34 @@ TEST (SxTool, SelectionTellsBothCallbacksSwapsImagesAndLeavesTheView)
     // Deselecting a tool that is not the view's current one keeps the view's tool, sets the arrow.
     GenericAppDocument view;
     SxTool other ("otherTool");
-    view.currentTool = &other;
+    view.setCurrentTool (&other);
     tool.setDocument (&view);
     view.setMouseCursor (juce::MouseCursor::CrosshairCursor);
     tool.setSelected (false);
-    EXPECT_EQ (view.currentTool.getComponent(), &other);
+    EXPECT_EQ (view.getToolViewCurrentTool(), &other);
     EXPECT_EQ (view.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
     EXPECT_EQ (tool.getNormalImage(), normal);
     EXPECT_EQ (tool.getOverImage(), over);
 
     // Deselecting the view's current tool clears it.
-    view.currentTool = &tool;
+    view.setCurrentTool (&tool);
     tool.setSelected (true);
     tool.setSelected (false);
-    EXPECT_EQ (view.currentTool.getComponent(), nullptr);
+    EXPECT_EQ (view.getToolViewCurrentTool(), nullptr);
 
     // A tool that goes leaves no dangling current tool behind.
     auto gone = std::make_unique<SxTool> ("goneTool");
     gone->setDocument (&view);
-    view.currentTool = gone.get();
+    view.setCurrentTool (gone.get());
     gone.reset();
-    EXPECT_EQ (view.currentTool.getComponent(), nullptr);
+    EXPECT_EQ (view.getToolViewCurrentTool(), nullptr);
 }
 
 TEST (SxTool, AViewThatGoesIsForgottenByItsTools)
 {
     SxTool tool ("someTool");
     auto view = std::make_unique<GenericAppDocument>();
-    view->currentTool = &tool;
+    view->setCurrentTool (&tool);
     tool.setDocument (view.get());
     tool.setSelected (true);
     EXPECT_EQ (tool.getDocument(), view.get());
@@ -212,15 +212,15 @@ TEST (SxTool, ALayerDeletingItsToolsClearsTheCurrentToolOnlyWhenItWasOne)
     layer.deleteTools();
     EXPECT_EQ (watchedOther.getComponent(), nullptr);
     EXPECT_EQ (app.getCurrentTool(), &outside) << "a tool of someone else stays current";
-    EXPECT_EQ (document->currentTool.getComponent(), &outside);
+    EXPECT_EQ (document->getToolViewCurrentTool(), &outside);
 
     layer.addTool (current);
     app.selectTool (current);
-    ASSERT_EQ (document->currentTool.getComponent(), current);
+    ASSERT_EQ (document->getToolViewCurrentTool(), current);
     layer.deleteTools();
     EXPECT_EQ (watchedCurrent.getComponent(), nullptr);
     EXPECT_EQ (app.getCurrentTool(), nullptr);
-    EXPECT_EQ (document->currentTool.getComponent(), nullptr);
+    EXPECT_EQ (document->getToolViewCurrentTool(), nullptr);
     EXPECT_FALSE (layer.hasTools());
 }
 
@@ -408,18 +408,18 @@ TEST (SxPanTool, DragMovesThePictureOnlyPastEightPixelsAndNeverFromTheEdge)
 
     w.event ({ 100, 100 }, true);
     w.event ({ 108, 100 }, true);
-    EXPECT_EQ (w.view.offsetX, 0.0f) << "8 px do not pan";
+    EXPECT_EQ (w.view.getOffsetX(), 0.0f) << "8 px do not pan";
     w.event ({ 109, 100 }, true);
-    EXPECT_EQ (w.view.offsetX, 9.0f) << "then the full distance from the press";
+    EXPECT_EQ (w.view.getOffsetX(), 9.0f) << "then the full distance from the press";
     w.event ({ 119, 105 }, true);
-    EXPECT_EQ (w.view.offsetX, 19.0f);
-    EXPECT_EQ (w.view.offsetY, 5.0f);
+    EXPECT_EQ (w.view.getOffsetX(), 19.0f);
+    EXPECT_EQ (w.view.getOffsetY(), 5.0f);
     w.event ({ 119, 105 }, false);
 
     // A press on the view's left edge counts as no gesture.
     w.drag ({ { 0, 100 }, { 50, 120 } });
-    EXPECT_EQ (w.view.offsetX, 19.0f);
-    EXPECT_EQ (w.view.offsetY, 5.0f);
+    EXPECT_EQ (w.view.getOffsetX(), 19.0f);
+    EXPECT_EQ (w.view.getOffsetY(), 5.0f);
 }
 
 TEST (SxPanTool, DoubleClickZoomsToTwiceTheFitAndBackToTheFit)
@@ -428,7 +428,7 @@ TEST (SxPanTool, DoubleClickZoomsToTwiceTheFitAndBackToTheFit)
     SxPanTool tool ("panTool", {}, {}, {});
     w.use (tool);
     w.view.fitToView (false);
-    const float fitted = w.view.scale;
+    const float fitted = w.view.getScale();
     const float f = SxPanTool::fitFactor (600.0f, 450.0f, 400.0f, 300.0f);
     ASSERT_NEAR (fitted, 0.95f * 1.5f, 1e-5f);
     EXPECT_NEAR (f, 0.85f * 1.5f, 1e-5f);
@@ -445,11 +445,11 @@ TEST (SxPanTool, DoubleClickZoomsToTwiceTheFitAndBackToTheFit)
         ASSERT_TRUE (pumpUntil ([&w] { return ! w.view.isZoomAnimating(); }));
     };
 
-    w.view.scale = f;
+    w.view.setScale (f);
     doubleClick ({ 300, 225 });
-    EXPECT_NEAR (w.view.scale, 2.0f * f, 1e-4f) << "near the fit: twice the fit";
+    EXPECT_NEAR (w.view.getScale(), 2.0f * f, 1e-4f) << "near the fit: twice the fit";
     doubleClick ({ 300, 225 });
-    EXPECT_NEAR (w.view.scale, fitted, 1e-4f) << "zoomed in: fitted again";
+    EXPECT_NEAR (w.view.getScale(), fitted, 1e-4f) << "zoomed in: fitted again";
 }
 
 TEST (SxPanTool, PinchZoomsToTheScaleItAsksForWithinItsRangeAndCanZoomOut)
@@ -468,7 +468,7 @@ TEST (SxPanTool, PinchZoomsToTheScaleItAsksForWithinItsRangeAndCanZoomOut)
     const auto centre = DocumentPoint::of (300.0f, 225.0f);
     const auto underCentre = w.view.viewToImage (centre);
     pinch (1.5f);
-    EXPECT_FLOAT_EQ (w.view.scale, 1.5f) << "the scale asked for, not the next zoom step";
+    EXPECT_FLOAT_EQ (w.view.getScale(), 1.5f) << "the scale asked for, not the next zoom step";
     EXPECT_NEAR (w.view.imageToView (underCentre).x, centre.x, 0.01f) << "zoomed about the view centre";
     EXPECT_NEAR (w.view.imageToView (underCentre).y, centre.y, 0.01f);
 
@@ -479,13 +479,13 @@ TEST (SxPanTool, PinchZoomsToTheScaleItAsksForWithinItsRangeAndCanZoomOut)
     for (const auto& step : steps)
     {
         pinch (step.factor);
-        EXPECT_FLOAT_EQ (w.view.scale, step.scale) << "factor " << step.factor;
+        EXPECT_FLOAT_EQ (w.view.getScale(), step.scale) << "factor " << step.factor;
     }
 
     // A deselected tool receives nothing.
     tool.setSelected (false);
     pinch (2.0f);
-    EXPECT_FLOAT_EQ (w.view.scale, 0.5f);
+    EXPECT_FLOAT_EQ (w.view.getScale(), 0.5f);
 }
 
 // In the program's window -------------------------------------------------------------------
@@ -515,7 +515,7 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
         auto window = std::make_unique<TovaMainWindow> ([] { return new MurovelBWAppComponent(); });
         auto* app = window->getAppComponent();
         juce::StringArray renders;
-        app->renderLogSink = [&renders] (const juce::String& line) { renders.add (line); };
+        app->setRenderLogSink ([&renders] (const juce::String& line) { renders.add (line); });
 
         const auto file = folder.get().getChildFile ("photo.png");
         {
@@ -613,8 +613,8 @@ TEST (PictureToolsWindow, SpotlightDragInTheWindowRendersOnceAndSpaceBarSwitches
         send (*view, press + juce::Point<float> (40.0f, 20.0f), false);
         ASSERT_TRUE (pumpUntil ([&] { return renders.size() > rendersBefore && app->isIdle(); }));
         EXPECT_EQ (renders.size(), rendersBefore + 1);
-        EXPECT_NEAR (spot.centre.x - before.x, 40.0f / view->scale, 1.0f / view->scale);
-        EXPECT_NEAR (spot.centre.y - before.y, 20.0f / view->scale, 1.0f / view->scale);
+        EXPECT_NEAR (spot.centre.x - before.x, 40.0f / view->getScale(), 1.0f / view->getScale());
+        EXPECT_NEAR (spot.centre.y - before.y, 20.0f / view->getScale(), 1.0f / view->getScale());
         EXPECT_FALSE (sameBytes (*pictureBefore, *app->getRenderResult())) << "the picture follows the spotlight";
 
         // The space bar holds the pan tool; the spotlight tool comes back unless it has gone.

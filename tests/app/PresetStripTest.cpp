@@ -446,9 +446,9 @@ TEST_F (StripFixture, OpeningAProjectOfAnotherEffectShowsItsPresetsPreviewedOnIt
     ASSERT_EQ (strip->getEffectTabs()->getSelectedIndex(), 0);
 
     std::map<juce::String, OwnedImage> previews;
-    component->renderedPreviewSink = [&] (const juce::File& file, SxImageRgbaBytes& picture) {
+    component->setRenderedPreviewSink ([&] (const juce::File& file, SxImageRgbaBytes& picture) {
         previews[file.getFullPathName()] = OwnedImage (picture.clone());
-    };
+    });
     component->getUserSettings()->setValue ("freshProject", true); // nothing unsaved to ask about
     window->openFile (project.getFullPathName());
     settle();

@@ -396,10 +396,10 @@ TEST (PresetPreviews, EveryPresetOfAStyleIsRenderedFromTheCurrentPhoto)
     ASSERT_EQ (files.size(), 20);
 
     std::map<juce::String, OwnedImage> delivered;
-    app.renderedPreviewSink = [&] (const juce::File& file, SxImageRgbaBytes& picture) {
+    app.setRenderedPreviewSink ([&] (const juce::File& file, SxImageRgbaBytes& picture) {
         EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
         delivered[file.getFullPathName()] = OwnedImage (picture.clone());
-    };
+    });
 
     // The previews wait for enabled controls.
     app.enableControls();

@@ -228,7 +228,7 @@ TEST (RenderControl, FullSizeRenderMatchesTheCommandLineRendererForEachStyle)
         EXPECT_EQ (app.baseLayer()->getSourceImage(), app.getWorkingImage());
         EXPECT_FALSE (app.getLayerManager().isFinalRender());
         EXPECT_FALSE (app.isRenderBusy());
-        EXPECT_FALSE (app.getDocument()->suspendToolPainting);
+        EXPECT_FALSE (app.getDocument()->isToolPaintingSuspended());
         EXPECT_EQ (app.getDocument()->getSourceImage(), app.getRenderResult());
         EXPECT_TRUE (sameBytes (*app.getRenderResult(), *previewBefore));
         EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);

@@ -188,12 +188,12 @@ TEST_F (DispatchFixture, EachTimerFiresOnceAndIsStoppedBeforeItActs)
     ASSERT_TRUE (waitUntilIdle (*component));
     EXPECT_TRUE (component->getDocument()->hasKeyboardFocus (false));
     auto* document = component->getDocument();
-    document->scale *= 0.5f;
+    document->setScale (document->getScale() * 0.5f);
     component->startTimer (GenericAppComponent::fitAfterLoadTimerId, 1);
     ASSERT_TRUE (waitUntilIdle (*component));
-    const float fitted = document->scale;
+    const float fitted = document->getScale();
     document->fitToView (false);
-    EXPECT_FLOAT_EQ (fitted, document->scale);
+    EXPECT_FLOAT_EQ (fitted, document->getScale());
 }
 
 TEST_F (DispatchFixture, PresetPreviewTimerWaitsForAPhotoAndEnabledControls)

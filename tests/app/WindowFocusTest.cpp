@@ -37,9 +37,9 @@ struct WindowFocus : apptest::WindowFixture
     {
         auto* document = component->getDocument();
         document->fitToView (false);
-        document->scale *= 0.75f;
+        document->setScale (document->getScale() * 0.75f);
         keyboard.press ('1', { keyboard.control });
-        return pumpUntil ([document] { return ! document->isZoomAnimating() && std::abs (document->scale - 1.0f) < 1e-4f; });
+        return pumpUntil ([document] { return ! document->isZoomAnimating() && std::abs (document->getScale() - 1.0f) < 1e-4f; });
     }
 
     /** The window has the X input focus back and nothing in hand. */

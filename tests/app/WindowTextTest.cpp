@@ -224,7 +224,7 @@ struct WindowText : apptest::WindowFixture
     void SetUp() override
     {
         WindowFixture::SetUp();
-        component->openWithSystem = [] (const juce::String&) {};
+        component->setOpenWithSystem ([] (const juce::String&) {});
         // The control panel and the preset strip open as a user's first start opens them.
         component->startAfterShow();
     }
