@@ -41,6 +41,10 @@ public:
     /** "Color History.plist" in the support folder. */
     static juce::File getColorHistoryFile();
 
+    const std::vector<PackedArgb>& getColorHistory() const noexcept { return colorHistory; }
+    void setColorHistory (std::vector<PackedArgb> colours) { colorHistory = std::move (colours); }
+
+private:
     const int capacity = 27;
     ColorHistoryListener* colorHistoryListener = nullptr;
     std::vector<PackedArgb> colorHistory;

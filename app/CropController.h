@@ -69,6 +69,16 @@ public:
         the whole rectangle. */
     enum DragMode { dragNone = 0, dragTopLeft, dragTopRight, dragBottomLeft, dragBottomRight, dragMove };
 
+    const juce::Image& getPicture() const noexcept { return picture; }
+    const PixelRegion& getPictureBox() const noexcept { return pictureBox; }
+    /** The rectangle in this component's pixels; setting it does not repaint. */
+    const PixelRegion& getCropPixels() const noexcept { return cropRect; }
+    void setCropPixels (const PixelRegion& r) noexcept { cropRect = r; }
+    /** Changes the mode alone, leaving the rectangle where it is. */
+    void setAspectModeKeepingRectangle (int mode) noexcept { aspectMode = mode; }
+    int getDragMode() const noexcept { return dragMode; }
+
+private:
     CropController* const owner;
     SxImageRgbaBytes* const cropSource;
 
@@ -79,7 +89,6 @@ public:
     int aspectMode = 0;
     int dragMode = dragNone;
 
-private:
     /** Whole pixels across and down the picture box (right - left + 1, truncated). */
     int boxWidth() const noexcept;
     int boxHeight() const noexcept;
@@ -122,10 +131,10 @@ public:
     CropInsideComponent* getInside() const noexcept { return inside; }
     SxScrollingSegmentController* getAspectControl() const noexcept { return aspectControl; }
 
+private:
     SxControlChangedCallback* const controlCallback;
     SxImageRgbaBytes* const cropSource;
 
-private:
     // Children: the panel owns them as kit children.
     juce::Button* applyButton = nullptr;
     CropInsideComponent* inside = nullptr;
@@ -142,6 +151,7 @@ public:
     CancelCropDialogMessage (SxControlChangedCallback* controlCallback, CropController* controller);
     void messageCallback() override;
 
+private:
     SxControlChangedCallback* const controlCallback;
     juce::Component::SafePointer<CropController> controller;
 };

@@ -12,8 +12,8 @@ std::unique_ptr<SxTool> GenericAppComponent::createEllipseTool (SxEllipseToolCal
 {
     auto tool = std::make_unique<SxEllipseTool> ("ellipseTool", SX_KIT_ART (spotlightTool), SX_KIT_ART (spotlightToolOver),
                                                  SX_KIT_ART (spotlightToolDown));
-    tool->callback = &effect;
-    tool->maximumCount = 4;
+    tool->setCallback (&effect);
+    tool->setMaximumCount (4);
     return tool;
 }
 

@@ -38,7 +38,7 @@ void SxSetupTovaNotifications::run()
     if (fetchRecord)
         notification.fetch (environment);
     if (! notification.loadImage (environment, [this] (const juce::String& id) { return advertisement.wasSeen (id); }))
-        notification.image = {};
+        notification.setImage ({});
     advertisement.triggerAsyncUpdate();
 }
 
@@ -99,7 +99,7 @@ void SxAdvertisementClass::loadReminders()
         set.restoreFromXml (*xml);
         auto reminder = std::make_unique<SxTovaNotification> (&owner, this, juce::String());
         reminder->readFromPropertySet (set);
-        if (reminder->notificationID.isEmpty())
+        if (reminder->getNotificationID().isEmpty())
             continue; // without a usable id it could never be recorded as seen
         reminders.push_back (std::move (reminder));
     }
@@ -121,13 +121,13 @@ void SxAdvertisementClass::startNotification()
     {
         current = std::move (reminders.back());
         reminders.pop_back();
-        const auto& id = current->notificationID;
+        const auto& id = current->getNotificationID();
         if (SxTovaNotification::isPlainId (id))
         {
             const auto folder = environment.reminderFolder();
             const auto picture = folder.getChildFile (id + ".tovaPicture");
             if (picture.existsAsFile() && picture.getSize() <= (juce::int64) SxTovaNotification::maxPictureBytes)
-                current->image = imageFormats::loadFrom (picture);
+                current->setImage (imageFormats::loadFrom (picture));
             picture.deleteFile();
             folder.getChildFile (id + ".tovaNotification").deleteFile();
         }
@@ -137,26 +137,26 @@ void SxAdvertisementClass::startNotification()
     }
 
     current = std::make_unique<SxTovaNotification> (&owner, this, getNotificationURL());
-    if (! wasSeen (current->notificationID))
+    if (! wasSeen (current->getNotificationID()))
         startThread (true);
 }
 
 void SxAdvertisementClass::handleAsyncUpdate()
 {
     endThread();
-    if (current == nullptr || current->image.isNull() || wasSeen (current->notificationID))
+    if (current == nullptr || current->getImage().isNull() || wasSeen (current->getNotificationID()))
         return;
-    if (current->notificationID.isNotEmpty())
+    if (current->getNotificationID().isNotEmpty())
         showNotification();
 }
 
 void SxAdvertisementClass::showNotification()
 {
     auto* main = getParentComponent();
-    if (main == nullptr || current == nullptr || current->image.isNull())
+    if (main == nullptr || current == nullptr || current->getImage().isNull())
         return;
 
-    const int iw = current->image.getWidth(), ih = current->image.getHeight();
+    const int iw = current->getImage().getWidth(), ih = current->getImage().getHeight();
     int w = 512, h = (int) ((juce::int64) ih * 512 / iw);
     if (h >= 513)
     {
@@ -167,8 +167,8 @@ void SxAdvertisementClass::showNotification()
     current->createButton();
     content = std::make_unique<juce::Component> ("notificationContent");
     content->setSize (w + 1, h + 1);
-    content->addAndMakeVisible (*current->button);
-    current->button->setBounds (content->getLocalBounds());
+    content->addAndMakeVisible (*current->getButton());
+    current->getButton()->setBounds (content->getLocalBounds());
 
     juce::Rectangle<int> target (main->getWidth() / 2, 0, 1, 1);
     if (auto* products = findByName (*main, "productsButton"))
@@ -182,8 +182,8 @@ void SxAdvertisementClass::showNotification()
 
 void SxAdvertisementClass::removeContent()
 {
-    if (current != nullptr && current->button != nullptr && content != nullptr)
-        content->removeChildComponent (current->button.get());
+    if (current != nullptr && current->getButton() != nullptr && content != nullptr)
+        content->removeChildComponent (current->getButton());
     content.reset();
 }
 
@@ -225,9 +225,9 @@ bool SxAdvertisementClass::wasSeen (const juce::String& notificationID) const
 
 void SxAdvertisementClass::markSeen()
 {
-    if (current == nullptr || ! SxTovaNotification::isPlainId (current->notificationID))
+    if (current == nullptr || ! SxTovaNotification::isPlainId (current->getNotificationID()))
         return;
-    const auto& id = current->notificationID;
+    const auto& id = current->getNotificationID();
     const auto folder = environment.reminderFolder();
     folder.getChildFile (id + ".tovaPicture").deleteFile();
     folder.getChildFile (id + ".tovaNotification").deleteFile();

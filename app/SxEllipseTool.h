@@ -44,8 +44,8 @@ public:
     int getDragMode() const noexcept { return dragMode; }
 
     /** The effect whose spotlights the tool edits; not owned. */
-    SxEllipseToolCallback* callback = nullptr;
-    int maximumCount = 4;
+    void setCallback (SxEllipseToolCallback* newCallback) noexcept { callback = newCallback; }
+    void setMaximumCount (int newMaximum) noexcept { maximumCount = newMaximum; }
 
     /** View pixels within which a press grabs a handle or the centre. */
     static constexpr float grabDistance = 30.0f;
@@ -57,6 +57,8 @@ private:
     SpotlightEllipse* editedSpotlight();
     void resizeAndTurn (SpotlightEllipse& e, const juce::MouseEvent& event);
 
+    SxEllipseToolCallback* callback = nullptr;
+    int maximumCount = 4;
     bool outlinesHidden = false;
     SpotlightEllipse dragCopy;
     int dragMode = nothing;

@@ -205,8 +205,8 @@ void SxEmailDialogPassMessage::messageCallback()
         if (auto* view = context->getDocumentView())
             view->grabKeyboardFocus();
 
-    if (target->onSubmit)
-        target->onSubmit (text);
+    if (target->getOnSubmit())
+        target->getOnSubmit() (text);
 
     delete dialog.getComponent();
 }

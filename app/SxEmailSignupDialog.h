@@ -21,9 +21,8 @@ public:
 
     void run() override;
 
-    const juce::String url, address, message;
-
 private:
+    const juce::String url, address, message;
     HttpFetcher& fetcher;
     Completion onFinished;
     // Cleared when the thread goes, so a result that arrives late is dropped.
@@ -69,6 +68,13 @@ public:
                                               "product announcements. (You can opt-out at any time)";
     static constexpr const char* invalidAddressText = "Please enter a valid email address.";
 
+    const std::function<void (const juce::String&)>& getOnSubmit() const noexcept { return onSubmit; }
+    const EaseComponentAnimator& getAnimator() const noexcept { return animator; }
+    juce::TextEditor* getPromptLabel() const noexcept { return promptLabel; }
+    juce::TextEditor* getAddressBox() const noexcept { return addressBox; }
+    juce::Button* getOkButton() const noexcept { return okButton; }
+
+private:
     std::function<void (const juce::String&)> onSubmit;
     EaseComponentAnimator animator;
     juce::TextEditor* promptLabel = nullptr;
@@ -77,7 +83,6 @@ public:
     juce::Button* cancelButton = nullptr;
     juce::Button* clickedButton = nullptr;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxEmailSignupDialog)
 };
 
@@ -88,6 +93,7 @@ public:
     SxEmailDialogPassMessage (SxEmailSignupDialog* dialog, const juce::String& text);
     void messageCallback() override;
 
+private:
     juce::Component::SafePointer<SxEmailSignupDialog> dialog;
     juce::String text;
 };

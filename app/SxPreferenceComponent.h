@@ -30,6 +30,14 @@ public:
     void buttonClicked (juce::Button* button) override;
     void colorPickerChanged (SxColorPicker*, PackedArgb) override {}
 
+    SxCheckbox* getUseImageLocationBox() const noexcept { return useImageLocationBox; }
+    SxCheckbox* getUseSaveLocationBox() const noexcept { return useSaveLocationBox; }
+    SxCheckbox* getTooltipsBox() const noexcept { return tooltipsBox; }
+    SxLabelColorPicker* getBackgroundChip() const noexcept { return backgroundChip; }
+    juce::ImageButton* getRebuildButton() const noexcept { return rebuildButton; }
+    PackedArgb getBackgroundColour() const noexcept { return backgroundColour; }
+
+private:
     SxCheckbox* useImageLocationBox = nullptr;
     SxCheckbox* useSaveLocationBox = nullptr;
     SxCheckbox* tooltipsBox = nullptr;
@@ -39,7 +47,6 @@ public:
     /** The colour behind the picture, bound to the colour chip. */
     PackedArgb backgroundColour = 0;
 
-private:
     GenericAppComponent& owner;
 
     /** The rebuild button's caption. It sits inside the button, which does not delete its

@@ -62,10 +62,9 @@ public:
     const std::vector<ProShareObject>& getRows() const noexcept { return rows; }
     const std::vector<ProShareObject>& getShownRecommended() const noexcept { return shownRecommended; }
     SxScroller* getScroller() const noexcept { return scroller; }
-    juce::Component* getInnerComponent() const noexcept { return inner; }
-
     /** Applications to recommend; nothing in this program fills it. */
-    std::vector<ProShareObject> recommended;
+    std::vector<ProShareObject>& getRecommended() noexcept { return recommended; }
+    juce::Component* getInnerComponent() const noexcept { return inner; }
 
     static constexpr int firstRecommendedCommandId = 15050;
 
@@ -75,6 +74,8 @@ private:
     void addSeparator (int x, int y, int width);
 
     SxProShareDialogCallback* owner;
+    /** Applications to recommend; nothing in this program fills it. */
+    std::vector<ProShareObject> recommended;
     std::vector<ProShareObject> rows, shownRecommended;
     SxScroller* scroller = nullptr;
     SxColorComponent* inner = nullptr;

@@ -74,6 +74,13 @@ public:
 
     void buttonClicked (juce::Button* button) override;
 
+    const juce::String& getNotificationID() const noexcept { return notificationID; }
+    const juce::Image& getImage() const noexcept { return image; }
+    void setImage (const juce::Image& newImage) { image = newImage; }
+    /** Null until createButton. */
+    juce::ImageButton* getButton() const noexcept { return button.get(); }
+
+private:
     SxAdvertisementCallback* owner = nullptr;
     SxAdvertisementClass* advertisement = nullptr;
     juce::String url, notificationID, imageURL, navigateToURL, productID, blacklistText;
@@ -82,7 +89,6 @@ public:
     /** Owned here until the call-out's content takes it. */
     std::unique_ptr<juce::ImageButton> button;
 
-private:
     void clear();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxTovaNotification)

@@ -20,13 +20,13 @@ TEST (ColorHistory, WithoutAFileTheHistoryIsTwentySevenTransparentBlacks)
 {
     History history;
     history.loadColorHistory();
-    EXPECT_EQ (history.colorHistory, std::vector<PackedArgb> (27, clear));
+    EXPECT_EQ (history.getColorHistory(), std::vector<PackedArgb> (27, clear));
 }
 
 TEST (ColorHistory, ProjectsCarryEveryByteAndReplaceTheFilesEntries)
 {
     History history;
-    history.colorHistory = { argb::pack (255, 1, 2, 3), argb::pack (0, 255, 128, 7), argb::pack (17, 0, 0, 254) };
+    history.setColorHistory ({ argb::pack (255, 1, 2, 3), argb::pack (0, 255, 128, 7), argb::pack (17, 0, 0, 254) });
     SxPropertySet project;
     history.writeToPropertySet (project);
     EXPECT_EQ (project.getIntValue ("totalColors", -1), 3);
@@ -35,19 +35,19 @@ TEST (ColorHistory, ProjectsCarryEveryByteAndReplaceTheFilesEntries)
     // The file first holds 27 saved colours; a project of 3 rewrites entries 0 to 2 only, and
     // the other 24 come back at the next start.
     ColorHistoryAddon earlier;
-    earlier.colorHistory.assign (27, argb::pack (9, 9, 9, 9));
+    earlier.setColorHistory (std::vector<PackedArgb> (27, argb::pack (9, 9, 9, 9)));
     earlier.saveColorHistory();
 
     ColorHistoryAddon loaded;
     loaded.readFromPropertySet (project);
-    EXPECT_EQ (loaded.colorHistory, history.colorHistory);
+    EXPECT_EQ (loaded.getColorHistory(), history.getColorHistory());
 
     ColorHistoryAddon restarted;
     restarted.loadColorHistory();
-    ASSERT_EQ (restarted.colorHistory.size(), 27u);
-    EXPECT_EQ (std::vector<PackedArgb> (restarted.colorHistory.begin(), restarted.colorHistory.begin() + 3), history.colorHistory);
-    EXPECT_EQ (restarted.colorHistory[3], argb::pack (9, 9, 9, 9));
-    EXPECT_EQ (restarted.colorHistory[26], argb::pack (9, 9, 9, 9));
+    ASSERT_EQ (restarted.getColorHistory().size(), 27u);
+    EXPECT_EQ (std::vector<PackedArgb> (restarted.getColorHistory().begin(), restarted.getColorHistory().begin() + 3), history.getColorHistory());
+    EXPECT_EQ (restarted.getColorHistory()[3], argb::pack (9, 9, 9, 9));
+    EXPECT_EQ (restarted.getColorHistory()[26], argb::pack (9, 9, 9, 9));
 }
 
 TEST (ColorHistory, ProjectCountsAreClampedToTheHistorysSize)
@@ -63,10 +63,10 @@ TEST (ColorHistory, ProjectCountsAreClampedToTheHistorysSize)
             project.setStringValue ("totalColors", c.count);
         project.setIntValue ("ColorRed0", 300); // bytes are taken modulo 256
         history.readFromPropertySet (project);
-        EXPECT_EQ (history.colorHistory.size(), c.colours) << (c.count ? c.count : "missing");
-        if (! history.colorHistory.empty())
+        EXPECT_EQ (history.getColorHistory().size(), c.colours) << (c.count ? c.count : "missing");
+        if (! history.getColorHistory().empty())
         {
-            EXPECT_EQ (history.colorHistory[0], argb::pack (0, 44, 0, 0));
+            EXPECT_EQ (history.getColorHistory()[0], argb::pack (0, 44, 0, 0));
         }
     }
 }
@@ -86,9 +86,9 @@ TEST (ColorHistory, ADamagedFileReadsAsAnEmptyHistory)
     {
         History history;
         ASSERT_TRUE (ColorHistoryAddon::getColorHistoryFile().replaceWithText (text));
-        history.colorHistory.assign (3, argb::pack (1, 2, 3, 4));
+        history.setColorHistory (std::vector<PackedArgb> (3, argb::pack (1, 2, 3, 4)));
         history.loadColorHistory();
-        EXPECT_TRUE (history.colorHistory.empty()) << text;
+        EXPECT_TRUE (history.getColorHistory().empty()) << text;
     }
 
     // A sound file with a few entries gives transparent black for the rest, bytes modulo 256.

@@ -55,15 +55,15 @@ TEST (CropInside, PictureBoxStartsInsetAndCentredOrSmallerWhenThePanelIsTooSmall
     for (const auto& c : cases)
     {
         InsideFixture f (c.w, c.h, c.vw, c.vh);
-        expectRegion (f.inside.pictureBox, c.box, "picture box");
-        expectRegion (f.inside.cropRect, c.box, "crop rectangle");
-        EXPECT_EQ (f.inside.picture.getWidth(), c.pictureWidth);
-        EXPECT_EQ (f.inside.picture.getHeight(), c.pictureHeight);
+        expectRegion (f.inside.getPictureBox(), c.box, "picture box");
+        expectRegion (f.inside.getCropPixels(), c.box, "crop rectangle");
+        EXPECT_EQ (f.inside.getPicture().getWidth(), c.pictureWidth);
+        EXPECT_EQ (f.inside.getPicture().getHeight(), c.pictureHeight);
 
         // Laid out once: a later reset keeps the box.
         f.inside.setSize (c.vw + 100, c.vh + 100);
         f.inside.resetCropRect();
-        expectRegion (f.inside.pictureBox, c.box, "after a second reset");
+        expectRegion (f.inside.getPictureBox(), c.box, "after a second reset");
     }
 }
 
@@ -71,13 +71,13 @@ TEST (CropInside, FractionsOfTheBoxReadBackAndSquareIsCentredOverEightyPercent)
 {
     InsideFixture f (3000, 2000, 392, 294);
     auto& inside = f.inside;
-    const PixelRegion box = inside.pictureBox;
+    const PixelRegion box = inside.getPictureBox();
 
     // The box is 351 x 232.67 between its edges: the whole box reads just over 1 downwards.
     expectRegion (inside.getCropRect(), { 0.0f, 0.0f, 1.0f, (262.33334f - 29.666666f) / 232.0f }, "the whole box");
     inside.setCropRect ({ 0.1f, 0.25f, 0.7f, 0.9f });
-    EXPECT_FLOAT_EQ (inside.cropRect.left, box.left + 0.1f * 351.0f) << "box width 352, fractions of 351";
-    EXPECT_FLOAT_EQ (inside.cropRect.bottom, box.top + 0.9f * 232.0f) << "box height 233, fractions of 232";
+    EXPECT_FLOAT_EQ (inside.getCropPixels().left, box.left + 0.1f * 351.0f) << "box width 352, fractions of 351";
+    EXPECT_FLOAT_EQ (inside.getCropPixels().bottom, box.top + 0.9f * 232.0f) << "box height 233, fractions of 232";
     const auto back = inside.getCropRect();
     EXPECT_NEAR (back.left, 0.1f, 1e-6f);
     EXPECT_NEAR (back.top, 0.25f, 1e-6f);
@@ -88,7 +88,7 @@ TEST (CropInside, FractionsOfTheBoxReadBackAndSquareIsCentredOverEightyPercent)
     EXPECT_NEAR (inside.getCropRect().left, 0.1f, 1e-6f) << "Custom keeps the rectangle";
 
     inside.setAspectMode (1);
-    const auto& r = inside.cropRect;
+    const auto& r = inside.getCropPixels();
     EXPECT_FLOAT_EQ (r.top, box.top + 0.1f * 232.0f);
     EXPECT_FLOAT_EQ (r.bottom, box.top + 0.9f * 232.0f);
     EXPECT_NEAR (r.right - r.left, r.bottom - r.top, 1.0f) << "square";
@@ -106,7 +106,7 @@ TEST (CropInside, AspectRatiosAndConstrainedSizes)
     const float ratios[] = { 176.0f / 132.0f, 1.0f, 0.6666667f, 1.5f, 0.75f, 1.25f, 1.777777f, 1.0f, 1.0f };
     for (int mode = 0; mode < 9; ++mode)
     {
-        inside.aspectMode = mode == 8 ? -3 : mode;
+        inside.setAspectModeKeepingRectangle (mode == 8 ? -3 : mode);
         EXPECT_FLOAT_EQ (inside.getAspectRatio(), ratios[mode]) << mode;
     }
 
@@ -117,7 +117,7 @@ TEST (CropInside, AspectRatiosAndConstrainedSizes)
     };
     for (const auto& s : sizes)
     {
-        inside.aspectMode = s.mode;
+        inside.setAspectModeKeepingRectangle (s.mode);
         auto size = DocumentPoint::of (s.w, s.h);
         const auto returned = inside.constrainSize (size);
         EXPECT_FLOAT_EQ (size.x, s.cw) << s.mode << " " << s.w << " x " << s.h;
@@ -144,12 +144,12 @@ TEST (CropInside, PressesGrabCornersWithinTwentyPixelsThenTheRectangle)
     for (const auto& p : presses)
     {
         f.inside.pressAt (p.at);
-        EXPECT_EQ (f.inside.dragMode, p.mode) << p.at.toString();
+        EXPECT_EQ (f.inside.getDragMode(), p.mode) << p.at.toString();
     }
 
-    f.inside.cropRect = {};
+    f.inside.setCropPixels ({});
     f.inside.pressAt ({ 100, 100 });
-    EXPECT_EQ (f.inside.dragMode, CropInsideComponent::dragNone) << "an empty rectangle is not moved";
+    EXPECT_EQ (f.inside.getDragMode(), CropInsideComponent::dragNone) << "an empty rectangle is not moved";
 }
 
 TEST (CropInside, DragsStayInTheBoxKeepTwentyPixelsAndTheAspect)
@@ -180,11 +180,11 @@ TEST (CropInside, DragsStayInTheBoxKeepTwentyPixelsAndTheAspect)
     for (const auto& d : drags)
     {
         InsideFixture f (400, 300, 392, 294);
-        f.inside.aspectMode = d.aspect;
-        f.inside.cropRect = d.start;
+        f.inside.setAspectModeKeepingRectangle (d.aspect);
+        f.inside.setCropPixels (d.start);
         f.inside.pressAt (d.press);
         f.inside.dragTo (d.to);
-        expectRegion (f.inside.cropRect, d.expected, d.what);
+        expectRegion (f.inside.getCropPixels(), d.expected, d.what);
     }
 }
 
@@ -286,7 +286,7 @@ TEST_F (CropWindow, DraggedSquareIsAppliedReopenedAndEscapeOrALoadLeaveThePhoto)
         [&]
         {
             auto& inside = *component->getCropController()->getInside();
-            const auto& r = inside.cropRect;
+            const auto& r = inside.getCropPixels();
             drag (inside, { r.right - 2.0f, r.bottom - 2.0f }, { r.right - 90.0f, r.bottom - 40.0f });
             chosen = component->getCropController()->getCrop (chosenAspect);
             if (const auto folder = juce::SystemStats::getEnvironmentVariable ("MUROVEL_SNAPSHOT_DIR", {}); folder.isNotEmpty())

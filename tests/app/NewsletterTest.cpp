@@ -53,8 +53,8 @@ struct NewsletterFixture : WebServiceFixture
     juce::Component::SafePointer<SxEmailSignupDialog> open (const juce::String& address)
     {
         juce::Component::SafePointer<SxEmailSignupDialog> dialog (component->showNewsletterSignup());
-        EXPECT_TRUE (pumpUntil ([&] { return ! dialog->animator.isAnimating (dialog.getComponent()); }));
-        dialog->addressBox->setText (address);
+        EXPECT_TRUE (pumpUntil ([&] { return ! dialog->getAnimator().isAnimating (dialog.getComponent()); }));
+        dialog->getAddressBox()->setText (address);
         return dialog;
     }
 
@@ -72,8 +72,8 @@ TEST_F (NewsletterFixture, ReturnPostsTheAddressOnceAndTheSheetGoes)
     EXPECT_EQ (dialog->getY(), -201 + 176);
     saveSnapshot (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("newsletter.png").getFullPathName());
 
-    press (*dialog->addressBox, juce::KeyPress::returnKey);
-    dialog->buttonClicked (dialog->okButton); // a second Ok while it slides away counts for nothing
+    press (*dialog->getAddressBox(), juce::KeyPress::returnKey);
+    dialog->buttonClicked (dialog->getOkButton()); // a second Ok while it slides away counts for nothing
     ASSERT_TRUE (pumpUntil ([&] { return dialog == nullptr && ! server.requests().empty(); }));
     ASSERT_TRUE (waitUntilIdle (*component)); // the sign-up sent, nothing more on its way
 
@@ -88,13 +88,13 @@ TEST_F (NewsletterFixture, ReturnPostsTheAddressOnceAndTheSheetGoes)
 TEST_F (NewsletterFixture, EscapeSendsNothingAndAnInvalidAddressKeepsTheSheet)
 {
     auto dialog = open ("not an address");
-    press (*dialog->addressBox, juce::KeyPress::returnKey);
+    press (*dialog->getAddressBox(), juce::KeyPress::returnKey);
     ASSERT_NE (dialog, nullptr);
-    ASSERT_TRUE (pumpUntil ([&] { return ! dialog->animator.isAnimating (dialog.getComponent()); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! dialog->getAnimator().isAnimating (dialog.getComponent()); }));
     ASSERT_NE (dialog, nullptr);
-    EXPECT_EQ (dialog->promptLabel->getText(), SxEmailSignupDialog::invalidAddressText);
+    EXPECT_EQ (dialog->getPromptLabel()->getText(), SxEmailSignupDialog::invalidAddressText);
 
-    press (*dialog->addressBox, juce::KeyPress::escapeKey);
+    press (*dialog->getAddressBox(), juce::KeyPress::escapeKey);
     ASSERT_TRUE (pumpUntil ([&] { return dialog == nullptr; }));
     ASSERT_TRUE (waitUntilIdle (*component));
     EXPECT_TRUE (server.requests().empty());
@@ -104,7 +104,7 @@ TEST_F (NewsletterFixture, AFailedOrUnconfiguredSignUpIsReported)
 {
     server.serve (newsletter::endpointPath, "down", 503);
     auto dialog = open ("ann@example.com");
-    dialog->buttonClicked (dialog->okButton);
+    dialog->buttonClicked (dialog->getOkButton());
     ASSERT_TRUE (pumpUntil ([&] { return component->getLastNewsletterError().isNotEmpty(); }));
     EXPECT_TRUE (component->getLastNewsletterError().contains ("503"));
 
@@ -113,7 +113,7 @@ TEST_F (NewsletterFixture, AFailedOrUnconfiguredSignUpIsReported)
     component->origin = {};
     const auto before = server.requests().size();
     dialog = open ("ann@example.com");
-    dialog->buttonClicked (dialog->okButton);
+    dialog->buttonClicked (dialog->getOkButton());
     ASSERT_TRUE (pumpUntil ([&] { return component->getLastNewsletterError().isNotEmpty(); }));
     EXPECT_EQ (server.requests().size(), before);
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
@@ -124,7 +124,7 @@ TEST_F (NewsletterFixture, ASlowServiceNeverBlocksTheInterfaceOrClosing)
 {
     server.serve (newsletter::endpointPath, "late", 200, 60000);
     auto dialog = open ("ann@example.com");
-    dialog->buttonClicked (dialog->okButton);
+    dialog->buttonClicked (dialog->getOkButton());
     ASSERT_TRUE (pumpUntil ([&] { return ! server.requests().empty(); }));
     // The message loop keeps turning while the request waits.
     int turns = 0;

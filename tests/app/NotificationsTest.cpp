@@ -65,7 +65,7 @@ struct NotificationFixture : WebServiceFixture
 
     void clickPicture()
     {
-        auto* button = component->getAdvertisement()->getCurrentNotification()->button.get();
+        auto* button = component->getAdvertisement()->getCurrentNotification()->getButton();
         ASSERT_NE (button, nullptr);
         clickCentreOf (*button);
     }
@@ -107,7 +107,7 @@ TEST (NotificationRecords, HostileAndOddRecordsAreDroppedOrReadSafely)
     {
         SxTovaNotification n (nullptr, nullptr, {});
         EXPECT_EQ (n.readFeedRecord (c.bytes.data(), c.bytes.size()), c.accepted) << c.name;
-        EXPECT_EQ (n.notificationID.isNotEmpty(), c.accepted) << c.name;
+        EXPECT_EQ (n.getNotificationID().isNotEmpty(), c.accepted) << c.name;
     }
 
     SxTovaNotification huge (nullptr, nullptr, {});
@@ -220,7 +220,7 @@ TEST_F (NotificationFixture, RemindersShowLastListedFirstAndOnlyWebLinksOpen)
             ad.startNotification();
         ASSERT_TRUE (waitForCallOut()) << shown;
         const auto id = order[order.size() - 1 - shown];
-        EXPECT_EQ (ad.getCurrentNotification()->notificationID, id);
+        EXPECT_EQ (ad.getCurrentNotification()->getNotificationID(), id);
         EXPECT_FALSE (support.getChildFile ("RemindNotifications/" + id + ".tovaNotification").exists());
         EXPECT_EQ (ad.getContent()->getWidth(), id == "r1" ? 513 : 257);
         EXPECT_EQ (ad.getContent()->getHeight(), id == "r1" ? 257 : 513);

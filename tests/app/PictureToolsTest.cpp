@@ -99,7 +99,7 @@ struct EllipseToolFixture : ::testing::Test
 {
     EllipseToolFixture()
     {
-        tool.callback = &effect;
+        tool.setCallback (&effect);
         w.use (tool);
     }
 

@@ -47,32 +47,32 @@ TEST_F (PreferencesFixture, PanelSlidesDownModalAndEveryChangeIsSavedAtOnce)
     EXPECT_FALSE (component->areControlsEnabled());
 
     // Defaults: the photo's folder, tooltips on, a transparent white background.
-    EXPECT_TRUE (panel.useImageLocationBox->isChecked());
-    EXPECT_FALSE (panel.useSaveLocationBox->isChecked());
-    EXPECT_TRUE (panel.tooltipsBox->isChecked());
-    EXPECT_EQ (panel.backgroundColour, argb::pack (0, 255, 255, 255));
+    EXPECT_TRUE (panel.getUseImageLocationBox()->isChecked());
+    EXPECT_FALSE (panel.getUseSaveLocationBox()->isChecked());
+    EXPECT_TRUE (panel.getTooltipsBox()->isChecked());
+    EXPECT_EQ (panel.getBackgroundColour(), argb::pack (0, 255, 255, 255));
 
-    click (*panel.useSaveLocationBox);
-    EXPECT_FALSE (panel.useImageLocationBox->isChecked());
+    click (*panel.getUseSaveLocationBox());
+    EXPECT_FALSE (panel.getUseImageLocationBox()->isChecked());
     EXPECT_FALSE (component->isUsingImageLocation());
     EXPECT_FALSE (settingsOnDisk()->getBoolValue ("useImageLocation", true));
 
-    click (*panel.useImageLocationBox);
+    click (*panel.getUseImageLocationBox());
     EXPECT_TRUE (settingsOnDisk()->getBoolValue ("useImageLocation", false));
     // Clicking the checked box again unchecks both and keeps the photo's folder.
-    click (*panel.useImageLocationBox);
-    EXPECT_FALSE (panel.useImageLocationBox->isChecked());
-    EXPECT_FALSE (panel.useSaveLocationBox->isChecked());
+    click (*panel.getUseImageLocationBox());
+    EXPECT_FALSE (panel.getUseImageLocationBox()->isChecked());
+    EXPECT_FALSE (panel.getUseSaveLocationBox()->isChecked());
     EXPECT_TRUE (component->isUsingImageLocation());
 
-    click (*panel.tooltipsBox);
+    click (*panel.getTooltipsBox());
     EXPECT_EQ (component->getTooltipWindow(), nullptr);
     EXPECT_FALSE (settingsOnDisk()->getBoolValue ("showToolTips", true));
-    click (*panel.tooltipsBox);
+    click (*panel.getTooltipsBox());
     EXPECT_NE (component->getTooltipWindow(), nullptr);
     EXPECT_TRUE (settingsOnDisk()->getBoolValue ("showToolTips", false));
 
-    panel.backgroundChip->colorPickerChanged (panel.backgroundChip->getPicker(), argb::pack (128, 10, 20, 30));
+    panel.getBackgroundChip()->colorPickerChanged (panel.getBackgroundChip()->getPicker(), argb::pack (128, 10, 20, 30));
     auto disk = settingsOnDisk();
     EXPECT_EQ (disk->getIntValue ("backgroundColor.red"), 10);
     EXPECT_EQ (disk->getIntValue ("backgroundColor.green"), 20);
@@ -95,9 +95,9 @@ TEST_F (PreferencesFixture, PanelSlidesDownModalAndEveryChangeIsSavedAtOnce)
     EXPECT_TRUE (component->areControlsEnabled());
 
     auto& again = open();
-    EXPECT_EQ (again.backgroundColour, argb::pack (128, 10, 20, 30));
-    EXPECT_FALSE (again.useSaveLocationBox->isChecked());
-    EXPECT_TRUE (again.useImageLocationBox->isChecked());
+    EXPECT_EQ (again.getBackgroundColour(), argb::pack (128, 10, 20, 30));
+    EXPECT_FALSE (again.getUseSaveLocationBox()->isChecked());
+    EXPECT_TRUE (again.getUseImageLocationBox()->isChecked());
     component->controlChanged (&done);
     ASSERT_TRUE (pumpUntil ([&] { return component->getPreferencePanel() == nullptr; }));
 }
@@ -113,7 +113,7 @@ TEST_F (PreferencesFixture, RebuildPutsBackTheBuiltInPresetsAndKeepsTheUsersOwn)
     const auto own = removed.getSiblingFile ("Mine.pre");
     ASSERT_TRUE (own.replaceWithText ("mine"));
 
-    panel.buttonClicked (panel.rebuildButton);
+    panel.buttonClicked (panel.getRebuildButton());
     EXPECT_TRUE (removed.existsAsFile());
     EXPECT_EQ (own.loadFileAsString(), "mine");
     juce::Component done ("cancelPreferenceButton");

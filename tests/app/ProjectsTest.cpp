@@ -170,23 +170,23 @@ TEST (Projects, ColourHistoryTravelsWithTheProjectAndReplacesTheHistoryFile)
     ColourProjectApp app;
     app.loadPhoto (120, 80);
     app.settle();
-    app.colorHistory = projectColours;
+    app.setColorHistory (projectColours);
     const auto file = app.folder.get().getChildFile ("colours.jhp");
     ASSERT_TRUE (app.saveProject (file));
 
-    app.colorHistory.assign (27, argb::pack (9, 9, 9, 9));
+    app.setColorHistory (std::vector<PackedArgb> (27, argb::pack (9, 9, 9, 9)));
     app.saveColorHistory();
     app.openProject (file);
     app.settle();
     EXPECT_TRUE (app.errors.isEmpty());
-    EXPECT_EQ (app.colorHistory, projectColours);
+    EXPECT_EQ (app.getColorHistory(), projectColours);
 
     // The next start reads the project's colours first, the older entries after them.
     ColorHistoryAddon restarted;
     restarted.loadColorHistory();
-    ASSERT_EQ (restarted.colorHistory.size(), 27u);
-    EXPECT_EQ (std::vector<PackedArgb> (restarted.colorHistory.begin(), restarted.colorHistory.begin() + 3), projectColours);
-    EXPECT_EQ (restarted.colorHistory[3], argb::pack (9, 9, 9, 9));
+    ASSERT_EQ (restarted.getColorHistory().size(), 27u);
+    EXPECT_EQ (std::vector<PackedArgb> (restarted.getColorHistory().begin(), restarted.getColorHistory().begin() + 3), projectColours);
+    EXPECT_EQ (restarted.getColorHistory()[3], argb::pack (9, 9, 9, 9));
     ColorHistoryAddon::getColorHistoryFile().deleteFile();
 }
 
@@ -197,7 +197,7 @@ TEST (Projects, ADamagedColourHistoryStillOpensTheProject)
     app.loadPhoto (90, 60);
     app.effectSelected (1);
     app.settle();
-    app.colorHistory = projectColours;
+    app.setColorHistory (projectColours);
     const auto good = app.folder.get().getChildFile ("good.jhp");
     ASSERT_TRUE (app.saveProject (good));
     projectFile::Contents contents;
@@ -238,9 +238,9 @@ TEST (Projects, ADamagedColourHistoryStillOpensTheProject)
         SxPropertySet reopened;
         app.effect()->saveState (reopened, {});
         EXPECT_EQ (reopened.getAllProperties().getDescription(), saved.getAllProperties().getDescription());
-        EXPECT_LE (app.colorHistory.size(), 27u);
+        EXPECT_LE (app.getColorHistory().size(), 27u);
         if (damage.colours >= 0)
-            EXPECT_EQ (app.colorHistory.size(), (size_t) damage.colours);
+            EXPECT_EQ (app.getColorHistory().size(), (size_t) damage.colours);
     }
     ColorHistoryAddon::getColorHistoryFile().deleteFile();
 }

@@ -131,7 +131,7 @@ TEST (ShareList, RowsAreLaidOutDownTheListAndReportTheirIds)
     list.addRecommendedApps();
     EXPECT_EQ (list.getNextTop(), before);
     for (int i = 0; i < 5; ++i)
-        list.recommended.push_back ({ "App " + juce::String (i), {}, 0 });
+        list.getRecommended().push_back ({ "App " + juce::String (i), {}, 0 });
     list.addRecommendedApps();
     ASSERT_EQ (list.getShownRecommended().size(), 3u);
     std::set<juce::String> distinct;

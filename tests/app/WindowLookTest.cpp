@@ -82,7 +82,7 @@ TEST_F (WindowLook, ACheckedBoxShowsATickAndAnUncheckedOneNone)
     ASSERT_NE (panel, nullptr);
     pumpUntil ([&] { return ! component->getGeneralAnimator().isAnimating (panel); });
 
-    auto& box = *panel->tooltipsBox;
+    auto& box = *panel->getTooltipsBox();
     ASSERT_TRUE (box.isChecked());
     EXPECT_GT (marksInside (box), 20) << "a tick";
 
