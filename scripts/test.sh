@@ -123,9 +123,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 phase "sanitized build (ASan + UBSan)" build_sanitized
 # A test whose process the sanitizers end for no fault of its own (LeakSanitizer's tracer now and
-# then crashes while it stops the process's threads at exit) gets a second run; a real fault
-# fails both.
-phase "sanitized tests" run_ctest build/sanitize --repeat until-pass:2
+# then crashes while it stops the process's threads at exit, on a loaded machine twice in a row
+# once) gets up to three runs; a real fault fails all three.
+phase "sanitized tests" run_ctest build/sanitize --repeat until-pass:3
 
 # Every reader of outside bytes: its regression inputs, then a short fuzzing run on its corpus
 # (FUZZ_SECONDS each, 30 s by default; see fuzz/README.md). The harnesses need clang's libFuzzer:

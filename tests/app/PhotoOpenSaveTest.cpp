@@ -273,10 +273,12 @@ struct LayersPhotoComponent : PhotoComponent
 TEST (PhotoOpen, LayersModeStartsEachPhotoFromTheKeptStartupLayers)
 {
     LayersPhotoComponent c;
+    // A load in layers mode deletes the stack's layers, the effect shown first among them.
+    const auto className = c.effect->getClassName();
     SxPropertySet kept;
     kept.setIntValue ("LayerCount", 1);
     kept.setIntValue ("SelectedLayer", 1);
-    kept.setStringValue ("ClassName1", c.effect->getClassName());
+    kept.setStringValue ("ClassName1", className);
     kept.setStringValue ("EffectDictionary1", xmlTextOf (SxPropertySet()));
 
     const struct { juce::String text; int restored; } cases[] = {
@@ -294,7 +296,7 @@ TEST (PhotoOpen, LayersModeStartsEachPhotoFromTheKeptStartupLayers)
         if (d.restored == 0)
             continue;
         ASSERT_EQ (stack.getNumLayers(), 2);
-        EXPECT_EQ (stack.getLayer (1)->getClassName(), c.effect->getClassName());
+        EXPECT_EQ (stack.getLayer (1)->getClassName(), className);
         EXPECT_EQ (c.selected, stack.getLayer (1));
         EXPECT_EQ (c.snapshots, 4); // undo starts again after every load
     }
