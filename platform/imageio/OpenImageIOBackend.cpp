@@ -39,12 +39,6 @@ private:
 class OpenImageIOBackend final : public platform::ImageIOBackend
 {
 public:
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // Sanitized builds decode on the calling thread: OpenImageIO's pool keeps its threads to the
-    // process's end, where LeakSanitizer's tracer, stopping them under load, crashed.
-    OpenImageIOBackend() { OIIO::attribute ("threads", 1); }
-#endif
-
     std::unique_ptr<Input> open (const std::string& path, const std::string& decoder, std::string& error) override
     {
         // Straight alpha stays straight: the program's pictures are not premultiplied.
